@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QChar>
+#include <QLocale>
+#include <QString>
+
+namespace nexar::format {
+
+// The separators and short date format every conversion between numbers, dates and text uses.
+// They start from the user's locale; the module sets the short date format to "dd/mm/yyyy".
+struct Settings {
+    QChar decimalSeparator = QLatin1Char(',');
+    QChar thousandSeparator = QLatin1Char('.');
+    QChar dateSeparator = QLatin1Char('/');
+    QChar timeSeparator = QLatin1Char(':');
+    QString shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    QString longTimeFormat = QStringLiteral("hh:nn:ss");
+
+    static Settings fromLocale(const QLocale& locale);
+};
+
+const Settings& settings();
+void setSettings(const Settings& settings);
+
+// Shortest text that reads back as the same number (15 significant digits), locale separator.
+QString floatToStr(double value);
+// Raises EConvertError for text that is not a number.
+double strToFloat(const QString& text);
+bool tryStrToFloat(const QString& text, double& value);
+
+// Picture formats with sections "positive;negative;zero": '0' and '#' digits, '.' the decimal
+// point, ',' thousands grouping, quoted literals; separators come from the settings.
+QString formatFloat(const QString& pattern, double value);
+
+// Date-time pictures: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz, '/' and ':'
+// separators, quoted literals; letters in any case; "m" after "h" means minutes.
+QString formatDateTime(const QString& pattern, double days);
+// The short date, with the time when there is one.
+QString dateTimeToStr(double days);
+QString dateToStr(double days);
+// Reads a date in the short date format, optionally followed by a time; raises EConvertError.
+double strToDateTime(const QString& text);
+
+} // namespace nexar::format

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/db/FieldType.h"
+#include "platform/db/Param.h"
+#include "platform/db/RowStore.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace nexar::db {
+
+// An executed statement. Rows come one at a time, on demand.
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    // Empty for statements that return no rows.
+    virtual const QList<ColumnInfo>& columns() const = 0;
+    // Appends the next row to the store; false at the end.
+    virtual bool fetch(RowStore& store) = 0;
+    // Rows changed by a DML statement.
+    virtual qint64 rowsAffected() const = 0;
+};
+
+// A live session with a database, either adopted from the host or opened by the driver itself.
+class Connection {
+public:
+    virtual ~Connection() = default;
+    virtual QString driverName() const = 0;
+    // Whether closing this object closes the native connection.
+    virtual bool ownsHandle() const = 0;
+    // Runs one statement with its parameters; raises EDatabaseError.
+    virtual std::unique_ptr<Cursor> execute(const QString& sql, const ParamList& params) = 0;
+};
+
+} // namespace nexar::db

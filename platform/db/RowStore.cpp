@@ -11,19 +11,30 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 void RowStore::reset(int columnCount) {
     columns_ = columnCount;
     rows_ = 0;
-    cells_.clear();
+    blocks_.clear();
     chunks_.clear();
     chunkUsed_ = chunkSize_ = arenaBytes_ = 0;
 }
 
+void RowStore::recycle() {
+    rows_ = 0;
+    if (chunks_.size() > 1)
+        chunks_.erase(chunks_.begin() + 1, chunks_.end());
+    chunkUsed_ = 0;
+    chunkSize_ = chunks_.empty() ? 0 : kChunkBytes;
+    arenaBytes_ = chunkSize_;
+}
+
 RowStore::Cell* RowStore::appendRow() {
-    if (columns_ == 0) {
-        ++rows_;
+    const std::size_t row = rows_++;
+    if (columns_ == 0)
         return nullptr;
-    }
-    const std::size_t start = cells_.size();
-    cells_.resize(start + columns_);
-    return cells_.data() + start;
+    const std::size_t block = row >> kBlockShift;
+    if (block == blocks_.size())
+        blocks_.push_back(std::make_unique_for_overwrite<Cell[]>(kBlockRows * columns_));
+    Cell* cells = &blocks_[block][(row & kBlockMask) * columns_];
+    std::memset(static_cast<void*>(cells), 0, sizeof(Cell) * columns_);
+    return cells;
 }
 
 const char* RowStore::store(const void* data, std::size_t size) {
@@ -70,6 +81,8 @@ Variant RowStore::value(std::size_t row, int column) const {
     return {};
 }
 
-std::size_t RowStore::bytesUsed() const { return cells_.capacity() * sizeof(Cell) + arenaBytes_; }
+std::size_t RowStore::bytesUsed() const {
+    return blocks_.size() * kBlockRows * columns_ * sizeof(Cell) + arenaBytes_;
+}
 
 } // namespace nexar::db

@@ -100,21 +100,23 @@ public:
         const int n = static_cast<int>(columns_.size());
         for (int i = 0; i < n; ++i) {
             RowStore::Cell& cell = cells[i];
-            switch (sqlite3_column_type(stmt_, i)) {
+            // One locked call per column; the sqlite3_value accessors below take no mutex.
+            sqlite3_value* value = sqlite3_column_value(stmt_, i);
+            switch (sqlite3_value_type(value)) {
             case SQLITE_NULL:
                 break;
             case SQLITE_INTEGER:
             case SQLITE_FLOAT:
                 cell.kind = isDate_[i] ? RowStore::Kind::DateTime : RowStore::Kind::Number;
-                cell.number = sqlite3_column_double(stmt_, i);
+                cell.number = sqlite3_value_double(value);
                 break;
             case SQLITE_BLOB:
-                store.setBlob(cell, sqlite3_column_blob(stmt_, i),
-                              static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
+                store.setBlob(cell, sqlite3_value_blob(value),
+                              static_cast<std::size_t>(sqlite3_value_bytes(value)));
                 break;
             default: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-                store.setText(cell, text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
+                const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                store.setText(cell, text, static_cast<std::size_t>(sqlite3_value_bytes(value)));
                 break;
             }
             }

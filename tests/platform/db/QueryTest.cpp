@@ -188,3 +188,30 @@ TEST_F(QueryTest, ExecReportsRowsChanged) {
 }
 
 } // namespace
+
+namespace {
+
+class ForwardOnlyQueryTest : public DbFixture {};
+
+TEST_F(ForwardOnlyQueryTest, KeepsOnlyTheCurrentRowAndRefusesToLookBack) {
+    fillNumbers(10000);
+    db::Query q;
+    q.setUniDirectional(true);
+    q.setSql({"SELECT n, texto FROM numeros ORDER BY n"});
+    q.open();
+    double sum = 0;
+    int rows = 0;
+    for (; !q.eof(); q.next()) {
+        sum += q.fieldByName("n").asFloat();
+        ++rows;
+    }
+    EXPECT_EQ(rows, 10000);
+    EXPECT_DOUBLE_EQ(sum, 10000.0 * 10001 / 2);
+    EXPECT_EQ(q.recNo(), 10000);
+    EXPECT_EQ(q.fieldByName("texto").asString(), "linha 10000");
+    EXPECT_THROW(q.prior(), EDatabaseError);
+    EXPECT_THROW(q.first(), EDatabaseError);
+    EXPECT_THROW(q.valueAt(5, 0), EDatabaseError);
+}
+
+} // namespace

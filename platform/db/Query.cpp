@@ -4,6 +4,8 @@
 #include "platform/core/Format.h"
 #include "platform/db/Database.h"
 
+#include <algorithm>
+
 namespace nexar::db {
 
 Query::Query(const QString& databaseName) : databaseName_(databaseName) {}
@@ -92,10 +94,11 @@ void Query::requireActive() const {
 bool Query::fetchOne() {
     if (exhausted_)
         return false;
-    if (uniDirectional_ && rows_.rowCount() > 0) {
-        discarded_ += rows_.rowCount();
-        rows_.recycle();
-        current_ = 0;
+    if (uniDirectional_ && rows_.rowCount() >= kForwardWindow) {
+        // the last row stays: it is the current one until this fetch succeeds
+        discarded_ += rows_.rowCount() - 1;
+        current_ -= std::min(current_, rows_.rowCount() - 1);
+        rows_.keepOnlyLastRow();
     }
     if (cursor_->fetch(rows_))
         return true;
@@ -142,13 +145,9 @@ void Query::next() {
     if (eof_)
         return;
     bof_ = false;
-    if (uniDirectional_) {
-        if (!fetchOne())
-            eof_ = true;
-        return;
-    }
-    if (ensureRow(current_ + 1))
-        ++current_;
+    const std::size_t target = discarded_ + current_ + 1;
+    if (ensureRow(target))
+        current_ = target - discarded_;
     else
         eof_ = true;
 }
@@ -184,7 +183,7 @@ void Query::moveTo(int recNo) {
     requireActive();
     if (recNo < 1 || !ensureRow(static_cast<std::size_t>(recNo - 1)))
         throw EDatabaseError(QStringLiteral("Row %1 is past the end of the dataset").arg(recNo));
-    current_ = static_cast<std::size_t>(recNo - 1) - (uniDirectional_ ? discarded_ : 0);
+    current_ = static_cast<std::size_t>(recNo - 1) - discarded_;
     bof_ = eof_ = false;
 }
 
@@ -257,7 +256,7 @@ Variant Query::valueAt(int row, int column) {
     requireActive();
     if (row < 0 || column < 0 || column >= fieldCount() || !ensureRow(static_cast<std::size_t>(row)))
         throw EDatabaseError(QStringLiteral("Row %1 is past the end of the dataset").arg(row + 1));
-    return rows_.value(static_cast<std::size_t>(row) - (uniDirectional_ ? discarded_ : 0), column);
+    return rows_.value(static_cast<std::size_t>(row) - discarded_, column);
 }
 
 void Query::setDisplayFormat(const QString& fieldName, const QString& format) {

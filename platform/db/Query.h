@@ -106,6 +106,7 @@ private:
     QHash<QString, QString> displayFormats_; // by upper-case field name
     RowStore rows_;
     std::size_t current_ = 0;
+    static constexpr std::size_t kForwardWindow = 4096;
     std::size_t discarded_ = 0; // rows dropped by forward-only reading
     bool uniDirectional_ = false;
     bool active_ = false;

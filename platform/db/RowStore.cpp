@@ -16,13 +16,27 @@ void RowStore::reset(int columnCount) {
     chunkUsed_ = chunkSize_ = arenaBytes_ = 0;
 }
 
-void RowStore::recycle() {
+void RowStore::keepOnlyLastRow() {
+    if (rows_ == 0)
+        return;
+    std::vector<Cell> last(columns_);
+    std::vector<QByteArray> bytes(columns_);
+    for (int i = 0; i < columns_; ++i) {
+        last[i] = cell(rows_ - 1, i);
+        if (last[i].kind == Kind::Text || last[i].kind == Kind::Blob)
+            bytes[i] = QByteArray(last[i].bytes, last[i].size);
+    }
     rows_ = 0;
     if (chunks_.size() > 1)
         chunks_.erase(chunks_.begin() + 1, chunks_.end());
     chunkUsed_ = 0;
-    chunkSize_ = chunks_.empty() ? 0 : kChunkBytes;
-    arenaBytes_ = chunkSize_;
+    chunkSize_ = arenaBytes_ = chunks_.empty() ? 0 : kChunkBytes;
+    Cell* cells = appendRow();
+    for (int i = 0; i < columns_; ++i) {
+        cells[i] = last[i];
+        if (last[i].kind == Kind::Text || last[i].kind == Kind::Blob)
+            cells[i].bytes = store(bytes[i].constData(), bytes[i].size());
+    }
 }
 
 RowStore::Cell* RowStore::appendRow() {

@@ -28,8 +28,8 @@ public:
     explicit RowStore(int columnCount = 0) : columns_(columnCount) {}
 
     void reset(int columnCount);
-    // Forgets the rows but keeps the memory, for forward-only reading.
-    void recycle();
+    // Forgets every row but the last and keeps the memory, for forward-only reading.
+    void keepOnlyLastRow();
     int columnCount() const { return columns_; }
     std::size_t rowCount() const { return rows_; }
 

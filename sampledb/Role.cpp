@@ -1,6 +1,6 @@
 #include "sampledb/Role.h"
 
-#include <QCryptographicHash>
+#include <QtGlobal>
 
 namespace nexar::sampledb {
 
@@ -12,11 +12,6 @@ constexpr const char* kDevelopmentPassword = "NEXARDEV2024ROLEPASSWORD00001";
 QString rolePassword() {
     const QString fromEnv = qEnvironmentVariable(kRolePasswordVariable);
     return fromEnv.isEmpty() ? QString::fromLatin1(kDevelopmentPassword) : fromEnv;
-}
-
-QString rolePasswordHash(const QString& password) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 } // namespace nexar::sampledb

@@ -1,6 +1,7 @@
 #include "sampledb/SampleDb.h"
 
 #include "platform/core/Exception.h"
+#include "platform/db/oracle/DatabaseObjects.h"
 #include "sampledb/Generator.h"
 #include "sampledb/Logo.h"
 #include "sampledb/Role.h"
@@ -27,7 +28,7 @@ void writeRole(SqliteWriter& writer) {
     Statement role(
         writer.handle(),
         QStringLiteral("INSERT INTO \"NEXAR$ROLES\" (ROLE, PASSWORD_HASH) VALUES (?1, ?2)"));
-    role.run({kRoleName, rolePasswordHash(rolePassword())});
+    role.run({kRoleName, db::oracle::rolePasswordHash(rolePassword())});
 }
 
 // Plants 1 and 3 have a logo; plant 2 has none.

@@ -1,19 +1,20 @@
--- The packages of the ERP as routines of the embedded driver. Session state (current company,
--- date format) lives in the driver's per-connection session table; USER is the session's user.
+-- The packages of the ERP as routines of the embedded driver (platform/db/oracle/DatabaseObjects.h).
+-- Session state (current company, date format, user) lives in the driver's per-connection table
+-- temp."NEXAR$SESSION"(key, value).
 
 INSERT INTO "NEXAR$ROUTINES" (NAME, KIND, RESULT_TYPE, BODY) VALUES
 ('NEXAR.SET_NLS_PARAMETERS', 'PROCEDURE', NULL,
- 'INSERT OR REPLACE INTO temp."NEXAR$SESSION" (NAME, C_VALUE) VALUES (''NLS_DATE_FORMAT'', ''DD/MM/YYYY'')'),
+ 'INSERT OR REPLACE INTO temp."NEXAR$SESSION" (key, value) VALUES (''NLS_DATE_FORMAT'', ''DD/MM/YYYY'')'),
 
 ('NEXAR.PKG_NEXAR.SET_EMPRESA', 'PROCEDURE', NULL,
- 'INSERT OR REPLACE INTO temp."NEXAR$SESSION" (NAME, N_VALUE) VALUES (''EMPRESA'', ?1)'),
+ 'INSERT OR REPLACE INTO temp."NEXAR$SESSION" (key, value) VALUES (''EMPRESA'', ?1)'),
 
 ('NEXAR.PKG_NEXAR.GET_EMPRESA', 'FUNCTION', 'NUMBER',
- 'SELECT N_VALUE FROM temp."NEXAR$SESSION" WHERE NAME = ''EMPRESA'''),
+ 'SELECT nexar_session(''EMPRESA'')'),
 
 ('NEXAR.PERMISSAO_EMPRESA', 'FUNCTION', 'NUMBER',
  'SELECT CASE WHEN EXISTS (SELECT 1 FROM "NEXAR.EMPRESA_USUARIO" U
-                            WHERE U.CODIGO_EMPRESA = ?1 AND U.USERNAME = nexar_user())
+                            WHERE U.CODIGO_EMPRESA = ?1 AND U.USERNAME = nexar_session(''USER''))
              THEN 1 ELSE 0 END'),
 
 -- The wording of the first catalogued error code that occurs in the message (Oracle puts the

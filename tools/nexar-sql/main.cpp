@@ -3,9 +3,11 @@
 #include "platform/core/Exception.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqliteConnection.h"
 #include "sampledb/SampleDb.h"
 #include "tools/nexar-sql/Bindings.h"
 #include "tools/nexar-sql/ResultPrinter.h"
+#include "tools/nexar-sql/Translation.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -90,9 +92,10 @@ Options readOptions(const QCommandLineParser& parser) {
 
 int run(const Options& o) {
     if (o.translate) {
-        say(stderr, QStringLiteral("nexar-sql: --translate is not available: this build's "
-                                   "embedded driver exposes no Oracle-to-SQLite translation"));
-        return 2;
+        const auto connection = db::SqliteConnection::open(o.database);
+        for (const QString& statement : o.statements)
+            say(stdout, sqlconsole::describeTranslation(connection->handle(), statement));
+        return 0;
     }
     db::Database database(QStringLiteral("Data_Base"));
     QStringList params{QStringLiteral("SERVER NAME=") + o.database};

@@ -22,6 +22,14 @@ public:
 
     sqlite3* handle() const { return db_; }
 
+    // Session state seen by the SQL (see platform/db/oracle/DatabaseObjects.h).
+    // What USER answers.
+    void setSessionUser(const QString& user);
+    // Days added to the local clock for SYSDATE (a server clock ahead of the workstation).
+    void setClockOffset(double days);
+    // Re-reads "NEXAR$ROUTINES" after routines were added or changed.
+    void reloadRoutines();
+
 private:
     SqliteConnection(sqlite3* db, bool owns) : db_(db), owns_(owns) {}
 

@@ -167,7 +167,7 @@ TEST_F(QueryTest, DatabaseErrorsCarryTheDriversMessage) {
         q.open();
         FAIL() << "expected a database error";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.message().contains("tabela_inexistente", Qt::CaseInsensitive)) << e.what();
+        EXPECT_TRUE(e.message().startsWith("ORA-00942")) << e.what();
     }
 }
 

@@ -144,10 +144,9 @@ void TNumEdit::typeKey(QChar key) {
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* event) {
-    if (entered_) {
-        // Back from another window, or the focus taken back by a failed range check.
+    if (reclaiming_ || (entered_ && isWindowSwitch(event->reason()))) {
         QLineEdit::focusInEvent(event);
-        if (!isWindowSwitch(event->reason()))
+        if (reclaiming_)
             selectAll();
         return;
     }
@@ -184,7 +183,9 @@ void TNumEdit::refuseExit() {
             nexar::ui::beep();
     });
     selectAll();
+    reclaiming_ = true;
     setFocus(Qt::OtherFocusReason);
+    reclaiming_ = false;
 }
 
 void TNumEdit::mousePressEvent(QMouseEvent* event) {

@@ -86,6 +86,18 @@ TYPED_TEST(BaseForms, TheMenuItemSairClosesThroughTheButton) {
     EXPECT_EQ(this->window.exitClicks, 1);
 }
 
+TYPED_TEST(BaseForms, EscInTheOpenPopupMenuClosesOnlyTheMenu) {
+    QMenu* menu = this->window.PopupMenu3;
+    menu->popup(this->window.mapToGlobal(QPoint(20, 60)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+
+    QTest::keyClick(menu, Qt::Key_Escape);
+
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(this->window.isVisible());
+    EXPECT_EQ(this->window.exitClicks, 0);
+}
+
 TYPED_TEST(BaseForms, EnterMovesThroughTheBoxesAfterTheWindowsHandler) {
     ASSERT_TRUE(focusOn(this->window.sEdit1));
 

@@ -161,10 +161,11 @@ void TNumEdit::focusInEvent(QFocusEvent* event) {
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // A box hidden or disabled while focused lets the focus go unchecked, as does a box that
-    // never entered (the focus handed back to a neighbour in the middle of its own change).
+    // A box that never entered (the focus handed back by a neighbour in the middle of its own
+    // change) has nothing to check.
     if (!entered_ || isWindowSwitch(event->reason()))
         return;
+    // A box hidden or disabled while focused lets the focus go unchecked.
     if (isVisible() && isEnabled() && !InRange()) {
         refuseExit();
         return;

@@ -17,9 +17,15 @@ struct Typed {
 };
 
 QString quoteName(const QString& name) {
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    QString q;
+    q.reserve(name.size() + 2);
+    q += QLatin1Char('"');
+    if (name.contains(QLatin1Char('"')))
+        q += QString(name).replace(QLatin1Char('"'), QLatin1String("\"\""));
+    else
+        q += name;
+    q += QLatin1Char('"');
+    return q;
 }
 
 QString quoteText(const QString& text) {
@@ -53,8 +59,22 @@ struct Source {
     QString sqlAlias;  // printed alias
     QString fromSql;   // the FROM item as printed, without alias
     std::vector<Catalog::Column> columns;
+    // Per column, the Oracle name it answers to: inline views match exactly; a table column
+    // written in one letter case was declared unquoted and answers to its upper-case name, a
+    // mixed-case one only to itself.
+    std::vector<QString> keys;
     bool isTable = false;
-    bool exactNames = false; // inline views: Oracle names match exactly
+    bool exactNames = false;
+
+    void index() {
+        keys.clear();
+        keys.reserve(columns.size());
+        for (const Catalog::Column& c : columns) {
+            const QString upper = c.name.toUpper();
+            keys.push_back(!exactNames && (c.name == upper || c.name == c.name.toLower()) ? upper
+                                                                                          : c.name);
+        }
+    }
 };
 
 struct Scope {
@@ -187,6 +207,7 @@ private:
         if (f.table.size() == 1 && name == QLatin1String("DUAL")) {
             src.fromSql = QStringLiteral("(SELECT 'X' AS \"DUMMY\")");
             src.columns.push_back({QStringLiteral("DUMMY"), OType::Text});
+            src.index();
             return src;
         }
         const Catalog::Table* t = catalog_.table(name);
@@ -194,6 +215,7 @@ private:
             raiseOra(942, QStringLiteral("table or view does not exist"));
         src.fromSql = quoteName(t->sqlName);
         src.columns = t->columns;
+        src.index();
         return src;
     }
 
@@ -206,6 +228,7 @@ private:
         src.exactNames = true;
         for (const OutputColumn& c : cols)
             src.columns.push_back({c.name, c.type});
+        src.index();
         return src;
     }
 
@@ -437,16 +460,10 @@ private:
         return false;
     }
 
-    // Inline views match Oracle names exactly. A table column written in one letter case was
-    // declared unquoted, so it also answers to its upper-case name; a mixed-case one only to
-    // itself.
     static int findColumn(const Source& src, const QString& name) {
-        for (std::size_t i = 0; i < src.columns.size(); ++i) {
-            const QString& c = src.columns[i].name;
-            const bool folded = !src.exactNames && (c == c.toUpper() || c == c.toLower());
-            if (c == name || (folded && c.toUpper() == name))
+        for (std::size_t i = 0; i < src.keys.size(); ++i)
+            if (src.keys[i] == name)
                 return static_cast<int>(i);
-        }
         return -2;
     }
 

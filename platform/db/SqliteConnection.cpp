@@ -17,8 +17,23 @@ namespace nexar::db {
 
 namespace {
 
+// SQLite's wording of constraint failures, as Oracle words them.
+QString oracleWording(const QString& message) {
+    static const struct {
+        const char* prefix;
+        const char* oracle;
+    } map[] = {{"UNIQUE constraint failed: ", "ORA-00001: unique constraint (%1) violated"},
+               {"NOT NULL constraint failed: ", "ORA-01400: cannot insert NULL into (%1)"},
+               {"CHECK constraint failed: ", "ORA-02290: check constraint (%1) violated"},
+               {"FOREIGN KEY constraint failed", "ORA-02291: integrity constraint violated%1"}};
+    for (const auto& m : map)
+        if (message.startsWith(QLatin1String(m.prefix)))
+            return QString::fromLatin1(m.oracle).arg(message.mid(qstrlen(m.prefix)));
+    return message;
+}
+
 [[noreturn]] void fail(sqlite3* db, const QString& context = {}) {
-    QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    QString message = oracleWording(QString::fromUtf8(sqlite3_errmsg(db)));
     if (!context.isEmpty())
         message = context + QStringLiteral(": ") + message;
     throw EDatabaseError(message);
@@ -274,7 +289,7 @@ void runToEnd(sqlite3* db, sqlite3_stmt* stmt) {
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        const QString message = oracleWording(QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_finalize(stmt);
         throw EDatabaseError(message);
     }

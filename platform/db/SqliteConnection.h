@@ -14,6 +14,7 @@ struct Translation;
 // are Oracle SQL; each goes through the Oracle dialect translator (platform/db/oracle), whose
 // translations are cached per statement text and bind types. The database objects it relies on
 // (routines, session state, roles) are described in platform/db/oracle/DatabaseObjects.h.
+// CREATE, DROP and ALTER statements are SQLite's own and pass through unchanged.
 class SqliteConnection : public Connection {
 public:
     // Adopts an open handle; the host keeps ownership.

@@ -118,6 +118,8 @@ void Routines::unregister() {
         if (r->isFunction)
             sqlite3_create_function_v2(db_, r->name.toUtf8().constData(), -1, SQLITE_UTF8, nullptr,
                                        nullptr, nullptr, nullptr, nullptr);
+    for (const auto& r : std::as_const(routines_))
+        retired_.push_back(r);
     routines_.clear();
 }
 

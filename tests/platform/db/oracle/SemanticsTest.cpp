@@ -258,6 +258,24 @@ TEST_F(OracleSemantics, DmlAsOracleWritesIt) {
               Variant("16/03/2024-11"));
 }
 
+TEST_F(OracleSemantics, ConstraintFailuresAreWordedAsOracle) {
+    f.raw("CREATE TABLE U (ID NUMBER PRIMARY KEY, NOME VARCHAR2(5) NOT NULL)");
+    f.exec("INSERT INTO U VALUES (1, 'a')");
+    const struct {
+        const char* sql;
+        const char* code;
+    } cases[] = {{"INSERT INTO U VALUES (1, 'b')", "ORA-00001"},
+                 {"INSERT INTO U VALUES (2, '')", "ORA-01400"}};
+    for (const auto& c : cases) {
+        try {
+            f.exec(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << c.sql;
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.message().startsWith(QLatin1String(c.code))) << e.message().toStdString();
+        }
+    }
+}
+
 TEST_F(OracleSemantics, DivisionByZeroFailsAsOracle) {
     try {
         f.scalar("SELECT 1/0 FROM DUAL");

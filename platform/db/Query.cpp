@@ -8,9 +8,7 @@ namespace nexar::db {
 
 Query::Query(const QString& databaseName) : databaseName_(databaseName) {}
 
-Query::~Query() {
-    close();
-}
+Query::~Query() { close(); }
 
 void Query::setDatabaseName(const QString& name) {
     close();
@@ -115,9 +113,7 @@ int Query::fetchMore(int count) {
     return got;
 }
 
-bool Query::isEmpty() const {
-    return !active_ || rows_.rowCount() == 0;
-}
+bool Query::isEmpty() const { return !active_ || rows_.rowCount() == 0; }
 
 void Query::first() {
     requireActive();
@@ -227,8 +223,7 @@ Variant Query::currentValue(int column) const {
 
 Variant Query::valueAt(int row, int column) {
     requireActive();
-    if (row < 0 || column < 0 || column >= fieldCount() ||
-        !ensureRow(static_cast<std::size_t>(row)))
+    if (row < 0 || column < 0 || column >= fieldCount() || !ensureRow(static_cast<std::size_t>(row)))
         throw EDatabaseError(QStringLiteral("Row %1 is past the end of the dataset").arg(row + 1));
     return rows_.value(static_cast<std::size_t>(row), column);
 }
@@ -241,21 +236,13 @@ QString Query::displayFormat(const QString& fieldName) const {
     return displayFormats_.value(fieldName.toUpper());
 }
 
-Variant Field::value() const {
-    return query_->currentValue(index_);
-}
+Variant Field::value() const { return query_->currentValue(index_); }
 
-QString Field::displayFormat() const {
-    return query_->displayFormat(info_.name);
-}
+QString Field::displayFormat() const { return query_->displayFormat(info_.name); }
 
-void Field::setDisplayFormat(const QString& format) {
-    query_->setDisplayFormat(info_.name, format);
-}
+void Field::setDisplayFormat(const QString& format) { query_->setDisplayFormat(info_.name, format); }
 
-QString Field::displayText() const {
-    return formatValue(value(), displayFormat());
-}
+QString Field::displayText() const { return formatValue(value(), displayFormat()); }
 
 QString formatValue(const Variant& value, const QString& displayFormat) {
     switch (value.type()) {

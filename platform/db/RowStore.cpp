@@ -70,8 +70,6 @@ Variant RowStore::value(std::size_t row, int column) const {
     return {};
 }
 
-std::size_t RowStore::bytesUsed() const {
-    return cells_.capacity() * sizeof(Cell) + arenaBytes_;
-}
+std::size_t RowStore::bytesUsed() const { return cells_.capacity() * sizeof(Cell) + arenaBytes_; }
 
 } // namespace nexar::db

@@ -825,10 +825,7 @@ private:
         const Catalog::Routine* routine = catalog_.routine(name);
         if (!routine || !routine->isFunction)
             raiseOra(904, QStringLiteral("%1: invalid identifier").arg(pathText(e.path)));
-        std::vector<Typed> args = arguments(e, scope);
-        for (Typed& a : args)
-            a = text(a);
-        return {call(quoteName(routine->name), args), routine->result};
+        return {call(quoteName(routine->name), arguments(e, scope)), routine->result};
     }
 
     // Oracle's built-in functions; an empty result when the name is none of them.

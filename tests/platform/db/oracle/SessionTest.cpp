@@ -93,6 +93,22 @@ TEST_F(OracleSession, UserIsTheSessionUser) {
     EXPECT_EQ(r.rows[0][0], Variant("MARIA"));
 }
 
+TEST_F(OracleSession, ComputedViewColumnsTakeTheirDeclaredTypes) {
+    f.raw("CREATE TABLE \"NEXAR_VEN.LOTE\" (ID NUMBER, DATA DATE);"
+          "INSERT INTO \"NEXAR_VEN.LOTE\" VALUES (1, 45366);"
+          "CREATE VIEW \"NEXAR_VEN.V_LOTE\" AS SELECT ID, DATA, DATA + 30 AS VALIDADE FROM "
+          "\"NEXAR_VEN.LOTE\";"
+          "CREATE TABLE \"NEXAR$COLUMN_TYPES\"(table_name TEXT, column_name TEXT, data_type TEXT,"
+          " PRIMARY KEY (table_name, column_name));"
+          "INSERT INTO \"NEXAR$COLUMN_TYPES\" VALUES ('NEXAR_VEN.V_LOTE', 'VALIDADE', 'DATE')");
+    f.exec("BEGIN NEXAR.SET_NLS_PARAMETERS; END;");
+    const auto r =
+        f.query("SELECT v.data, v.validade, v.validade || '' txt FROM nexar_ven.v_lote v");
+    EXPECT_EQ(r.columns[0].type, db::FieldType::DateTime);
+    EXPECT_EQ(r.columns[1].type, db::FieldType::DateTime);
+    EXPECT_EQ(r.rows[0][2], Variant("14/04/2024"));
+}
+
 TEST_F(OracleSession, TranslationsAreCachedPerTextAndFollowSchemaChanges) {
     f.scalar("SELECT ID FROM T");
     f.scalar("SELECT ID FROM T");

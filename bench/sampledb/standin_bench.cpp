@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqliteConnection.h"
+#include "platform/db/oracle/Translator.h"
 #include "sampledb/SampleDb.h"
 
 #include <QCoreApplication>
@@ -58,8 +59,12 @@ QStringList oracleReport() {
 }
 
 // Functions, not globals: the date epoch is itself a static of another file.
-double periodStart() { return datetime::fromParts(2024, 1, 1); }
-double periodEnd() { return datetime::fromParts(2024, 12, 31); }
+double periodStart() {
+    return datetime::fromParts(2024, 1, 1);
+}
+double periodEnd() {
+    return datetime::fromParts(2024, 12, 31);
+}
 
 Totals runTranslated(const QStringList& sql) {
     db::Query q;
@@ -82,14 +87,26 @@ Totals runTranslated(const QStringList& sql) {
     return t;
 }
 
-Totals runHandWritten(sqlite3* db, const QByteArray& sql) {
+// Runs a SQLite statement whose binds are given by name, reading every row; the PESO_BRUTO and
+// PESO columns are at the given positions.
+Totals runRaw(sqlite3* db, const QByteArray& sql, const QStringList& binds, int brutoColumn,
+              int pesoColumn) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
         throw Exception(QString::fromUtf8(sqlite3_errmsg(db)));
-    sqlite3_bind_double(stmt, 1, kCompany);
-    sqlite3_bind_double(stmt, 2, periodStart());
-    sqlite3_bind_double(stmt, 3, periodEnd());
-    sqlite3_bind_text(stmt, 4, kUser, -1, SQLITE_STATIC);
+    for (int i = 0; i < binds.size(); ++i) {
+        const QString& b = binds[i];
+        if (b == QLatin1String("EMPRESA"))
+            sqlite3_bind_double(stmt, i + 1, kCompany);
+        else if (b == QLatin1String("DT_FATURA_INI"))
+            sqlite3_bind_double(stmt, i + 1, periodStart());
+        else if (b == QLatin1String("DT_FATURA_FIM"))
+            sqlite3_bind_double(stmt, i + 1, periodEnd());
+        else if (b == QLatin1String("USER"))
+            sqlite3_bind_text(stmt, i + 1, kUser, -1, SQLITE_STATIC);
+        else
+            throw Exception(QStringLiteral("unexpected bind %1").arg(b));
+    }
     Totals t;
     const int n = sqlite3_column_count(stmt);
     int rc;
@@ -97,8 +114,8 @@ Totals runHandWritten(sqlite3* db, const QByteArray& sql) {
         for (int c = 0; c < n; ++c)
             if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
                 (void)sqlite3_column_text(stmt, c);
-        t.pesoBruto += sqlite3_column_double(stmt, 27);
-        t.peso += sqlite3_column_double(stmt, 28);
+        t.pesoBruto += sqlite3_column_double(stmt, brutoColumn);
+        t.peso += sqlite3_column_double(stmt, pesoColumn);
         ++t.rows;
     }
     sqlite3_finalize(stmt);
@@ -159,14 +176,29 @@ int main(int argc, char** argv) {
         const QStringList oracle = oracleReport();
         const QByteArray hand =
             readFile(QStringLiteral(NEXAR_BENCH_DIR "/handwritten_analitico.sql")).toUtf8();
-        Totals translated, handWritten;
+        db::oracle::SqliteCatalog catalog(embedded->handle());
+        const db::oracle::Translation translation =
+            db::oracle::translate(oracle.join('\n'), catalog,
+                                  {{"EMPRESA", db::oracle::OType::Number},
+                                   {"DT_FATURA_INI", db::oracle::OType::Date},
+                                   {"DT_FATURA_FIM", db::oracle::OType::Date}});
+        Totals translated, raw, handWritten;
         const double tMs = medianMs([&] { return runTranslated(oracle); }, translated);
-        const double hMs =
-            medianMs([&] { return runHandWritten(embedded->handle(), hand); }, handWritten);
+        const double rMs = medianMs(
+            [&] {
+                return runRaw(embedded->handle(), translation.main.sql.toUtf8(),
+                              translation.main.binds, 27, 28);
+            },
+            raw);
+        const QStringList handBinds = {"EMPRESA", "DT_FATURA_INI", "DT_FATURA_FIM", "USER"};
+        const double hMs = medianMs(
+            [&] { return runRaw(embedded->handle(), hand, handBinds, 27, 28); }, handWritten);
 
         std::printf("analytic template, translated (translate + run + fetch every row): %8.1f ms, "
                     "%lld rows, PESO %.3f\n",
                     tMs, static_cast<long long>(translated.rows), translated.peso);
+        std::printf(
+            "  of which the translated SQLite text alone (run + read every row): %8.1f ms\n", rMs);
         std::printf(
             "analytic report, hand-written SQLite (run + read every row):         %8.1f ms, "
             "%lld rows, PESO %.3f\n",

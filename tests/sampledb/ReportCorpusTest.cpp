@@ -4,6 +4,7 @@
 #include "CorpusSession.h"
 #include "ResultMatchers.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace nexar::test {
@@ -488,6 +489,84 @@ TEST_F(ReportCorpusTest, SyntheticPedidoAddsTheOrderDetails) {
                             {},
                             {{"502", "Churrascaria Gaúcha Ltda", "20", "José Carlos da Silva", "32",
                               "Sul Carnes Representações", "ABC1D23", "-"}}));
+}
+
+// Every template with every filter line it can carry, and the production closing clause: which
+// order and product pairs come back (plant 1, a user who sees every region and team).
+TEST_F(ReportCorpusTest, EveryTemplateAnswersEveryFilterLine) {
+    const QStringList p1001 = {"5001", "1001"}, p205 = {"5001", "205"}, p3001 = {"5002", "3001"};
+    const struct {
+        const char* filter;
+        QList<Bind> binds;
+        Rows pairs;
+        bool analyticOnly;
+    } filters[] = {
+        {"EQUIPE", {num("ID_EQUIPE_VENDA", 1)}, {p205, p1001}, false},
+        {"REGIAO", {num("SEQUENCIAL_REGIAO_VENDA", 2)}, {p3001}, false},
+        {"ROMANEIO", {num("SEQ_ROM", 100)}, {p205, p1001, p3001}, false},
+        {"PEDIDO", {num("SEQ_PED", 5002)}, {p3001}, false},
+        {"AGENTE", {num("cod_rep", 31)}, {p205, p1001}, false},
+        {"CLIENTE", {num("COD_CLI", 502)}, {p3001}, false},
+        {"PRODUTO", {num("COD_PROD", 1001)}, {p1001}, false},
+        {"LINHAS", {}, {p205, p3001}, false},
+        {"CAIXA", {text("CAIXA", "2403120000003012")}, {p205}, true},
+        {"EMBALAGEM",
+         {date("DT_ETQ_INI", 2024, 3, 13), date("DT_ETQ_FIM", 2024, 3, 13)},
+         {p1001},
+         false},
+        {"MOVIMENTO",
+         {dateTime("DT_MOVIM_INI", 2024, 3, 14, 8, 0), dateTime("DT_MOVIM_FIM", 2024, 3, 14, 9, 0)},
+         {p205, p1001},
+         false},
+        {"FATURAMENTO",
+         {date("DT_FATURA_INI", 2024, 3, 14), date("DT_FATURA_FIM", 2024, 3, 14)},
+         {p205, p1001},
+         false},
+        {"UNIDADE_FABRIL", {text("UNID_FABRIL", "012")}, {p205, p1001, p3001}, false},
+        {"ORDEM_PRODUCAO", {num("ID_TABELA_PCP", 1)}, {p1001}, true},
+    };
+    const std::pair<const char*, Kind> templates[] = {
+        {"Q_ExpedicaoAnalitico", Kind::Analytic},
+        {"Q_ExpedicaoAnaliticoEquipe", Kind::Analytic},
+        {"Q_ExpedicaoSintetico", Kind::Synthetic},
+        {"Q_ExpedicaoSinteticoEquipe", Kind::Synthetic},
+        {"Q_ExpedicaoSinteticoRast", Kind::Synthetic},
+        {"Q_ExpedicaoSinteticoEquipeRast", Kind::Synthetic},
+    };
+    CorpusSession session;
+    const auto pairsOf = [&](const ReportCase& c) {
+        QList<Bind> binds = c.binds;
+        binds << num("EMPRESA", 1) << num("QUEBRA", 0);
+        Rows pairs =
+            session.select(buildReport(c), binds).project({"NUMERO_PEDIDO", "COD_PRODUTO"});
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+        return pairs;
+    };
+    for (const auto& [templ, kind] : templates) {
+        for (const auto& f : filters) {
+            if (f.analyticOnly && kind == Kind::Synthetic)
+                continue;
+            SCOPED_TRACE(std::string(templ) + " + " + f.filter);
+            ReportCase c{"", templ, kind, "GERENTE", 1, {f.filter}, f.binds, {}};
+            Rows expected = f.pairs;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(pairsOf(c), expected) << show(pairsOf(c));
+        }
+        SCOPED_TRACE(std::string(templ) + " + production date");
+        ReportCase c{"",
+                     templ,
+                     kind,
+                     "GERENTE",
+                     1,
+                     {"ROMANEIO"},
+                     {num("SEQ_ROM", 100), date("DT_PROD_INI", 2024, 3, 13),
+                      date("DT_PROD_FIM", 2024, 3, 13)},
+                     {},
+                     true,
+                     true};
+        EXPECT_EQ(pairsOf(c), Rows({p1001}));
+    }
 }
 
 // The slaughter summary: one row per lot, printing and slaughter date and expiry, with the

@@ -45,7 +45,8 @@ private:
     struct Oracle;
 
     SqliteConnection(sqlite3* db, bool owns);
-    std::shared_ptr<const oracle::Translation> translation(const QString& sql, const ParamList& params);
+    std::shared_ptr<const oracle::Translation> translation(const QString& sql,
+                                                           const ParamList& params);
     void refreshIfSchemaChanged();
     std::unique_ptr<Cursor> runBlock(const oracle::Translation& tr, const ParamList& params);
     void enableRole(const oracle::Translation& tr);

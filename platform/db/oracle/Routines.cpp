@@ -25,9 +25,7 @@ struct Routines::Routine {
         list.clear();
     }
 
-    [[noreturn]] void fail() const {
-        throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
-    }
+    [[noreturn]] void fail() const { throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db))); }
 
     std::vector<sqlite3_stmt*> prepare() const {
         std::vector<sqlite3_stmt*> out;
@@ -111,7 +109,9 @@ void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 } // namespace
 
-Routines::~Routines() { unregister(); }
+Routines::~Routines() {
+    unregister();
+}
 
 void Routines::unregister() {
     for (const auto& r : std::as_const(routines_))
@@ -135,7 +135,8 @@ void Routines::load() {
         auto r = std::make_shared<Routine>();
         r->db = db_;
         r->name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        r->isFunction = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), "FUNCTION") == 0;
+        r->isFunction =
+            qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), "FUNCTION") == 0;
         r->body = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)));
         routines_.insert(r->name, r);
     }

@@ -285,8 +285,12 @@ private:
             out += QStringLiteral(" HAVING ") + expr(*s.having, scope).sql;
         if (withOrder && !s.orderBy.empty()) {
             QStringList terms;
+            // ORDER BY may name the select list's aliases inside expressions too
+            const OrderAliases aliases{&outs, &itemSql, orderAliases_};
+            orderAliases_ = &aliases;
             for (const OrderItem& o : s.orderBy)
                 terms << orderTerm(*o.expr, scope, outs, itemSql) + nullsOrder(o);
+            orderAliases_ = aliases.previous;
             out += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
         }
         if (columns)
@@ -616,6 +620,13 @@ private:
 
     Typed column(const Expr& e, Scope& scope) {
         Resolved r = resolveColumn(e, scope, false);
+        if (!r.scope && orderAliases_ && e.path.size() == 1) {
+            const std::vector<OutputColumn>& outs = *orderAliases_->outs;
+            for (std::size_t i = 0; i < outs.size(); ++i)
+                if (outs[i].name == e.path[0])
+                    return {QLatin1Char('(') + (*orderAliases_->itemSql)[i] + QLatin1Char(')'),
+                            outs[i].type};
+        }
         if (!r.scope) {
             // a package function called without parentheses
             const Catalog::Routine* routine =
@@ -1104,11 +1115,18 @@ private:
         }
     }
 
+    struct OrderAliases {
+        const std::vector<OutputColumn>* outs;
+        const std::vector<QString>* itemSql;
+        const OrderAliases* previous;
+    };
+
     const QString& sql_;
     Catalog& catalog_;
     const BindTypes& bindTypes_;
     QStringList binds_;
     int viewCount_ = 0;
+    const OrderAliases* orderAliases_ = nullptr; // while an ORDER BY is translated
 };
 
 } // namespace

@@ -203,6 +203,8 @@ TEST_F(OracleSemantics, DistinctGroupByInAndSubqueries) {
     EXPECT_EQ(column("SELECT T.* FROM (SELECT ID, NOME FROM A WHERE ID = 1) T"),
               QStringList({"1|um"}));
     EXPECT_EQ(column("SELECT * FROM C WHERE ID = 100"), QStringList({"100|10"}));
+    EXPECT_EQ(column("SELECT TO_CHAR(ID) CODIGO FROM A ORDER BY TO_NUMBER(CODIGO) DESC"),
+              QStringList({"3", "2", "1"}));
 }
 
 TEST_F(OracleSemantics, BindsAreCaseInsensitiveRepeatedAndEmptyTextIsNull) {

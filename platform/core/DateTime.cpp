@@ -43,7 +43,9 @@ QDateTime toDateTime(double days) {
         date = date.addDays(1);
         secs -= 86400;
     }
-    return QDateTime(date, QTime(0, 0).addSecs(static_cast<int>(secs)));
+    // Day counts are wall-clock values with no zone; a UTC QDateTime spares the time-zone
+    // look-up a local one costs on every call.
+    return QDateTime(date, QTime(0, 0).addSecs(static_cast<int>(secs)), Qt::UTC);
 }
 
 double now() {

@@ -93,7 +93,8 @@ TEST(DateTime, CountsDaysFromTheEpoch) {
     EXPECT_DOUBLE_EQ(datetime::fromParts(1899, 12, 30), 0);
     EXPECT_DOUBLE_EQ(datetime::fromParts(1900, 1, 1), 2);
     EXPECT_DOUBLE_EQ(datetime::fromParts(2000, 1, 1, 6), 36526.25);
-    EXPECT_EQ(datetime::toDateTime(36526.25), QDateTime(QDate(2000, 1, 1), QTime(6, 0)));
+    EXPECT_EQ(datetime::toDateTime(36526.25).date(), QDate(2000, 1, 1));
+    EXPECT_EQ(datetime::toDateTime(36526.25).time(), QTime(6, 0));
     // one second before midnight must not round into the next day's date
     const double late = datetime::fromParts(2000, 1, 1, 23, 59, 59);
     EXPECT_EQ(datetime::toDateTime(late).date(), QDate(2000, 1, 1));

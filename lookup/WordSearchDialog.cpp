@@ -168,6 +168,8 @@ void WordSearchDialog::focusForOpening(bool searchBox) {
 }
 
 void WordSearchDialog::runSearch() {
+    if (!canSearch())
+        return;
     WaitCursor wait;
     search();
 }

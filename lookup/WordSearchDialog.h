@@ -66,8 +66,10 @@ protected:
     // Focus for the opening: the search box with its text selected, or the grid.
     void focusForOpening(bool searchBox);
 
-    // One search as the user runs it: hourglass, then search(). Failures reach the handler.
+    // One search as the user runs it: canSearch(), hourglass, search().
     void runSearch();
+    // A search the user cannot run yet says why and answers false.
+    virtual bool canSearch() { return true; }
     // Rewrites the WHERE line and reopens the query, then afterSearch().
     virtual void search();
     virtual void afterSearch() {}

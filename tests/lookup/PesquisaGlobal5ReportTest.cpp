@@ -201,6 +201,19 @@ TEST_F(PesquisaGlobal5ReportTest, SearchKeepsTheActiveConditionAndAcceptsOneMatc
     EXPECT_EQ(*list, QStringList({"10"}));
 }
 
+TEST_F(PesquisaGlobal5ReportTest, FailedSearchReachesTheHandlerAndTheDialogStaysOpen) {
+    dialog.parametrosPesquisa.Sql = "SELECT CODIGO, DESCRICAO, ATIVO FROM PRODUTO";
+    dialog.parametrosPesquisa.nomeCampoAtivo = "NAO_EXISTE";
+    whenShown(&dialog, [&] {
+        EXPECT_EQ(handled_.size(), 1);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(dialog.Query.isActive());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        dialog.reject();
+    });
+    EXPECT_FALSE(dialog.Open().has_value());
+}
+
 TEST_F(PesquisaGlobal5ReportTest, InjectionAttemptFindsNothing) {
     dialog.parametrosPesquisa.Sql = "SELECT CODIGO, DESCRICAO, ATIVO FROM PRODUTO";
     dialog.Word_Search->setText("' OR 1=1 --");

@@ -233,6 +233,15 @@ TEST_F(PesquisaGlobal5Test, RowIdIsHiddenAndNotSearchedButCountsForDefaultField)
     EXPECT_EQ(code.toInt(), 2);
 }
 
+TEST_F(PesquisaGlobal5Test, DefaultsOutsideTheListsLeaveNothingSelected) {
+    whenShown(&dialog, [&] {
+        EXPECT_EQ(dialog.ComboBox1->currentIndex(), -1);
+        EXPECT_EQ(dialog.ComboBox2->currentIndex(), -1);
+        dialog.reject();
+    });
+    openClientes(9, 12);
+}
+
 TEST_F(PesquisaGlobal5Test, ResultIsTypedAsItsColumn) {
     const struct {
         int resultField;

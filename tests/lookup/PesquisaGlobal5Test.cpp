@@ -1,6 +1,7 @@
 #include "LookupFixture.h"
 
 #include "lookup/PesquisaGlobal5.h"
+#include "lookup/SingleMatch.h"
 #include "platform/core/Exception.h"
 
 #include <QAction>
@@ -277,6 +278,22 @@ TEST_F(PesquisaGlobal5Test, RejectedStatementFailsBeforeShowing) {
                  EDatabaseError);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(dialog.Query.isActive());
+}
+
+TEST_F(PesquisaGlobal5Test, SingleMatchCheckReadsAtMostTwoRows) {
+    fillNumbers(10000);
+    const struct {
+        const char* where;
+        int rows;
+    } cases[] = {{"", 2}, {"WHERE N = 7", 1}, {"WHERE N < 0", 0}};
+    for (const auto& c : cases) {
+        db::Query q;
+        q.setSql({"SELECT N FROM NUMEROS", c.where});
+        q.open();
+        EXPECT_EQ(lookup::rowsUpToTwo(q), c.rows) << c.where;
+        EXPECT_LE(q.fetchedCount(), 2) << c.where;
+        EXPECT_EQ(q.recNo(), c.rows ? 1 : 0) << c.where;
+    }
 }
 
 TEST_F(PesquisaGlobal5Test, LargeResultFetchesWhatTheGridShows) {

@@ -1,0 +1,136 @@
+#include "lookup/LookupDialogBase.h"
+
+#include "lookup/QueryTableModel.h"
+#include "platform/ui/Guard.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace nexar::lookup {
+
+LookupDialogBase::LookupDialogBase(const QString& gridName, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    auto* layout = new QVBoxLayout(this);
+    toolbar_ = new QHBoxLayout;
+    layout->addLayout(toolbar_);
+    body_ = new QVBoxLayout;
+    layout->addLayout(body_, 1);
+
+    B_OK = addToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = addToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    ui::connectGuarded(B_OK, &QToolButton::clicked, this, [this](bool) { accept(); });
+    ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, [this](bool) { reject(); });
+
+    grid_ = new QTableView(this);
+    grid_->setObjectName(gridName);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setSortingEnabled(false);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    grid_->horizontalHeader()->setSectionsClickable(true);
+    ui::connectGuarded(grid_, &QTableView::doubleClicked, this,
+                       [this](const QModelIndex&) { gridDoubleClicked(); });
+}
+
+LookupDialogBase::~LookupDialogBase() {
+    // The model reads the query: it goes first.
+    grid_->setModel(nullptr);
+    delete model_;
+}
+
+void LookupDialogBase::setModel(QueryTableModel* model) {
+    model_ = model;
+    grid_->setModel(model);
+}
+
+QToolButton* LookupDialogBase::addToolButton(const QString& name, const QString& caption,
+                                             const QString& hint) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumWidth(75);
+    toolbar_->insertWidget(toolbar_->count(), button);
+    return button;
+}
+
+QAction* LookupDialogBase::addMenuAction(QMenu* menu, const QString& name, const QString& caption,
+                                         const QKeySequence& shortcut) {
+    auto* action = new QAction(caption, menu);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    menu->addAction(action);
+    return action;
+}
+
+void LookupDialogBase::setPopupMenu(QWidget* widget, QMenu* menu) {
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(widget, &QWidget::customContextMenuRequested, menu,
+            [widget, menu](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
+}
+
+void LookupDialogBase::reopen(const std::function<void()>& change) {
+    model_->reload([&] {
+        if (change)
+            change();
+        else
+            Query.open();
+    });
+    afterOpen();
+    goToRow(0);
+}
+
+void LookupDialogBase::closeQuery() noexcept {
+    try {
+        model_->reload([this] { Query.close(); });
+    } catch (...) {
+        // closing releases only what the query holds; nothing is left to report
+    }
+}
+
+int LookupDialogBase::currentRow() const {
+    const QModelIndex current = grid_->currentIndex();
+    return current.isValid() ? current.row() : 0;
+}
+
+void LookupDialogBase::goToRow(int row) {
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    int column = 0;
+    while (column < model_->columnCount() && grid_->isColumnHidden(column))
+        ++column;
+    if (column >= model_->columnCount())
+        return;
+    grid_->setCurrentIndex(model_->index(row, column));
+    grid_->scrollTo(grid_->currentIndex());
+}
+
+Variant LookupDialogBase::currentValue(int column) {
+    if (!Query.isActive() || Query.isEmpty())
+        return {};
+    Query.field(column); // the field-index error for a column outside the result
+    Query.moveTo(currentRow() + 1);
+    return Query.field(column).value();
+}
+
+void LookupDialogBase::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (enterAccepts())
+            ui::runGuarded(this, [this] { accept(); });
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace nexar::lookup

@@ -1,6 +1,6 @@
 #include "forms/Consult_Form5.h"
 
-#include "forms/QueryTableModel.h"
+#include "platform/ui/QueryTableModel.h"
 #include "forms/SortClause.h"
 #include "forms/SpeedButton.h"
 #include "platform/core/Exception.h"
@@ -84,13 +84,14 @@ void TF_Consult_Form5::B_LocalizaClick() {
 
 void TF_Consult_Form5::CliqueTitulo(QTableView* grid, int column) {
     WaitCursor hourglass;
-    auto* model = grid ? qobject_cast<QueryTableModel*>(grid->model()) : nullptr;
+    auto* model = grid ? qobject_cast<ui::QueryTableModel*>(grid->model()) : nullptr;
     if (!model)
         throw Exception(QStringLiteral("The grid shows no query"));
     const QString fieldName = model->fieldName(column);
     if (fieldName.isEmpty())
         return;
-    model->change([&](db::Query& query) {
+    db::Query& query = model->query();
+    model->reload([&] {
         query.setSql(sortedByField(query.sql(), fieldName));
         query.open();
     });

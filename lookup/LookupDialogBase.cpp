@@ -1,6 +1,6 @@
 #include "lookup/LookupDialogBase.h"
 
-#include "lookup/QueryTableModel.h"
+#include "platform/ui/QueryTableModel.h"
 #include "platform/ui/Guard.h"
 
 #include <QAction>
@@ -46,7 +46,7 @@ LookupDialogBase::~LookupDialogBase() {
     delete model_;
 }
 
-void LookupDialogBase::setModel(QueryTableModel* model) {
+void LookupDialogBase::setModel(ui::QueryTableModel* model) {
     model_ = model;
     grid_->setModel(model);
 }

@@ -13,9 +13,11 @@ class QTableView;
 class QToolButton;
 class QVBoxLayout;
 
-namespace nexar::lookup {
-
+namespace nexar::ui {
 class QueryTableModel;
+}
+
+namespace nexar::lookup {
 
 // What the lookup dialogs share: the query on "Data_Base" shown in a read-only grid through a
 // lazy model, the OK and cancel buttons, Enter to accept and Esc to cancel, and the grid's
@@ -32,8 +34,8 @@ protected:
     ~LookupDialogBase() override;
 
     // Installs the grid's model; the dialog owns it.
-    void setModel(QueryTableModel* model);
-    QueryTableModel& model() const { return *model_; }
+    void setModel(ui::QueryTableModel* model);
+    ui::QueryTableModel& model() const { return *model_; }
     QTableView* grid() const { return grid_; }
 
     QToolButton* addToolButton(const QString& name, const QString& caption,
@@ -65,7 +67,7 @@ protected:
 
 private:
     QTableView* grid_ = nullptr;
-    QueryTableModel* model_ = nullptr;
+    ui::QueryTableModel* model_ = nullptr;
     QHBoxLayout* toolbar_ = nullptr;
     QVBoxLayout* body_ = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "lookup/PesquisaGlobal.h"
 
 #include "lookup/LookupSql.h"
-#include "lookup/QueryTableModel.h"
+#include "platform/ui/QueryTableModel.h"
 #include "lookup/StatementSort.h"
 #include "lookup/WaitCursor.h"
 #include "platform/core/Exception.h"
@@ -41,7 +41,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     : LookupDialogBase(QStringLiteral("DBGrid1"), parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     DBGrid1 = grid();
-    setModel(new QueryTableModel(Query));
+    setModel(new ui::QueryTableModel(Query));
     toolbar()->addStretch(1);
     buildSearchRow();
     body()->addWidget(DBGrid1, 1);

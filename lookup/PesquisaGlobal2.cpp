@@ -1,6 +1,6 @@
 #include "lookup/PesquisaGlobal2.h"
 
-#include "lookup/QueryTableModel.h"
+#include "platform/ui/QueryTableModel.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>
@@ -27,7 +27,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     DBGrid1 = grid();
     B_Pesquisa = searchButton();
-    setModel(new QueryTableModel(Query));
+    setModel(new ui::QueryTableModel(Query));
     resize(705, 440);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

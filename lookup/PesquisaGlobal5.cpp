@@ -1,6 +1,6 @@
 #include "lookup/PesquisaGlobal5.h"
 
-#include "lookup/QueryTableModel.h"
+#include "platform/ui/QueryTableModel.h"
 #include "platform/ui/Guard.h"
 
 #include <QComboBox>
@@ -33,7 +33,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     DBGrid1 = grid();
     B_Localiza = searchButton();
-    setModel(new QueryTableModel(Query));
+    setModel(new ui::QueryTableModel(Query));
     resize(540, 438);
 }
 

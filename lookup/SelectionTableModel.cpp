@@ -6,7 +6,7 @@
 namespace nexar::lookup {
 
 SelectionTableModel::SelectionTableModel(db::Query& query, QObject* parent)
-    : QueryTableModel(query, parent) {
+    : ui::QueryTableModel(query, parent) {
     connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         ticks_.clear();
         checkColumn_ = -1;
@@ -46,7 +46,7 @@ QVariant SelectionTableModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::ForegroundRole)
         return QBrush(isInactive(index.row()) ? QColor(Qt::red) : QColor(Qt::black));
-    return QueryTableModel::data(index, role);
+    return ui::QueryTableModel::data(index, role);
 }
 
 bool SelectionTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -57,7 +57,7 @@ bool SelectionTableModel::setData(const QModelIndex& index, const QVariant& valu
 }
 
 Qt::ItemFlags SelectionTableModel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags f = QueryTableModel::flags(index);
+    Qt::ItemFlags f = ui::QueryTableModel::flags(index);
     if (index.isValid() && index.column() == checkColumn_)
         f |= Qt::ItemIsUserCheckable;
     return f;

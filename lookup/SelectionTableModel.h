@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup/QueryTableModel.h"
+#include "platform/ui/QueryTableModel.h"
 
 #include <QHash>
 
@@ -9,7 +9,7 @@ namespace nexar::lookup {
 // The multi-select grid's rows: one column shown as a check box whose ticks stay in this copy
 // of the result (never written to the database), and rows drawn in red when their active flag
 // column does not read "1".
-class SelectionTableModel : public QueryTableModel {
+class SelectionTableModel : public ui::QueryTableModel {
     Q_OBJECT
 public:
     explicit SelectionTableModel(db::Query& query, QObject* parent = nullptr);

@@ -1,6 +1,6 @@
 #include "lookup/WordSearchDialog.h"
 
-#include "lookup/QueryTableModel.h"
+#include "platform/ui/QueryTableModel.h"
 #include "lookup/SingleMatch.h"
 #include "lookup/WaitCursor.h"
 #include "platform/ui/Guard.h"

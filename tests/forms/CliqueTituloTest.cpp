@@ -1,5 +1,5 @@
 #include "forms/Consult_Form5.h"
-#include "forms/QueryTableModel.h"
+#include "platform/ui/QueryTableModel.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
@@ -25,7 +25,7 @@ protected:
     db::Query query;
     std::unique_ptr<forms::TF_Consult_Form5> window;
     QTableView* grid = nullptr;
-    forms::QueryTableModel* model = nullptr;
+    ui::QueryTableModel* model = nullptr;
     QStringList reported;
 
     void SetUp() override {
@@ -43,7 +43,7 @@ protected:
         window = std::make_unique<forms::TF_Consult_Form5>();
         grid = new QTableView(window->ClientArea());
         grid->setObjectName(QStringLiteral("DBGrid1"));
-        model = new forms::QueryTableModel(query, grid);
+        model = new ui::QueryTableModel(query, grid);
         grid->setModel(model);
         (new QVBoxLayout(window->ClientArea()))->addWidget(grid);
         window->resize(500, 300);
@@ -96,6 +96,7 @@ TEST_F(CliqueTitulo, AQuoteInTheFieldNameIsDoubled) {
 }
 
 TEST_F(CliqueTitulo, AFailureReachesTheHandlerWithTheCursorRestored) {
+    query.recordCount(); // every row read: the statement no longer holds the file
     test::rawExec(dir.file(QStringLiteral("t.db")), QStringLiteral("DROP TABLE PRODUTO"));
 
     clickTitle(1);

@@ -1,4 +1,4 @@
-#include "forms/QueryTableModel.h"
+#include "platform/ui/QueryTableModel.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "support/ActiveWindow.h"
@@ -25,7 +25,7 @@ TEST(QueryTableModel, TheGridFetchesRowsAsItScrolls) {
     db::Query query;
     query.setSql({QStringLiteral("SELECT I AS NUMERO, 'linha ' || I AS TEXTO FROM N")});
     query.open();
-    forms::QueryTableModel model(query);
+    ui::QueryTableModel model(query);
     QTableView grid;
     grid.setModel(&model);
     grid.resize(300, 200);

@@ -1,9 +1,9 @@
-#include "lookup/QueryTableModel.h"
+#include "platform/ui/QueryTableModel.h"
 
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 
-namespace nexar::lookup {
+namespace nexar::ui {
 
 QueryTableModel::QueryTableModel(db::Query& query, QObject* parent)
     : QAbstractTableModel(parent), query_(&query) {}
@@ -51,6 +51,12 @@ QString QueryTableModel::displayText(int row, int column) const {
     if (v.isNull())
         return {};
     return db::formatValue(v, query_->displayFormat(query_->field(column).name()));
+}
+
+QString QueryTableModel::fieldName(int column) const {
+    if (!query_->isActive() || column < 0 || column >= query_->fieldCount())
+        return {};
+    return query_->field(column).name();
 }
 
 void QueryTableModel::setTitle(int column, const QString& title) {
@@ -112,4 +118,4 @@ void QueryTableModel::fetchMore(const QModelIndex& parent) {
     });
 }
 
-} // namespace nexar::lookup
+} // namespace nexar::ui

@@ -10,7 +10,7 @@ namespace nexar::db {
 class Query;
 }
 
-namespace nexar::lookup {
+namespace nexar::ui {
 
 // A read-only table over an open query for item views. Rows come through the query's lazy
 // cursor: the model offers what the query has fetched and asks for more only when the view
@@ -23,6 +23,8 @@ public:
     explicit QueryTableModel(db::Query& query, QObject* parent = nullptr);
 
     db::Query& query() const { return *query_; }
+    // The field behind a column as the database names it; empty outside the columns.
+    QString fieldName(int column) const;
 
     // Runs a change of the query (open, close, new statement) as a model reset, also when the
     // change fails, so views never see a half-changed result.
@@ -52,4 +54,4 @@ private:
     QHash<int, QString> titles_;
 };
 
-} // namespace nexar::lookup
+} // namespace nexar::ui

@@ -3,6 +3,11 @@
 #include "datamodule/DataModuleLibrary.h"
 #include "datamodule/SessionUtils.h"
 #include "include/nexar_module.h"
+#include "lookup/LookupInstances.h"
+#include "lookup/PesquisaGlobal.h"
+#include "lookup/PesquisaGlobal2.h"
+#include "lookup/PesquisaGlobal5.h"
+#include "lookup/PesquisaGlobal5Report.h"
 #include "module/ModuleApplication.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Format.h"
@@ -25,6 +30,16 @@ void showFailure(QObject*, const std::exception& error) {
                            QString::fromUtf8(error.what()), ui::MessageIcon::Critical, ui::Ok);
 }
 
+// Creates a module-wide object owned by the application object and stores it in its variable.
+template <typename T> void create(T*& variable, QWidget* owner) { variable = new T(owner); }
+
+// Clears the variable before destroying what it held.
+template <typename T> void destroy(T*& variable) {
+    T* object = variable;
+    variable = nullptr;
+    delete object;
+}
+
 int languageOf(const db::Database& database) {
     bool ok = false;
     const int number = database.paramValue(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
@@ -37,6 +52,11 @@ void InicializaModulo() {
     if (started)
         return;
     ModuleApplication& app = ModuleApplication::instance();
+    QWidget* owner = app.handle();
+    create(lookup::F_PesquisaGlobal, owner);
+    create(lookup::F_PesquisaGlobal2, owner);
+    create(lookup::F_PesquisaGlobal5, owner);
+    create(lookup::F_PesquisaGlobal5Report, owner);
     datamodule::DataModule_Library = new datamodule::TDataModule_Library(&app);
     format::Settings settings = format::settings();
     settings.shortDateFormat = QStringLiteral("dd/mm/yyyy");
@@ -99,8 +119,11 @@ void Exibe(QDialog* window, bool modal) {
 void releaseModule() {
     if (!started)
         return;
-    delete datamodule::DataModule_Library;
-    datamodule::DataModule_Library = nullptr;
+    destroy(lookup::F_PesquisaGlobal);
+    destroy(lookup::F_PesquisaGlobal2);
+    destroy(lookup::F_PesquisaGlobal5);
+    destroy(lookup::F_PesquisaGlobal5Report);
+    destroy(datamodule::DataModule_Library);
     started = false;
     ModuleApplication::release();
 }

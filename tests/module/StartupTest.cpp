@@ -1,5 +1,7 @@
 #include "module/Startup.h"
 #include "datamodule/DataModuleLibrary.h"
+#include "lookup/LookupInstances.h"
+#include "lookup/PesquisaGlobal5.h"
 #include "module/ModuleApplication.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
@@ -160,6 +162,25 @@ TEST_F(StartupTest, HostConnectionStaysUsableAfterRelease) {
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(stmt, 0), 3);
     sqlite3_finalize(stmt);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ModuleObjects, StartUpCreatesAndReleaseClearsTheModuleWideObjects) {
+    module::InicializaModulo();
+    EXPECT_NE(lookup::F_PesquisaGlobal, nullptr);
+    EXPECT_NE(lookup::F_PesquisaGlobal2, nullptr);
+    EXPECT_NE(lookup::F_PesquisaGlobal5, nullptr);
+    EXPECT_NE(lookup::F_PesquisaGlobal5Report, nullptr);
+    ASSERT_NE(datamodule::DataModule_Library, nullptr);
+    EXPECT_FALSE(datamodule::DataModule_Library->Database1.isConnected());
+    QPointer<QDialog> lookup5 = lookup::F_PesquisaGlobal5;
+    module::releaseModule();
+    EXPECT_EQ(lookup::F_PesquisaGlobal5, nullptr);
+    EXPECT_EQ(datamodule::DataModule_Library, nullptr);
+    EXPECT_TRUE(lookup5.isNull());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
+#include "support/RawSql.h"
+
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -40,17 +42,7 @@ void LookupFixture::TearDown() {
     database_.reset();
 }
 
-void LookupFixture::rawExec(const QString& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path_.toUtf8().constData(), &db);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        throw std::runtime_error(message);
-}
+void LookupFixture::rawExec(const QString& sql) { test::rawExec(path_, sql); }
 
 int LookupFixture::rawCount(const QString& table) {
     sqlite3* db = nullptr;

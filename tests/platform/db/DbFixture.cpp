@@ -1,5 +1,7 @@
 #include "DbFixture.h"
 
+#include "support/RawSql.h"
+
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -20,17 +22,7 @@ void DbFixture::TearDown() {
     database_.reset();
 }
 
-void DbFixture::rawExec(const QString& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path_.toUtf8().constData(), &db);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        throw std::runtime_error(message);
-}
+void DbFixture::rawExec(const QString& sql) { test::rawExec(path_, sql); }
 
 void DbFixture::fillNumbers(int count) {
     rawExec(QStringLiteral(

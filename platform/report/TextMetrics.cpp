@@ -1,0 +1,80 @@
+#include "platform/report/TextMetrics.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QRegularExpression>
+#include <memory>
+
+namespace nexar::report {
+
+namespace {
+
+// Metrics are taken at a large pixel size so hinting does not bend them, then scaled to mm.
+constexpr double kPixelsPerPoint = 50.0;
+constexpr double kMmPerPoint = 25.4 / 72.0;
+
+struct Measurer {
+    QFontMetricsF metrics;
+    double scale; // mm per measured pixel
+};
+
+QString fontKey(const FontSpec& f) {
+    return QStringLiteral("%1|%2|%3|%4").arg(f.family).arg(f.pointSize).arg(f.bold).arg(f.italic);
+}
+
+const Measurer& measurer(const FontSpec& spec) {
+    static QHash<QString, std::shared_ptr<Measurer>> cache;
+    const QString key = fontKey(spec);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QFont font = qtFont(spec);
+        font.setPixelSize(qRound(spec.pointSize * kPixelsPerPoint));
+        it = cache.insert(key, std::make_shared<Measurer>(
+                                   Measurer{QFontMetricsF(font), kMmPerPoint / kPixelsPerPoint}));
+    }
+    return **it;
+}
+
+} // namespace
+
+QFont qtFont(const FontSpec& spec) {
+    QFont font(spec.family);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setPointSizeF(spec.pointSize);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+double textWidthMm(const FontSpec& font, const QString& text) {
+    const Measurer& m = measurer(font);
+    return m.metrics.horizontalAdvance(text) * m.scale;
+}
+
+double lineHeightMm(const FontSpec& font) {
+    const Measurer& m = measurer(font);
+    return m.metrics.height() * m.scale;
+}
+
+QStringList wrapText(const FontSpec& font, const QString& text, double widthMm) {
+    QStringList lines;
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    for (const QString& paragraph : text.split(breaks)) {
+        const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QString line;
+        for (const QString& word : words) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && textWidthMm(font, candidate) > widthMm) {
+                lines << line;
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+} // namespace nexar::report

@@ -1,0 +1,220 @@
+#include "forms/NumEdit.h"
+
+#include "forms/NumKeyFilter.h"
+#include "forms/NumberText.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyChar.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace nexar::forms {
+
+namespace {
+
+namespace keys = nexar::ui::keys;
+
+// QLineEdit's own space between its contents rectangle and the text.
+constexpr int kHorizontalMargin = 2;
+constexpr int kVerticalMargin = 1;
+
+// Focus that goes to another window or a popup and comes back is not an exit and an entry.
+bool isWindowSwitch(Qt::FocusReason reason) {
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+NumEditState stateOf(const QLineEdit& edit) {
+    const bool selected = edit.hasSelectedText();
+    return {edit.text(), selected ? edit.selectionStart() : edit.cursorPosition(),
+            selected ? edit.selectionLength() : 0};
+}
+
+void applyState(QLineEdit& edit, const NumEditState& state) {
+    if (edit.text() != state.text)
+        edit.setText(state.text);
+    if (state.selLength > 0)
+        edit.setSelection(state.selStart, state.selLength);
+    else
+        edit.setCursorPosition(state.selStart);
+}
+
+} // namespace
+
+TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
+    QLineEdit::setAlignment(FAlignment);
+}
+
+double TNumEdit::GetValue() const {
+    return numberFromText(text(), objectName());
+}
+
+void TNumEdit::SetValue(double value) {
+    setText(fixedText(value, FDecimals));
+    selectAllIfFocused();
+    update();
+}
+
+void TNumEdit::SetDecimals(quint8 decimals) {
+    FDecimals = decimals;
+    SetValue(GetValue());
+}
+
+void TNumEdit::SetAlignment(Qt::Alignment alignment) {
+    alignment &= Qt::AlignHorizontal_Mask;
+    if (alignment == FAlignment)
+        return;
+    FAlignment = alignment;
+    QLineEdit::setAlignment(alignment);
+    selectAllIfFocused();
+}
+
+void TNumEdit::SetShowSeparator(bool show) {
+    if (show == FShowSeparator)
+        return;
+    FShowSeparator = show;
+    update();
+}
+
+QString TNumEdit::DisplayText() const {
+    if (hasFocus())
+        return text();
+    return FShowSeparator ? numberText(GetValue(), FDecimals) : fixedText(GetValue(), FDecimals);
+}
+
+bool TNumEdit::InRange() const {
+    if (FMaxValue == 0 && FMinValue == 0)
+        return true;
+    const double value = GetValue();
+    return FMinValue <= value && value <= FMaxValue;
+}
+
+void TNumEdit::selectAllIfFocused() {
+    if (hasFocus())
+        selectAll();
+}
+
+void TNumEdit::keyPressEvent(QKeyEvent* event) {
+    const QChar key = nexar::ui::keyChar(*event);
+    if (key.isNull() || isReadOnly()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    nexar::ui::runGuarded(this, [&] { filterKey(key); });
+}
+
+void TNumEdit::filterKey(QChar key) {
+    if (OnKeyPress)
+        OnKeyPress(this, key);
+    NumEditState state = stateOf(*this);
+    const NumEditState before = state;
+    const NumKeyResult result = filterNumKey(key, state, FDecimals, objectName());
+    if (!(state == before))
+        applyState(*this, state);
+    if (result.beep)
+        nexar::ui::beep();
+    typeKey(result.key);
+}
+
+void TNumEdit::typeKey(QChar key) {
+    switch (key.unicode()) {
+    case 0:
+        break;
+    case keys::Backspace:
+        backspace();
+        break;
+    case keys::CtrlC:
+        copy();
+        break;
+    case keys::CtrlV:
+        paste();
+        break;
+    case keys::CtrlX:
+        cut();
+        break;
+    default:
+        if (key.unicode() >= u' ')
+            insert(QString(key));
+        break;
+    }
+}
+
+void TNumEdit::focusInEvent(QFocusEvent* event) {
+    if (entered_) {
+        // Back from another window, or the focus taken back by a failed range check.
+        QLineEdit::focusInEvent(event);
+        if (!isWindowSwitch(event->reason()))
+            selectAll();
+        return;
+    }
+    entered_ = true;
+    setText(fixedText(GetValue(), FDecimals));
+    QLineEdit::focusInEvent(event);
+    if (OnEnter)
+        nexar::ui::runGuarded(this, [this] { OnEnter(this); });
+    selectAll();
+    selectOnPress_ = event->reason() == Qt::MouseFocusReason;
+}
+
+void TNumEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // A box hidden or disabled while focused lets the focus go unchecked, as does a box that
+    // never entered (the focus handed back to a neighbour in the middle of its own change).
+    if (!entered_ || isWindowSwitch(event->reason()))
+        return;
+    if (isVisible() && isEnabled() && !InRange()) {
+        refuseExit();
+        return;
+    }
+    entered_ = false;
+    update();
+    if (OnExit)
+        nexar::ui::runGuarded(this, [this] { OnExit(this); });
+}
+
+void TNumEdit::refuseExit() {
+    nexar::ui::runGuarded(this, [this] {
+        if (OnOutOfRange)
+            OnOutOfRange(this);
+        else
+            nexar::ui::beep();
+    });
+    selectAll();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TNumEdit::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    // The click that brought the focus selects everything instead of placing the caret.
+    if (selectOnPress_ && event->button() == Qt::LeftButton)
+        selectAll();
+    selectOnPress_ = false;
+}
+
+void TNumEdit::paintEvent(QPaintEvent* event) {
+    if (hasFocus())
+        QLineEdit::paintEvent(event);
+    else
+        paintValue();
+}
+
+void TNumEdit::paintValue() {
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    area = area.marginsRemoved(textMargins())
+               .adjusted(kHorizontalMargin, kVerticalMargin, -kHorizontalMargin, -kVerticalMargin);
+    painter.setClipRect(area);
+    painter.setFont(font());
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::Text));
+    painter.drawText(area, FAlignment | Qt::AlignVCenter, DisplayText());
+}
+
+} // namespace nexar::forms

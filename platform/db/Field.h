@@ -20,7 +20,7 @@ public:
 
     Variant value() const;
     bool isNull() const { return value().isNull(); }
-    double asFloat() const { return value().toDouble(); }
+    double asFloat() const;
     qint64 asInteger() const { return value().toInt(); }
     double asDateTime() const { return value().toDateTime(); }
     QString asString() const { return value().toString(); }

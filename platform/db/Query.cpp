@@ -4,6 +4,8 @@
 #include "platform/core/Format.h"
 #include "platform/db/Database.h"
 
+#include <algorithm>
+
 namespace nexar::db {
 
 Query::Query(const QString& databaseName) : databaseName_(databaseName) {}
@@ -76,6 +78,7 @@ void Query::close() {
     database_ = nullptr;
     cursor_.reset();
     fields_.clear();
+    discarded_ = 0;
     rows_.reset(0);
     active_ = false;
     exhausted_ = true;
@@ -91,6 +94,12 @@ void Query::requireActive() const {
 bool Query::fetchOne() {
     if (exhausted_)
         return false;
+    if (uniDirectional_ && rows_.rowCount() >= kForwardWindow) {
+        // the last row stays: it is the current one until this fetch succeeds
+        discarded_ += rows_.rowCount() - 1;
+        current_ -= std::min(current_, rows_.rowCount() - 1);
+        rows_.keepOnlyLastRow();
+    }
     if (cursor_->fetch(rows_))
         return true;
     exhausted_ = true;
@@ -99,7 +108,9 @@ bool Query::fetchOne() {
 }
 
 bool Query::ensureRow(std::size_t row) {
-    while (rows_.rowCount() <= row)
+    if (row < discarded_)
+        throw EDatabaseError(QStringLiteral("Operation not allowed on a unidirectional dataset"));
+    while (discarded_ + rows_.rowCount() <= row)
         if (!fetchOne())
             return false;
     return true;
@@ -115,8 +126,15 @@ int Query::fetchMore(int count) {
 
 bool Query::isEmpty() const { return !active_ || rows_.rowCount() == 0; }
 
+void Query::requireBidirectional(const char* operation) const {
+    if (uniDirectional_ && discarded_ > 0)
+        throw EDatabaseError(
+            QStringLiteral("%1 is not allowed on a unidirectional dataset").arg(QLatin1String(operation)));
+}
+
 void Query::first() {
     requireActive();
+    requireBidirectional("First");
     current_ = 0;
     bof_ = true;
     eof_ = rows_.rowCount() == 0;
@@ -127,14 +145,17 @@ void Query::next() {
     if (eof_)
         return;
     bof_ = false;
-    if (ensureRow(current_ + 1))
-        ++current_;
+    const std::size_t target = discarded_ + current_ + 1;
+    if (ensureRow(target))
+        current_ = target - discarded_;
     else
         eof_ = true;
 }
 
 void Query::prior() {
     requireActive();
+    if (uniDirectional_)
+        throw EDatabaseError(QStringLiteral("Prior is not allowed on a unidirectional dataset"));
     if (rows_.rowCount() == 0)
         return;
     eof_ = false;
@@ -146,6 +167,7 @@ void Query::prior() {
 
 void Query::last() {
     requireActive();
+    requireBidirectional("Last");
     while (fetchOne()) {
     }
     bof_ = false;
@@ -154,14 +176,14 @@ void Query::last() {
 }
 
 int Query::recNo() const {
-    return active_ && rows_.rowCount() ? static_cast<int>(current_) + 1 : 0;
+    return active_ && rows_.rowCount() ? static_cast<int>(discarded_ + current_) + 1 : 0;
 }
 
 void Query::moveTo(int recNo) {
     requireActive();
     if (recNo < 1 || !ensureRow(static_cast<std::size_t>(recNo - 1)))
         throw EDatabaseError(QStringLiteral("Row %1 is past the end of the dataset").arg(recNo));
-    current_ = static_cast<std::size_t>(recNo - 1);
+    current_ = static_cast<std::size_t>(recNo - 1) - discarded_;
     bof_ = eof_ = false;
 }
 
@@ -173,6 +195,8 @@ Query::Bookmark Query::bookmark() const {
 
 void Query::gotoBookmark(const Bookmark& bookmark) {
     requireActive();
+    if (uniDirectional_)
+        throw EDatabaseError(QStringLiteral("Bookmarks are not allowed on a unidirectional dataset"));
     if (!bookmark.valid || bookmark.row >= rows_.rowCount())
         throw EDatabaseError(QStringLiteral("Bookmark not found"));
     current_ = bookmark.row;
@@ -181,6 +205,7 @@ void Query::gotoBookmark(const Bookmark& bookmark) {
 
 int Query::recordCount() {
     requireActive();
+    requireBidirectional("RecordCount");
     while (fetchOne()) {
     }
     return static_cast<int>(rows_.rowCount());
@@ -214,6 +239,12 @@ QStringList Query::fieldNames() const {
     return names;
 }
 
+const RowStore::Cell* Query::currentCell(int column) const {
+    if (!active_ || rows_.rowCount() == 0)
+        return nullptr;
+    return &rows_.cell(current_, column);
+}
+
 Variant Query::currentValue(int column) const {
     requireActive();
     if (rows_.rowCount() == 0)
@@ -225,7 +256,7 @@ Variant Query::valueAt(int row, int column) {
     requireActive();
     if (row < 0 || column < 0 || column >= fieldCount() || !ensureRow(static_cast<std::size_t>(row)))
         throw EDatabaseError(QStringLiteral("Row %1 is past the end of the dataset").arg(row + 1));
-    return rows_.value(static_cast<std::size_t>(row), column);
+    return rows_.value(static_cast<std::size_t>(row) - discarded_, column);
 }
 
 void Query::setDisplayFormat(const QString& fieldName, const QString& format) {
@@ -237,6 +268,17 @@ QString Query::displayFormat(const QString& fieldName) const {
 }
 
 Variant Field::value() const { return query_->currentValue(index_); }
+
+double Field::asFloat() const {
+    // Numbers skip the Variant: full scans read them once per row.
+    if (const RowStore::Cell* cell = query_->currentCell(index_)) {
+        if (cell->kind == RowStore::Kind::Number || cell->kind == RowStore::Kind::DateTime)
+            return cell->number;
+        if (cell->kind == RowStore::Kind::Null)
+            return 0.0;
+    }
+    return value().toDouble();
+}
 
 QString Field::displayFormat() const { return query_->displayFormat(info_.name); }
 

@@ -41,6 +41,11 @@ public:
     ParamList& params() { return params_; }
     Param& paramByName(const QString& name) { return params_.byName(name); }
 
+    // Forward-only reading keeps just the current row: for full scans that never look back.
+    // Set before open(); first() right after open(), prior(), last() and bookmarks then raise.
+    void setUniDirectional(bool on) { uniDirectional_ = on; }
+    bool uniDirectional() const { return uniDirectional_; }
+
     void open();
     // Runs a statement that returns no rows; answers the rows it changed.
     qint64 exec();
@@ -64,7 +69,7 @@ public:
     void gotoBookmark(const Bookmark& bookmark);
 
     // Rows fetched so far, and every row (which fetches the rest).
-    int fetchedCount() const { return static_cast<int>(rows_.rowCount()); }
+    int fetchedCount() const { return static_cast<int>(discarded_ + rows_.rowCount()); }
     int recordCount();
     bool allFetched() const { return exhausted_; }
     // Fetches up to count more rows; answers how many came.
@@ -85,7 +90,9 @@ public:
 private:
     friend class Field;
     Variant currentValue(int column) const;
+    const RowStore::Cell* currentCell(int column) const;
     void requireActive() const;
+    void requireBidirectional(const char* operation) const;
     bool fetchOne();
     bool ensureRow(std::size_t row);
     void run(bool keepCursor);
@@ -99,6 +106,9 @@ private:
     QHash<QString, QString> displayFormats_; // by upper-case field name
     RowStore rows_;
     std::size_t current_ = 0;
+    static constexpr std::size_t kForwardWindow = 4096;
+    std::size_t discarded_ = 0; // rows dropped by forward-only reading
+    bool uniDirectional_ = false;
     bool active_ = false;
     bool exhausted_ = true;
     bool eof_ = true;

@@ -11,19 +11,44 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 void RowStore::reset(int columnCount) {
     columns_ = columnCount;
     rows_ = 0;
-    cells_.clear();
+    blocks_.clear();
     chunks_.clear();
     chunkUsed_ = chunkSize_ = arenaBytes_ = 0;
 }
 
-RowStore::Cell* RowStore::appendRow() {
-    if (columns_ == 0) {
-        ++rows_;
-        return nullptr;
+void RowStore::keepOnlyLastRow() {
+    if (rows_ == 0)
+        return;
+    std::vector<Cell> last(columns_);
+    std::vector<QByteArray> bytes(columns_);
+    for (int i = 0; i < columns_; ++i) {
+        last[i] = cell(rows_ - 1, i);
+        if (last[i].kind == Kind::Text || last[i].kind == Kind::Blob)
+            bytes[i] = QByteArray(last[i].bytes, last[i].size);
     }
-    const std::size_t start = cells_.size();
-    cells_.resize(start + columns_);
-    return cells_.data() + start;
+    rows_ = 0;
+    if (chunks_.size() > 1)
+        chunks_.erase(chunks_.begin() + 1, chunks_.end());
+    chunkUsed_ = 0;
+    chunkSize_ = arenaBytes_ = chunks_.empty() ? 0 : kChunkBytes;
+    Cell* cells = appendRow();
+    for (int i = 0; i < columns_; ++i) {
+        cells[i] = last[i];
+        if (last[i].kind == Kind::Text || last[i].kind == Kind::Blob)
+            cells[i].bytes = store(bytes[i].constData(), bytes[i].size());
+    }
+}
+
+RowStore::Cell* RowStore::appendRow() {
+    const std::size_t row = rows_++;
+    if (columns_ == 0)
+        return nullptr;
+    const std::size_t block = row >> kBlockShift;
+    if (block == blocks_.size())
+        blocks_.push_back(std::make_unique_for_overwrite<Cell[]>(kBlockRows * columns_));
+    Cell* cells = &blocks_[block][(row & kBlockMask) * columns_];
+    std::memset(static_cast<void*>(cells), 0, sizeof(Cell) * columns_);
+    return cells;
 }
 
 const char* RowStore::store(const void* data, std::size_t size) {
@@ -70,6 +95,8 @@ Variant RowStore::value(std::size_t row, int column) const {
     return {};
 }
 
-std::size_t RowStore::bytesUsed() const { return cells_.capacity() * sizeof(Cell) + arenaBytes_; }
+std::size_t RowStore::bytesUsed() const {
+    return blocks_.size() * kBlockRows * columns_ * sizeof(Cell) + arenaBytes_;
+}
 
 } // namespace nexar::db

@@ -1,6 +1,14 @@
 #include "platform/db/SqliteConnection.h"
 
 #include "platform/core/Exception.h"
+#include "platform/db/oracle/Catalog.h"
+#include "platform/db/oracle/DatabaseObjects.h"
+#include "platform/db/oracle/Errors.h"
+#include "platform/db/oracle/Functions.h"
+#include "platform/db/oracle/Routines.h"
+#include "platform/db/oracle/Session.h"
+#include "platform/db/oracle/TranslationCache.h"
+#include "platform/db/oracle/Translator.h"
 
 #include <QByteArray>
 #include <sqlite3.h>
@@ -56,9 +64,26 @@ void bindParams(sqlite3* db, sqlite3_stmt* stmt, const ParamList& params) {
     }
 }
 
+FieldType fieldTypeOf(oracle::OType type) {
+    switch (type) {
+    case oracle::OType::Number:
+        return FieldType::Float;
+    case oracle::OType::Text:
+        return FieldType::Text;
+    case oracle::OType::Date:
+        return FieldType::DateTime;
+    case oracle::OType::Blob:
+        return FieldType::Blob;
+    default:
+        return FieldType::Unknown;
+    }
+}
+
 class SqliteCursor : public Cursor {
 public:
-    SqliteCursor(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    // Names and types of the result columns as Oracle gives them, when the statement was translated.
+    SqliteCursor(sqlite3* db, sqlite3_stmt* stmt, const std::vector<oracle::OutputColumn>* described = nullptr)
+        : db_(db), stmt_(stmt), described_(described) {}
 
     // Runs the statement up to its first row; DML runs to completion.
     void start() {
@@ -68,6 +93,12 @@ public:
             ColumnInfo c;
             c.name = QString::fromUtf8(sqlite3_column_name(stmt_, i));
             c.type = fieldTypeFromDeclared(sqlite3_column_decltype(stmt_, i));
+            if (described_ && static_cast<int>(described_->size()) == n) {
+                const oracle::OutputColumn& d = (*described_)[i];
+                c.name = d.name;
+                if (fieldTypeOf(d.type) != FieldType::Unknown)
+                    c.type = fieldTypeOf(d.type);
+            }
             if (c.type == FieldType::Unknown)
                 c.type = hasRow_ ? typeOfStorage(sqlite3_column_type(stmt_, i)) : FieldType::Text;
             columns_.append(c);
@@ -100,21 +131,23 @@ public:
         const int n = static_cast<int>(columns_.size());
         for (int i = 0; i < n; ++i) {
             RowStore::Cell& cell = cells[i];
-            switch (sqlite3_column_type(stmt_, i)) {
+            // One locked call per column; the sqlite3_value accessors below take no mutex.
+            sqlite3_value* value = sqlite3_column_value(stmt_, i);
+            switch (sqlite3_value_type(value)) {
             case SQLITE_NULL:
                 break;
             case SQLITE_INTEGER:
             case SQLITE_FLOAT:
                 cell.kind = isDate_[i] ? RowStore::Kind::DateTime : RowStore::Kind::Number;
-                cell.number = sqlite3_column_double(stmt_, i);
+                cell.number = sqlite3_value_double(value);
                 break;
             case SQLITE_BLOB:
-                store.setBlob(cell, sqlite3_column_blob(stmt_, i),
-                              static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
+                store.setBlob(cell, sqlite3_value_blob(value),
+                              static_cast<std::size_t>(sqlite3_value_bytes(value)));
                 break;
             default: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-                store.setText(cell, text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
+                const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                store.setText(cell, text, static_cast<std::size_t>(sqlite3_value_bytes(value)));
                 break;
             }
             }
@@ -151,6 +184,7 @@ private:
 
     sqlite3* db_;
     sqlite3_stmt* stmt_;
+    const std::vector<oracle::OutputColumn>* described_;
     QList<ColumnInfo> columns_;
     std::vector<bool> isDate_;
     bool hasRow_ = false;
@@ -158,7 +192,254 @@ private:
     qint64 changes_ = 0;
 };
 
+// The outcome of a block or a SET ROLE: no rows.
+class DoneCursor : public Cursor {
+public:
+    explicit DoneCursor(qint64 changes) : changes_(changes) {}
+    const QList<ColumnInfo>& columns() const override { return columns_; }
+    bool fetch(RowStore&) override { return false; }
+    qint64 rowsAffected() const override { return changes_; }
+
+private:
+    QList<ColumnInfo> columns_;
+    qint64 changes_;
+};
+
+// A translated statement that keeps its translation alive while its cursor lives.
+class TranslatedCursor : public SqliteCursor {
+public:
+    TranslatedCursor(sqlite3* db, sqlite3_stmt* stmt, std::shared_ptr<const oracle::Translation> tr)
+        : SqliteCursor(db, stmt, &tr->columns), tr_(std::move(tr)) {}
+
+private:
+    std::shared_ptr<const oracle::Translation> tr_;
+};
+
+oracle::OType bindType(const Param& p) {
+    if (p.isNull())
+        return oracle::OType::Unknown;
+    switch (p.value().type()) {
+    case Variant::Type::Number:
+        return oracle::OType::Number;
+    case Variant::Type::DateTime:
+        return oracle::OType::Date;
+    case Variant::Type::Text:
+        return p.value().toString().isEmpty() ? oracle::OType::Unknown : oracle::OType::Text;
+    case Variant::Type::Blob:
+        return oracle::OType::Blob;
+    default:
+        return oracle::OType::Unknown;
+    }
+}
+
+sqlite3_stmt* prepare(sqlite3* db, const QString& sql) {
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(db);
+    }
+    if (!stmt)
+        throw EDatabaseError(QStringLiteral("ORA-00900: invalid SQL statement"));
+    return stmt;
+}
+
+// Binds ?N to the parameter named binds[N-1]; SYSDATE gets the statement's clock reading.
+void bindTranslated(sqlite3* db, sqlite3_stmt* stmt, const oracle::SqlText& text, const ParamList& params,
+                    oracle::SessionState& session) {
+    for (int i = 0; i < text.binds.size(); ++i) {
+        const QString& name = text.binds[i];
+        if (name == oracle::kSysdateBind) {
+            if (sqlite3_bind_double(stmt, i + 1, session.now()) != SQLITE_OK)
+                fail(db);
+            continue;
+        }
+        const Param* p = params.find(name);
+        if (!p)
+            throw EDatabaseError(QStringLiteral("ORA-01008: not all variables bound"));
+        if (p->value().type() == Variant::Type::Text && p->value().toString().isEmpty()) {
+            // Oracle has no empty text: '' is NULL
+            sqlite3_bind_null(stmt, i + 1);
+            continue;
+        }
+        bindValue(db, stmt, i + 1, *p);
+    }
+}
+
+// Runs a statement that returns no rows to its end.
+void runToEnd(sqlite3* db, sqlite3_stmt* stmt) {
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        throw EDatabaseError(message);
+    }
+    sqlite3_finalize(stmt);
+}
+
+void execPlain(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : "unknown error");
+        sqlite3_free(error);
+        throw EDatabaseError(message);
+    }
+}
+
 } // namespace
+
+struct SqliteConnection::Oracle {
+    explicit Oracle(sqlite3* db) : session(db), routines(db), catalog(db) {}
+    oracle::SessionState session;
+    oracle::Routines routines;
+    oracle::SqliteCatalog catalog;
+    oracle::TranslationCache cache;
+    int schemaVersion = -1;
+    sqlite3_stmt* schemaQuery = nullptr;
+};
+
+SqliteConnection::SqliteConnection(sqlite3* db, bool owns)
+    : db_(db), owns_(owns), oracle_(std::make_unique<Oracle>(db)) {
+    oracle_->session.install();
+    oracle::registerOracleFunctions(db_, &oracle_->session);
+    oracle_->routines.load();
+}
+
+void SqliteConnection::setSessionUser(const QString& user) {
+    oracle_->session.setValue(QString::fromLatin1(oracle::sessionkey::kUser), user);
+}
+
+void SqliteConnection::setClockOffset(double days) {
+    oracle_->session.setValue(QString::fromLatin1(oracle::sessionkey::kClockOffset), days);
+}
+
+void SqliteConnection::reloadRoutines() {
+    oracle_->routines.load();
+    clearTranslationCache();
+}
+
+void SqliteConnection::clearTranslationCache() {
+    oracle_->cache.clear();
+    oracle_->catalog.invalidate();
+}
+
+std::size_t SqliteConnection::cachedTranslations() const { return oracle_->cache.size(); }
+
+void SqliteConnection::refreshIfSchemaChanged() {
+    if (!oracle_->schemaQuery)
+        oracle_->schemaQuery = prepare(db_, QStringLiteral("PRAGMA main.schema_version"));
+    int version = -1;
+    if (sqlite3_step(oracle_->schemaQuery) == SQLITE_ROW)
+        version = sqlite3_column_int(oracle_->schemaQuery, 0);
+    sqlite3_reset(oracle_->schemaQuery);
+    if (version != oracle_->schemaVersion) {
+        oracle_->schemaVersion = version;
+        oracle_->routines.load();
+        clearTranslationCache();
+    }
+}
+
+std::shared_ptr<const oracle::Translation> SqliteConnection::translation(const QString& sql,
+                                                                         const ParamList& params) {
+    oracle::BindTypes types;
+    QString key = sql;
+    key += QChar(0x1f);
+    for (const Param& p : params.all()) {
+        const oracle::OType t = bindType(p);
+        types.insert(p.name().toUpper(), t);
+        key += p.name().toUpper() + QLatin1Char('=') + QString::number(static_cast<int>(t)) + QLatin1Char(';');
+    }
+    if (auto cached = oracle_->cache.find(key))
+        return cached;
+    auto tr = std::make_shared<const oracle::Translation>(oracle::translate(sql, oracle_->catalog, types));
+    // a SET ROLE text holds a password: never kept
+    if (tr->kind != oracle::Translation::Kind::SetRole && tr->kind != oracle::Translation::Kind::Ddl)
+        oracle_->cache.insert(key, tr);
+    return tr;
+}
+
+std::unique_ptr<Cursor> SqliteConnection::runBlock(const oracle::Translation& tr, const ParamList& params) {
+    execPlain(db_, "SAVEPOINT nexar_block");
+    qint64 changes = 0;
+    try {
+        for (const oracle::Translation::Step& step : tr.steps) {
+            if (step.routine.isEmpty()) {
+                sqlite3_stmt* stmt = prepare(db_, step.dml.sql);
+                try {
+                    bindTranslated(db_, stmt, step.dml, params, oracle_->session);
+                } catch (...) {
+                    sqlite3_finalize(stmt);
+                    throw;
+                }
+                runToEnd(db_, stmt);
+                changes += sqlite3_changes64(db_);
+                continue;
+            }
+            std::vector<sqlite3_value*> args;
+            if (!step.args.sql.isEmpty()) {
+                sqlite3_stmt* stmt = prepare(db_, step.args.sql);
+                try {
+                    bindTranslated(db_, stmt, step.args, params, oracle_->session);
+                } catch (...) {
+                    sqlite3_finalize(stmt);
+                    throw;
+                }
+                if (sqlite3_step(stmt) != SQLITE_ROW) {
+                    const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+                    sqlite3_finalize(stmt);
+                    throw EDatabaseError(message);
+                }
+                for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                    args.push_back(sqlite3_value_dup(sqlite3_column_value(stmt, i)));
+                sqlite3_finalize(stmt);
+            }
+            try {
+                oracle_->routines.call(step.routine, static_cast<int>(args.size()), args.data());
+            } catch (...) {
+                for (sqlite3_value* v : args)
+                    sqlite3_value_free(v);
+                throw;
+            }
+            for (sqlite3_value* v : args)
+                sqlite3_value_free(v);
+        }
+    } catch (...) {
+        // Oracle rolls the whole block back when one of its steps fails
+        sqlite3_exec(db_, "ROLLBACK TO nexar_block; RELEASE nexar_block", nullptr, nullptr, nullptr);
+        throw;
+    }
+    execPlain(db_, "RELEASE nexar_block");
+    return std::make_unique<DoneCursor>(changes);
+}
+
+void SqliteConnection::enableRole(const oracle::Translation& tr) {
+    const QString role = tr.role.toUpper();
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT password_hash FROM \"%1\" WHERE upper(role) = ?1")
+                               .arg(QLatin1String(oracle::kRolesTable))
+                               .toUtf8();
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        oracle::raiseOra(1919, QStringLiteral("role '%1' does not exist").arg(role));
+    }
+    const QByteArray name = role.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+    const QString stored =
+        found ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) : QString();
+    sqlite3_finalize(stmt);
+    if (!found)
+        oracle::raiseOra(1919, QStringLiteral("role '%1' does not exist").arg(role));
+    if (tr.password.isEmpty() || oracle::rolePasswordHash(tr.password).compare(stored, Qt::CaseInsensitive) != 0)
+        oracle::raiseOra(1979, QStringLiteral("missing or invalid password for role '%1'").arg(role));
+    const QString key = QString::fromLatin1(oracle::sessionkey::kRoles);
+    QStringList roles = oracle_->session.value(key).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (!roles.contains(role))
+        roles << role;
+    oracle_->session.setValue(key, roles.join(QLatin1Char(',')));
+}
 
 FieldType fieldTypeFromDeclared(const char* declaredType) {
     if (!declaredType)
@@ -198,26 +479,55 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path) {
 }
 
 SqliteConnection::~SqliteConnection() {
+    sqlite3_finalize(oracle_->schemaQuery);
+    if (!owns_) {
+        // the host's handle lives on: nothing may point into this object any more
+        oracle_->session.uninstall();
+        oracle::unregisterOracleFunctions(db_);
+    }
+    oracle_.reset();
     if (owns_)
         sqlite3_close_v2(db_);
 }
 
 std::unique_ptr<Cursor> SqliteConnection::execute(const QString& sql, const ParamList& params) {
-    const QByteArray utf8 = sql.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr) !=
-        SQLITE_OK)
-        fail(db_);
-    if (!stmt)
-        throw EDatabaseError(QStringLiteral("ORA-00900: invalid SQL statement"));
+    refreshIfSchemaChanged();
+    const std::shared_ptr<const oracle::Translation> tr = translation(sql, params);
+    switch (tr->kind) {
+    case oracle::Translation::Kind::Block:
+        return runBlock(*tr, params);
+    case oracle::Translation::Kind::SetRole:
+        enableRole(*tr);
+        return std::make_unique<DoneCursor>(0);
+    case oracle::Translation::Kind::Ddl: {
+        // DDL is SQLite's own; it only has to be recognised
+        sqlite3_stmt* stmt = prepare(db_, tr->main.sql);
+        try {
+            bindParams(db_, stmt, params);
+        } catch (...) {
+            sqlite3_finalize(stmt);
+            throw;
+        }
+        auto cursor = std::make_unique<SqliteCursor>(db_, stmt);
+        cursor->start();
+        refreshIfSchemaChanged();
+        return cursor;
+    }
+    default:
+        break;
+    }
+    sqlite3_stmt* stmt = prepare(db_, tr->main.sql);
     try {
-        bindParams(db_, stmt, params);
+        bindTranslated(db_, stmt, tr->main, params, oracle_->session);
     } catch (...) {
         sqlite3_finalize(stmt);
         throw;
     }
-    auto cursor = std::make_unique<SqliteCursor>(db_, stmt);
+    auto cursor = std::make_unique<TranslatedCursor>(db_, stmt, tr);
     cursor->start();
+    if (tr->kind == oracle::Translation::Kind::Dml &&
+        tr->main.sql.contains(QLatin1String(oracle::kRoutinesTable)))
+        reloadRoutines();
     return cursor;
 }
 

@@ -6,7 +6,14 @@ struct sqlite3;
 
 namespace nexar::db {
 
-// The embedded driver: a SQLite database file, opened here or adopted from the host.
+namespace oracle {
+struct Translation;
+}
+
+// The embedded driver: a SQLite database file, opened here or adopted from the host. Statements
+// are Oracle SQL; each goes through the Oracle dialect translator (platform/db/oracle), whose
+// translations are cached per statement text and bind types. The database objects it relies on
+// (routines, session state, roles) are described in platform/db/oracle/DatabaseObjects.h.
 class SqliteConnection : public Connection {
 public:
     // Adopts an open handle; the host keeps ownership.
@@ -22,11 +29,30 @@ public:
 
     sqlite3* handle() const { return db_; }
 
+    // Session state seen by the SQL (see platform/db/oracle/DatabaseObjects.h).
+    // What USER answers.
+    void setSessionUser(const QString& user);
+    // Days added to the local clock for SYSDATE (a server clock ahead of the workstation).
+    void setClockOffset(double days);
+    // Re-reads "NEXAR$ROUTINES" after routines were added or changed.
+    void reloadRoutines();
+    // Forgets cached translations and table types (done by itself when the schema changes).
+    void clearTranslationCache();
+    // Translations held in the cache, for measurements.
+    std::size_t cachedTranslations() const;
+
 private:
-    SqliteConnection(sqlite3* db, bool owns) : db_(db), owns_(owns) {}
+    struct Oracle;
+
+    SqliteConnection(sqlite3* db, bool owns);
+    std::shared_ptr<const oracle::Translation> translation(const QString& sql, const ParamList& params);
+    void refreshIfSchemaChanged();
+    std::unique_ptr<Cursor> runBlock(const oracle::Translation& tr, const ParamList& params);
+    void enableRole(const oracle::Translation& tr);
 
     sqlite3* db_;
     bool owns_;
+    std::unique_ptr<Oracle> oracle_;
 };
 
 // Maps a declared column type (DATE, NUMBER, VARCHAR2, BLOB, ...) to a field type.

@@ -1,0 +1,34 @@
+// The three entry points the host calls. Failures propagate to the host as C++ exceptions
+// derived from std::exception, so the host sees its call fail.
+#include "include/nexar_module.h"
+#include "module/ModuleApplication.h"
+#include "module/Startup.h"
+#include "reports/shipping/TF_RExpedicaoV2.h"
+
+#include <QApplication>
+
+namespace {
+
+// The load may come before the host made its QApplication; the start-up then waits for the
+// first export.
+__attribute__((constructor)) void onLibraryLoad() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        nexar::module::InicializaModulo();
+}
+
+} // namespace
+
+extern "C" {
+
+NEXAR_EXPORT void DBSync(void*, void* connection, void*) { nexar::module::bindHost(connection); }
+
+NEXAR_EXPORT void Ex_F_RExpedicaoV2(void*, unsigned char modal) {
+    using namespace nexar;
+    module::ensureStarted();
+    auto* window = new shipping::TF_RExpedicaoV2(module::ModuleApplication::instance().handle());
+    shipping::F_RExpedicaoV2 = window;
+    module::Exibe(window, modal != 0);
+}
+
+NEXAR_EXPORT void LibExit(void) { nexar::module::releaseModule(); }
+}

@@ -1,0 +1,106 @@
+#include "module/Startup.h"
+
+#include "datamodule/DataModuleLibrary.h"
+#include "datamodule/SessionUtils.h"
+#include "include/nexar_module.h"
+#include "module/ModuleApplication.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Format.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/MessageService.h"
+
+#include <QApplication>
+#include <cmath>
+
+namespace nexar::module {
+
+namespace {
+
+bool started = false;
+LocalClock localClock = &datetime::now;
+
+// Until the error dialog takes over, failures are shown with their own text.
+void showFailure(QObject*, const std::exception& error) {
+    ui::messages().message(ModuleApplication::instance().handle(), QStringLiteral("Erro"),
+                           QString::fromUtf8(error.what()), ui::MessageIcon::Critical, ui::Ok);
+}
+
+int languageOf(const db::Database& database) {
+    bool ok = false;
+    const int number = database.paramValue(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
+    return ok ? number : 1;
+}
+
+} // namespace
+
+void InicializaModulo() {
+    if (started)
+        return;
+    ModuleApplication& app = ModuleApplication::instance();
+    datamodule::DataModule_Library = new datamodule::TDataModule_Library(&app);
+    format::Settings settings = format::settings();
+    settings.shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    format::setSettings(settings);
+    started = true;
+}
+
+bool isStarted() { return started; }
+
+void ensureStarted() { InicializaModulo(); }
+
+void bindHost(void* connection) {
+    ensureStarted();
+    ModuleApplication::instance().handle();
+    ui::setExceptionHandler(&showFailure);
+    db::Database& db = datamodule::DataModule_Library->Database1;
+    db.closeDatasets();
+    db.close();
+    const auto* host = static_cast<const NexarDbConnection*>(connection);
+    db.attach(host);
+    const QString params = datamodule::SincronizaParametros();
+    db.detach();
+    db.setParams(params.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+    db.attach(host);
+    datamodule::DataModule_Library->siLangDispatcher_Main.setLanguageNumber(languageOf(db));
+}
+
+bool clocksDiffer(double server, double local) {
+    // whole seconds, so that exactly three hours is never lost to rounding
+    const auto seconds = std::llround((server - local) * datetime::kSecondsPerDay);
+    return std::llabs(seconds) > 3 * 3600;
+}
+
+void Exibe(QDialog* window, bool modal) {
+    if (!modal) {
+        window->show();
+        return;
+    }
+    try {
+        const double server = datamodule::DataHoraServidor();
+        if (clocksDiffer(server, localClock())) {
+            ui::messages().message(
+                ModuleApplication::instance().handle(), QStringLiteral("Aviso"),
+                QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                ui::MessageIcon::Warning, ui::Ok);
+        } else {
+            window->exec();
+        }
+    } catch (...) {
+        delete window;
+        throw;
+    }
+    delete window;
+}
+
+void releaseModule() {
+    if (!started)
+        return;
+    delete datamodule::DataModule_Library;
+    datamodule::DataModule_Library = nullptr;
+    started = false;
+    ModuleApplication::release();
+}
+
+void setLocalClock(LocalClock clock) { localClock = clock ? clock : &datetime::now; }
+
+} // namespace nexar::module

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace nexar::db::oracle {
+
+struct Select;
+struct Expr;
+using ExprPtr = std::unique_ptr<Expr>;
+
+struct OrderItem {
+    ExprPtr expr;
+    bool desc = false;
+    enum class Nulls { Default, First, Last } nulls = Nulls::Default;
+};
+
+struct Window {
+    std::vector<ExprPtr> partition;
+    std::vector<OrderItem> order;
+};
+
+// An expression as written. pos/end delimit its text, which names unaliased result columns.
+struct Expr {
+    enum class Kind {
+        Number, String, Null, Bind, Column, Star, Sysdate, User,
+        Neg, Binary,  // text: + - * / ||
+        Compare,      // text: = <> < > <= >=
+        And, Or, Not,
+        Func,         // path: the (possibly dotted) name; args; distinct; star (COUNT(*))
+        Case,         // args: [operand] when, then, ... [else]
+        Between, In, Like, IsNull, Exists, Subquery
+    };
+
+    explicit Expr(Kind k) : kind(k) {}
+
+    Kind kind;
+    QString text;      // literal, bind name, operator
+    QStringList path;  // column or function name parts, Oracle-folded
+    std::vector<ExprPtr> args;
+    std::unique_ptr<Select> sub; // Exists, Subquery, In with a subquery
+    std::unique_ptr<Window> over;
+    bool outerMark = false; // column(+)
+    bool negated = false;   // NOT BETWEEN / NOT IN / NOT LIKE / IS NOT NULL
+    bool distinct = false;
+    bool star = false;
+    bool hasOperand = false; // simple CASE
+    bool hasElse = false;
+    int pos = 0;
+    int end = 0;
+};
+
+struct SelectItem {
+    ExprPtr expr; // null for a star
+    QStringList starQualifier; // T.* -> {"T"}; * -> {}
+    bool isStar = false;
+    QString alias;
+    bool hasAlias = false;
+    int pos = 0;
+    int end = 0;
+};
+
+struct FromItem {
+    enum class Join { Comma, Inner, Left, Cross };
+    QStringList table; // schema-qualified name parts
+    std::unique_ptr<Select> sub;
+    QString alias;
+    Join join = Join::Comma;
+    ExprPtr on;
+    int pos = 0;
+};
+
+struct Select {
+    bool distinct = false;
+    std::vector<SelectItem> items;
+    std::vector<FromItem> from;
+    ExprPtr where;
+    std::vector<ExprPtr> groupBy;
+    ExprPtr having;
+    std::vector<OrderItem> orderBy; // of the whole compound when setNext is set
+    QString setOp;                  // UNION, UNION ALL, MINUS, INTERSECT
+    std::unique_ptr<Select> setNext;
+    int pos = 0;
+};
+
+struct Statement;
+
+// One step of an anonymous block: a procedure call or a DML statement.
+struct BlockStep {
+    QStringList routine; // empty for DML
+    std::vector<ExprPtr> args;
+    std::unique_ptr<Statement> dml;
+    bool isNull = false; // NULL;
+};
+
+struct Statement {
+    enum class Kind { Select, Insert, Update, Delete, Block, SetRole, Ddl };
+    Kind kind = Kind::Select;
+    std::unique_ptr<Select> select; // Select, INSERT ... SELECT
+    QStringList table;              // DML target
+    QString alias;
+    QStringList columns;            // INSERT column list
+    std::vector<ExprPtr> values;    // INSERT VALUES, UPDATE SET right sides
+    QStringList setColumns;         // UPDATE SET left sides
+    ExprPtr where;
+    std::vector<BlockStep> steps;
+    QString role;
+    QString password; // SET ROLE; never echoed
+};
+
+} // namespace nexar::db::oracle

@@ -1,0 +1,120 @@
+#include "platform/db/oracle/Catalog.h"
+
+#include "platform/db/oracle/DatabaseObjects.h"
+
+#include <sqlite3.h>
+
+namespace nexar::db::oracle {
+
+namespace {
+
+QString columnText(sqlite3_stmt* stmt, int i) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// Runs a query and hands each row to the callback; a failure (e.g. a missing table) yields no row.
+template <typename F>
+void eachRow(sqlite3* db, const QString& sql, const QString& arg, F&& row) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    if (!arg.isNull()) {
+        const QByteArray utf8 = arg.toUtf8();
+        sqlite3_bind_text(stmt, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        row(stmt);
+    sqlite3_finalize(stmt);
+}
+
+QString quoted(const QString& name) {
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+} // namespace
+
+OType typeFromDeclared(const QString& declared) {
+    const QString t = declared.toUpper();
+    if (t.isEmpty())
+        return OType::Unknown;
+    if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME")))
+        return OType::Date;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+        t.contains(QLatin1String("TEXT")))
+        return OType::Text;
+    if (t.contains(QLatin1String("BLOB")) || t.contains(QLatin1String("RAW")))
+        return OType::Blob;
+    if (t.contains(QLatin1String("NUM")) || t.contains(QLatin1String("INT")) ||
+        t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+        t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("DEC")))
+        return OType::Number;
+    return OType::Unknown;
+}
+
+const Catalog::Table* SqliteCatalog::table(const QString& name) {
+    const QString key = name.toUpper();
+    auto it = tables_.constFind(key);
+    if (it != tables_.constEnd())
+        return it->get();
+    std::shared_ptr<Table> table;
+    eachRow(db_, QStringLiteral("PRAGMA main.table_info(%1)").arg(quoted(key)), QString(),
+            [&](sqlite3_stmt* stmt) {
+                if (!table) {
+                    table = std::make_shared<Table>();
+                    table->sqlName = key;
+                }
+                table->columns.push_back({columnText(stmt, 1), typeFromDeclared(columnText(stmt, 2))});
+            });
+    if (table) {
+        eachRow(db_,
+                QStringLiteral("SELECT upper(column_name), data_type FROM \"%1\" WHERE upper(table_name) = ?1")
+                    .arg(QLatin1String(kColumnTypesTable)),
+                key, [&](sqlite3_stmt* stmt) {
+                    const QString column = columnText(stmt, 0);
+                    for (Column& c : table->columns)
+                        if (c.name.toUpper() == column)
+                            c.type = typeFromDeclared(columnText(stmt, 1));
+                });
+    }
+    tables_.insert(key, table);
+    return table.get();
+}
+
+void SqliteCatalog::loadRoutines() {
+    routines_.clear();
+    eachRow(db_,
+            QStringLiteral("SELECT upper(name), upper(kind), upper(result_type) FROM \"%1\"")
+                .arg(QLatin1String(kRoutinesTable)),
+            QString(), [&](sqlite3_stmt* stmt) {
+                Routine r;
+                r.name = columnText(stmt, 0);
+                r.isFunction = columnText(stmt, 1) == QLatin1String("FUNCTION");
+                r.result = r.isFunction ? typeFromDeclared(columnText(stmt, 2)) : OType::Unknown;
+                routines_.insert(r.name, r);
+            });
+    routinesLoaded_ = true;
+}
+
+const QHash<QString, Catalog::Routine>& SqliteCatalog::routines() {
+    if (!routinesLoaded_)
+        loadRoutines();
+    return routines_;
+}
+
+const Catalog::Routine* SqliteCatalog::routine(const QString& name) {
+    const auto& all = routines();
+    auto it = all.constFind(name.toUpper());
+    return it == all.constEnd() ? nullptr : &*it;
+}
+
+void SqliteCatalog::invalidate() {
+    tables_.clear();
+    routinesLoaded_ = false;
+}
+
+} // namespace nexar::db::oracle

@@ -1,0 +1,465 @@
+#include "platform/db/oracle/Functions.h"
+
+#include "platform/core/Exception.h"
+#include "platform/db/oracle/Errors.h"
+#include "platform/db/oracle/Formats.h"
+#include "platform/db/oracle/Session.h"
+
+#include <QDate>
+#include <cmath>
+#include <optional>
+#include <sqlite3.h>
+#include <vector>
+
+namespace nexar::db::oracle {
+
+namespace {
+
+using Args = sqlite3_value**;
+
+SessionState& session(sqlite3_context* ctx) { return *static_cast<SessionState*>(sqlite3_user_data(ctx)); }
+
+bool isNumber(sqlite3_value* v) {
+    const int t = sqlite3_value_type(v);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+
+QString rawText(sqlite3_value* v) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+// A value where Oracle wants text: numbers in Oracle's way, '' as null.
+std::optional<QString> textArg(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return std::nullopt;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return numberText(sqlite3_value_double(v));
+    case SQLITE_BLOB:
+        raiseOra(932, QStringLiteral("inconsistent datatypes: expected CHAR got BLOB"));
+    default: {
+        QString s = rawText(v);
+        if (s.isEmpty())
+            return std::nullopt;
+        return s;
+    }
+    }
+}
+
+std::optional<double> numArg(sqlite3_value* v) {
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return std::nullopt;
+    if (isNumber(v))
+        return sqlite3_value_double(v);
+    const std::optional<QString> s = textArg(v);
+    if (!s)
+        return std::nullopt;
+    return parseNumber(*s);
+}
+
+void resultText(sqlite3_context* ctx, const QString& s) {
+    if (s.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray utf8 = s.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void resultNumber(sqlite3_context* ctx, std::optional<double> v) {
+    if (v)
+        sqlite3_result_double(ctx, *v);
+    else
+        sqlite3_result_null(ctx);
+}
+
+QString dateFormatArg(sqlite3_context* ctx, int argc, Args argv) {
+    if (argc < 2)
+        return session(ctx).dateFormat();
+    return textArg(argv[1]).value_or(QString());
+}
+
+// Session date from text or a date already.
+std::optional<double> dateArg(sqlite3_context* ctx, sqlite3_value* v) {
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return std::nullopt;
+    if (isNumber(v))
+        return sqlite3_value_double(v);
+    const std::optional<QString> s = textArg(v);
+    if (!s)
+        return std::nullopt;
+    return parseDate(*s, session(ctx).dateFormat());
+}
+
+// ---- the functions
+void concat(sqlite3_context* ctx, int argc, Args argv) {
+    QString out;
+    for (int i = 0; i < argc; ++i)
+        out += textArg(argv[i]).value_or(QString());
+    resultText(ctx, out);
+}
+
+void dateText(sqlite3_context* ctx, int, Args argv) {
+    if (!isNumber(argv[0])) {
+        resultText(ctx, textArg(argv[0]).value_or(QString()));
+        return;
+    }
+    resultText(ctx, formatDate(sqlite3_value_double(argv[0]), session(ctx).dateFormat()));
+}
+
+void toChar(sqlite3_context* ctx, int argc, Args argv) {
+    if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    if (argc == 1)
+        return resultText(ctx, textArg(argv[0]).value_or(QString()));
+    const std::optional<double> v = numArg(argv[0]);
+    if (!v)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, formatNumber(*v, *textArg(argv[1])));
+}
+
+void toCharDate(sqlite3_context* ctx, int argc, Args argv) {
+    if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const std::optional<double> d = dateArg(ctx, argv[0]);
+    if (!d)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, formatDate(*d, dateFormatArg(ctx, argc, argv)));
+}
+
+void toDate(sqlite3_context* ctx, int argc, Args argv) {
+    const std::optional<QString> s = textArg(argv[0]);
+    if (!s || (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, parseDate(*s, dateFormatArg(ctx, argc, argv)));
+}
+
+void toNumber(sqlite3_context* ctx, int, Args argv) { resultNumber(ctx, numArg(argv[0])); }
+
+void divide(sqlite3_context* ctx, int, Args argv) {
+    const auto a = numArg(argv[0]);
+    const auto b = numArg(argv[1]);
+    if (!a || !b)
+        return sqlite3_result_null(ctx);
+    if (*b == 0)
+        raiseOra(1476, QStringLiteral("divisor is equal to zero"));
+    sqlite3_result_double(ctx, *a / *b);
+}
+
+void truncDate(sqlite3_context* ctx, int argc, Args argv) {
+    const std::optional<double> d = dateArg(ctx, argv[0]);
+    if (!d)
+        return sqlite3_result_null(ctx);
+    const QString f = argc > 1 ? textArg(argv[1]).value_or(QString()).toUpper() : QStringLiteral("DD");
+    const double day = std::floor(*d + 1e-9);
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
+    double out;
+    if (f == QLatin1String("DD") || f == QLatin1String("DDD") || f == QLatin1String("J"))
+        out = day;
+    else if (f == QLatin1String("MM") || f == QLatin1String("MON") || f == QLatin1String("MONTH"))
+        out = day - (date.day() - 1);
+    else if (f == QLatin1String("YYYY") || f == QLatin1String("YEAR") || f == QLatin1String("YY") ||
+             f == QLatin1String("Y") || f == QLatin1String("RR") || f == QLatin1String("RRRR"))
+        out = day - (date.dayOfYear() - 1);
+    else if (f == QLatin1String("HH") || f == QLatin1String("HH24") || f == QLatin1String("HH12"))
+        out = std::floor(*d * 24 + 1e-7) / 24;
+    else if (f == QLatin1String("MI"))
+        out = std::floor(*d * 1440 + 1e-6) / 1440;
+    else
+        raiseOra(1898, QStringLiteral("too many precision specifiers"));
+    sqlite3_result_double(ctx, out);
+}
+
+double scaled(double v, double n, bool round) {
+    const double p = std::pow(10.0, n);
+    const double x = v * p;
+    // decimal values such as 2.675 are stored a hair below; Oracle computes in decimal
+    const double nudge = std::copysign(1e-9 * std::max(1.0, std::fabs(x)), x);
+    return (round ? std::round(x + nudge) : std::trunc(x + nudge)) / p;
+}
+
+void truncNumber(sqlite3_context* ctx, int argc, Args argv) {
+    const auto v = numArg(argv[0]);
+    const auto n = argc > 1 ? numArg(argv[1]) : std::optional<double>(0);
+    if (!v || !n)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, scaled(*v, std::trunc(*n), false));
+}
+
+void roundNumber(sqlite3_context* ctx, int argc, Args argv) {
+    const auto v = numArg(argv[0]);
+    const auto n = argc > 1 ? numArg(argv[1]) : std::optional<double>(0);
+    if (!v || !n)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, scaled(*v, std::trunc(*n), true));
+}
+
+void substr(sqlite3_context* ctx, int argc, Args argv) {
+    const auto s = textArg(argv[0]);
+    const auto start = numArg(argv[1]);
+    const auto len = argc > 2 ? numArg(argv[2]) : std::optional<double>(1e9);
+    if (!s || !start || !len)
+        return sqlite3_result_null(ctx);
+    const qint64 size = s->size();
+    qint64 from = static_cast<qint64>(std::trunc(*start));
+    if (from == 0)
+        from = 1;
+    if (from < 0)
+        from = size + from + 1;
+    const qint64 count = static_cast<qint64>(std::trunc(*len));
+    if (from < 1 || from > size || count < 1)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, s->mid(from - 1, count));
+}
+
+void length(sqlite3_context* ctx, int, Args argv) {
+    const auto s = textArg(argv[0]);
+    resultNumber(ctx, s ? std::optional<double>(s->size()) : std::nullopt);
+}
+
+QString trimSet(const QString& s, const QString& set, bool left, bool right) {
+    int a = 0;
+    int b = static_cast<int>(s.size());
+    while (left && a < b && set.contains(s[a]))
+        ++a;
+    while (right && b > a && set.contains(s[b - 1]))
+        --b;
+    return s.mid(a, b - a);
+}
+
+void trimFunction(sqlite3_context* ctx, int argc, Args argv, bool left, bool right) {
+    const auto s = textArg(argv[0]);
+    const auto set = argc > 1 ? textArg(argv[1]) : std::optional<QString>(QStringLiteral(" "));
+    if (!s || !set)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, trimSet(*s, *set, left, right));
+}
+void ltrim(sqlite3_context* ctx, int argc, Args argv) { trimFunction(ctx, argc, argv, true, false); }
+void rtrim(sqlite3_context* ctx, int argc, Args argv) { trimFunction(ctx, argc, argv, false, true); }
+void trim(sqlite3_context* ctx, int argc, Args argv) { trimFunction(ctx, argc, argv, true, true); }
+
+void upper(sqlite3_context* ctx, int, Args argv) { resultText(ctx, textArg(argv[0]).value_or(QString()).toUpper()); }
+void lower(sqlite3_context* ctx, int, Args argv) { resultText(ctx, textArg(argv[0]).value_or(QString()).toLower()); }
+
+void instr(sqlite3_context* ctx, int argc, Args argv) {
+    const auto s = textArg(argv[0]);
+    const auto sub = textArg(argv[1]);
+    const auto pos = argc > 2 ? numArg(argv[2]) : std::optional<double>(1);
+    const auto occ = argc > 3 ? numArg(argv[3]) : std::optional<double>(1);
+    if (!s || !sub || !pos || !occ)
+        return sqlite3_result_null(ctx);
+    int from = static_cast<int>(*pos);
+    int found = 0;
+    int at = -1;
+    if (from > 0) {
+        at = from - 2;
+        for (int k = 0; k < static_cast<int>(*occ); ++k) {
+            at = s->indexOf(*sub, at + 1);
+            if (at < 0)
+                break;
+        }
+    } else if (from < 0) {
+        at = static_cast<int>(s->size()) + from + 1;
+        for (int k = 0; k < static_cast<int>(*occ); ++k) {
+            at = s->lastIndexOf(*sub, k == 0 ? at : at - 1);
+            if (at < 0)
+                break;
+        }
+    }
+    found = at < 0 ? 0 : at + 1;
+    sqlite3_result_double(ctx, found);
+}
+
+void replace(sqlite3_context* ctx, int argc, Args argv) {
+    const auto s = textArg(argv[0]);
+    const auto from = textArg(argv[1]);
+    const auto to = argc > 2 ? textArg(argv[2]) : std::nullopt;
+    if (!s)
+        return sqlite3_result_null(ctx);
+    if (!from)
+        return resultText(ctx, *s);
+    QString out = *s;
+    resultText(ctx, out.replace(*from, to.value_or(QString())));
+}
+
+void pad(sqlite3_context* ctx, int argc, Args argv, bool left) {
+    const auto s = textArg(argv[0]);
+    const auto n = numArg(argv[1]);
+    const auto with = argc > 2 ? textArg(argv[2]) : std::optional<QString>(QStringLiteral(" "));
+    if (!s || !n || !with)
+        return sqlite3_result_null(ctx);
+    const int width = static_cast<int>(*n);
+    if (width <= 0)
+        return sqlite3_result_null(ctx);
+    if (s->size() >= width)
+        return resultText(ctx, s->left(width));
+    QString fill;
+    while (fill.size() < width - s->size())
+        fill += *with;
+    fill.truncate(width - s->size());
+    resultText(ctx, left ? fill + *s : *s + fill);
+}
+void lpad(sqlite3_context* ctx, int argc, Args argv) { pad(ctx, argc, argv, true); }
+void rpad(sqlite3_context* ctx, int argc, Args argv) { pad(ctx, argc, argv, false); }
+
+void like(sqlite3_context* ctx, int argc, Args argv) {
+    const auto s = textArg(argv[0]);
+    const auto p = textArg(argv[1]);
+    if (!s || !p)
+        return sqlite3_result_null(ctx);
+    QChar escape;
+    if (argc > 2) {
+        const auto e = textArg(argv[2]);
+        if (!e || e->size() != 1)
+            raiseOra(1425, QStringLiteral("escape character must be character string of length 1"));
+        escape = (*e)[0];
+    }
+    sqlite3_result_int(ctx, likeMatch(*s, *p, escape) ? 1 : 0);
+}
+
+template <double (*F)(double)>
+void unaryMath(sqlite3_context* ctx, int, Args argv) {
+    const auto v = numArg(argv[0]);
+    resultNumber(ctx, v ? std::optional<double>(F(*v)) : std::nullopt);
+}
+double signOf(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+double absOf(double v) { return std::fabs(v); }
+double ceilOf(double v) { return std::ceil(v); }
+double floorOf(double v) { return std::floor(v); }
+
+void mod(sqlite3_context* ctx, int, Args argv) {
+    const auto a = numArg(argv[0]);
+    const auto b = numArg(argv[1]);
+    if (!a || !b)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, *b == 0 ? *a : *a - *b * std::trunc(*a / *b));
+}
+
+void raiseMessage(sqlite3_context*, int, Args argv) {
+    throw EDatabaseError(textArg(argv[0]).value_or(QStringLiteral("ORA-20000: error")));
+}
+
+using Fn = void (*)(sqlite3_context*, int, Args);
+
+// Runs a function body, turning any failure into an SQL error with the exception's text.
+template <Fn F>
+void guarded(sqlite3_context* ctx, int argc, Args argv) {
+    try {
+        F(ctx, argc, argv);
+    } catch (const Exception& e) {
+        const QByteArray utf8 = e.message().toUtf8();
+        sqlite3_result_error(ctx, utf8.constData(), static_cast<int>(utf8.size()));
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+struct Registration {
+    const char* name;
+    int args; // -1: any
+    Fn fn;
+    bool pure; // depends on its arguments only
+};
+
+} // namespace
+
+bool likeMatch(const QString& text, const QString& pattern, QChar escape) {
+    struct Piece {
+        enum { Any, One, Char } kind;
+        QChar c;
+    };
+    std::vector<Piece> p;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (!escape.isNull() && c == escape) {
+            if (i + 1 >= pattern.size() ||
+                (pattern[i + 1] != QLatin1Char('%') && pattern[i + 1] != QLatin1Char('_') && pattern[i + 1] != escape))
+                raiseOra(1424, QStringLiteral("missing or illegal character following the escape character"));
+            p.push_back({Piece::Char, pattern[++i]});
+        } else if (c == QLatin1Char('%')) {
+            p.push_back({Piece::Any, c});
+        } else if (c == QLatin1Char('_')) {
+            p.push_back({Piece::One, c});
+        } else {
+            p.push_back({Piece::Char, c});
+        }
+    }
+    std::size_t s = 0, k = 0, star = std::string::npos, mark = 0;
+    const std::size_t n = static_cast<std::size_t>(text.size());
+    while (s < n) {
+        if (k < p.size() && (p[k].kind == Piece::One || (p[k].kind == Piece::Char && p[k].c == text[s]))) {
+            ++s;
+            ++k;
+        } else if (k < p.size() && p[k].kind == Piece::Any) {
+            star = k++;
+            mark = s;
+        } else if (star != std::string::npos) {
+            k = star + 1;
+            s = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (k < p.size() && p[k].kind == Piece::Any)
+        ++k;
+    return k == p.size();
+}
+
+const Registration* registrations(std::size_t& count);
+
+void registerOracleFunctions(sqlite3* db, SessionState* session) {
+    std::size_t count = 0;
+    const Registration* list = registrations(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Registration& r = list[i];
+        const int flags = SQLITE_UTF8 | (r.pure ? SQLITE_DETERMINISTIC : 0);
+        sqlite3_create_function_v2(db, r.name, r.args, flags, session, r.fn, nullptr, nullptr, nullptr);
+    }
+}
+
+void unregisterOracleFunctions(sqlite3* db) {
+    std::size_t count = 0;
+    const Registration* list = registrations(count);
+    for (std::size_t i = 0; i < count; ++i)
+        sqlite3_create_function_v2(db, list[i].name, list[i].args, SQLITE_UTF8, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr);
+}
+
+const Registration* registrations(std::size_t& count) {
+    static const Registration functions[] = {
+        {"ora_concat", -1, guarded<concat>, true},
+        {"ora_date_text", 1, guarded<dateText>, false},
+        {"nexar_date_text", 1, guarded<dateText>, false},
+        {"ora_to_char", -1, guarded<toChar>, true},
+        {"ora_to_char_date", -1, guarded<toCharDate>, false},
+        {"ora_to_date", -1, guarded<toDate>, false},
+        {"ora_num", 1, guarded<toNumber>, true},
+        {"ora_div", 2, guarded<divide>, true},
+        {"ora_trunc_date", -1, guarded<truncDate>, false},
+        {"ora_trunc_num", -1, guarded<truncNumber>, true},
+        {"ora_round", -1, guarded<roundNumber>, true},
+        {"ora_substr", -1, guarded<substr>, true},
+        {"ora_length", 1, guarded<length>, true},
+        {"ora_ltrim", -1, guarded<ltrim>, true},
+        {"ora_rtrim", -1, guarded<rtrim>, true},
+        {"ora_trim", 1, guarded<trim>, true},
+        {"ora_upper", 1, guarded<upper>, true},
+        {"ora_lower", 1, guarded<lower>, true},
+        {"ora_instr", -1, guarded<instr>, true},
+        {"ora_replace", -1, guarded<replace>, true},
+        {"ora_lpad", -1, guarded<lpad>, true},
+        {"ora_rpad", -1, guarded<rpad>, true},
+        {"ora_like", -1, guarded<like>, true},
+        {"ora_abs", 1, guarded<unaryMath<absOf>>, true},
+        {"ora_sign", 1, guarded<unaryMath<signOf>>, true},
+        {"ora_ceil", 1, guarded<unaryMath<ceilOf>>, true},
+        {"ora_floor", 1, guarded<unaryMath<floorOf>>, true},
+        {"ora_mod", 2, guarded<mod>, true},
+        {"nexar_raise", 1, guarded<raiseMessage>, false},
+    };
+    count = sizeof(functions) / sizeof(functions[0]);
+    return functions;
+}
+
+} // namespace nexar::db::oracle

@@ -1,0 +1,154 @@
+#include "platform/db/oracle/Lexer.h"
+
+#include "platform/db/oracle/Errors.h"
+
+namespace nexar::db::oracle {
+
+namespace {
+
+bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool isIdentPart(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') ||
+           c == QLatin1Char('#');
+}
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+class Lexer {
+public:
+    explicit Lexer(const QString& s) : s_(s), n_(static_cast<int>(s.size())) {}
+
+    std::vector<Token> run() {
+        std::vector<Token> out;
+        for (;;) {
+            skipBlanksAndComments();
+            Token t;
+            t.pos = i_;
+            if (i_ >= n_) {
+                t.end = i_;
+                out.push_back(t);
+                return out;
+            }
+            read(t);
+            t.end = i_;
+            out.push_back(std::move(t));
+        }
+    }
+
+private:
+    QChar at(int k) const { return k < n_ ? s_[k] : QChar(); }
+
+    void skipBlanksAndComments() {
+        while (i_ < n_) {
+            const QChar c = s_[i_];
+            if (c.isSpace()) {
+                ++i_;
+            } else if (c == QLatin1Char('-') && at(i_ + 1) == QLatin1Char('-')) {
+                while (i_ < n_ && s_[i_] != QLatin1Char('\n'))
+                    ++i_;
+            } else if (c == QLatin1Char('/') && at(i_ + 1) == QLatin1Char('*')) {
+                const int close = s_.indexOf(QLatin1String("*/"), i_ + 2);
+                i_ = close < 0 ? n_ : close + 2;
+            } else {
+                return;
+            }
+        }
+    }
+
+    void read(Token& t) {
+        const QChar c = s_[i_];
+        if (isIdentStart(c)) {
+            const int start = i_;
+            while (i_ < n_ && isIdentPart(s_[i_]))
+                ++i_;
+            t.kind = TokenKind::Ident;
+            t.text = s_.mid(start, i_ - start).toUpper();
+        } else if (isDigit(c) || (c == QLatin1Char('.') && isDigit(at(i_ + 1)))) {
+            readNumber(t);
+        } else if (c == QLatin1Char('\'')) {
+            readQuoted(t, QLatin1Char('\''), TokenKind::String, 1756,
+                       QStringLiteral("quoted string not properly terminated"));
+        } else if (c == QLatin1Char('"')) {
+            readQuoted(t, QLatin1Char('"'), TokenKind::QuotedIdent, 1740,
+                       QStringLiteral("missing double quote in identifier"));
+            if (t.text.isEmpty())
+                raiseOra(1741, QStringLiteral("illegal zero-length identifier"));
+        } else if (c == QLatin1Char(':') && (isIdentPart(at(i_ + 1)))) {
+            const int start = ++i_;
+            while (i_ < n_ && isIdentPart(s_[i_]))
+                ++i_;
+            t.kind = TokenKind::Bind;
+            t.text = s_.mid(start, i_ - start).toUpper();
+        } else {
+            readSymbol(t);
+        }
+    }
+
+    void readNumber(Token& t) {
+        const int start = i_;
+        while (i_ < n_ && isDigit(s_[i_]))
+            ++i_;
+        if (at(i_) == QLatin1Char('.') && at(i_ + 1) != QLatin1Char('.')) {
+            ++i_;
+            while (i_ < n_ && isDigit(s_[i_]))
+                ++i_;
+        }
+        if ((at(i_) == QLatin1Char('e') || at(i_) == QLatin1Char('E')) &&
+            (isDigit(at(i_ + 1)) ||
+             ((at(i_ + 1) == QLatin1Char('+') || at(i_ + 1) == QLatin1Char('-')) &&
+              isDigit(at(i_ + 2))))) {
+            i_ += 2;
+            while (i_ < n_ && isDigit(s_[i_]))
+                ++i_;
+        }
+        t.kind = TokenKind::Number;
+        t.text = s_.mid(start, i_ - start);
+    }
+
+    void readQuoted(Token& t, QChar quote, TokenKind kind, int code, const QString& message) {
+        ++i_;
+        QString value;
+        for (;;) {
+            if (i_ >= n_)
+                raiseOra(code, message);
+            const QChar c = s_[i_++];
+            if (c == quote) {
+                if (at(i_) == quote) {
+                    value += quote;
+                    ++i_;
+                    continue;
+                }
+                break;
+            }
+            value += c;
+        }
+        t.kind = kind;
+        t.text = value;
+    }
+
+    void readSymbol(Token& t) {
+        static const char* const two[] = {"||", "<>", "!=", "^=", "<=", ">=", ":="};
+        for (const char* op : two) {
+            if (s_[i_] == QLatin1Char(op[0]) && at(i_ + 1) == QLatin1Char(op[1])) {
+                t.kind = TokenKind::Symbol;
+                t.text = QString::fromLatin1(op);
+                i_ += 2;
+                return;
+            }
+        }
+        static const QString one = QStringLiteral("(),.;+-*/=<>");
+        if (!one.contains(s_[i_]))
+            raiseOra(911, QStringLiteral("invalid character at %1").arg(positionText(s_, i_)));
+        t.kind = TokenKind::Symbol;
+        t.text = QString(s_[i_++]);
+    }
+
+    const QString& s_;
+    const int n_;
+    int i_ = 0;
+};
+
+} // namespace
+
+std::vector<Token> tokenize(const QString& sql) { return Lexer(sql).run(); }
+
+} // namespace nexar::db::oracle

@@ -1,0 +1,753 @@
+#include "platform/db/oracle/Parser.h"
+
+#include "platform/db/oracle/Errors.h"
+#include "platform/db/oracle/Lexer.h"
+
+#include <QSet>
+
+namespace nexar::db::oracle {
+
+namespace {
+
+// Words that end an expression or a name, so they are never taken as aliases.
+const QSet<QString>& reservedWords() {
+    static const QSet<QString> words = {
+        QStringLiteral("FROM"),   QStringLiteral("WHERE"),     QStringLiteral("GROUP"),
+        QStringLiteral("ORDER"),  QStringLiteral("HAVING"),    QStringLiteral("UNION"),
+        QStringLiteral("MINUS"),  QStringLiteral("INTERSECT"), QStringLiteral("AND"),
+        QStringLiteral("OR"),     QStringLiteral("NOT"),       QStringLiteral("ON"),
+        QStringLiteral("JOIN"),   QStringLiteral("LEFT"),      QStringLiteral("RIGHT"),
+        QStringLiteral("INNER"),  QStringLiteral("OUTER"),     QStringLiteral("CROSS"),
+        QStringLiteral("FULL"),   QStringLiteral("AS"),        QStringLiteral("SELECT"),
+        QStringLiteral("IS"),     QStringLiteral("IN"),        QStringLiteral("LIKE"),
+        QStringLiteral("BETWEEN"), QStringLiteral("CONNECT"),  QStringLiteral("START"),
+        QStringLiteral("SET"),    QStringLiteral("VALUES"),    QStringLiteral("THEN"),
+        QStringLiteral("WHEN"),   QStringLiteral("ELSE"),      QStringLiteral("END"),
+        QStringLiteral("FOR"),    QStringLiteral("BY"),        QStringLiteral("DISTINCT"),
+        QStringLiteral("ASC"),    QStringLiteral("DESC"),      QStringLiteral("NULLS"),
+        QStringLiteral("CASE"),   QStringLiteral("NULL"),      QStringLiteral("INTO"),
+        QStringLiteral("WITH"),   QStringLiteral("OVER"),      QStringLiteral("PARTITION"),
+        QStringLiteral("ESCAPE"), QStringLiteral("PRIOR"),     QStringLiteral("EXISTS"),
+        QStringLiteral("ALL"),    QStringLiteral("ANY"),       QStringLiteral("SOME")};
+    return words;
+}
+
+class Parser {
+public:
+    explicit Parser(const QString& sql) : sql_(sql), t_(tokenize(sql)) {}
+
+    Statement statement() {
+        Statement st;
+        const Token& first = peek();
+        if (first.isWord("SELECT") || first.isSymbol("(")) {
+            st.kind = Statement::Kind::Select;
+            st.select = selectStatement();
+        } else if (first.isWord("INSERT")) {
+            insert(st);
+        } else if (first.isWord("UPDATE")) {
+            update(st);
+        } else if (first.isWord("DELETE")) {
+            deleteStatement(st);
+        } else if (first.isWord("BEGIN")) {
+            block(st);
+            return st;
+        } else if (first.isWord("CREATE") || first.isWord("DROP") || first.isWord("ALTER")) {
+            st.kind = Statement::Kind::Ddl;
+            return st;
+        } else {
+            unexpected(900, QStringLiteral("invalid SQL statement"));
+        }
+        acceptSymbol(";");
+        if (peek().kind != TokenKind::End)
+            unexpected(933, QStringLiteral("SQL command not properly ended"));
+        return st;
+    }
+
+private:
+    // ---- token helpers
+    const Token& peek(int ahead = 0) const {
+        const std::size_t k = std::min(i_ + static_cast<std::size_t>(ahead), t_.size() - 1);
+        return t_[k];
+    }
+    const Token& next() {
+        const Token& t = t_[i_];
+        if (i_ + 1 < t_.size())
+            ++i_;
+        return t;
+    }
+    int lastEnd() const { return i_ > 0 ? t_[i_ - 1].end : 0; }
+    bool acceptWord(const char* w) {
+        if (!peek().isWord(w))
+            return false;
+        next();
+        return true;
+    }
+    bool acceptSymbol(const char* s) {
+        if (!peek().isSymbol(s))
+            return false;
+        next();
+        return true;
+    }
+    void expectWord(const char* w) {
+        if (!acceptWord(w))
+            unexpected(QStringLiteral("%1 expected").arg(QLatin1String(w)));
+    }
+    void expectSymbol(const char* s) {
+        if (!acceptSymbol(s)) {
+            if (QLatin1String(s) == QLatin1String(")"))
+                unexpected(907, QStringLiteral("missing right parenthesis"));
+            if (QLatin1String(s) == QLatin1String("("))
+                unexpected(906, QStringLiteral("missing left parenthesis"));
+            unexpected(QStringLiteral("\"%1\" expected").arg(QLatin1String(s)));
+        }
+    }
+    [[noreturn]] void unexpected(const QString& what) { unexpected(900, what); }
+    [[noreturn]] void unexpected(int code, const QString& what) {
+        const Token& t = peek();
+        const QString found = t.kind == TokenKind::End
+                                  ? QStringLiteral("end of statement")
+                                  : QStringLiteral("\"%1\"").arg(sql_.mid(t.pos, t.end - t.pos).left(40));
+        raiseOra(code, QStringLiteral("%1: found %2 at %3").arg(what, found, positionText(sql_, t.pos)));
+    }
+
+    bool isName(const Token& t) const {
+        return t.kind == TokenKind::QuotedIdent ||
+               (t.kind == TokenKind::Ident && !reservedWords().contains(t.text));
+    }
+    QString name() {
+        if (!isName(peek()))
+            unexpected(904, QStringLiteral("invalid identifier"));
+        return next().text;
+    }
+    // name { . name }
+    QStringList dottedName() {
+        QStringList parts{name()};
+        while (peek().isSymbol(".") && isName(peek(1))) {
+            next();
+            parts << next().text;
+        }
+        return parts;
+    }
+    bool optionalAlias(QString& alias, bool allowAs) {
+        if (allowAs && acceptWord("AS")) {
+            alias = name();
+            return true;
+        }
+        if (isName(peek())) {
+            alias = next().text;
+            return true;
+        }
+        return false;
+    }
+
+    // ---- queries
+    std::unique_ptr<Select> selectStatement() {
+        auto s = queryTerm();
+        Select* last = s.get();
+        while (peek().isWord("UNION") || peek().isWord("MINUS") || peek().isWord("INTERSECT")) {
+            QString op = next().text;
+            if (op == QLatin1String("UNION") && acceptWord("ALL"))
+                op += QStringLiteral(" ALL");
+            last->setOp = op;
+            last->setNext = queryTerm();
+            last = last->setNext.get();
+        }
+        if (peek().isWord("ORDER")) {
+            next();
+            expectWord("BY");
+            s->orderBy = orderList();
+        }
+        return s;
+    }
+
+    std::unique_ptr<Select> queryTerm() {
+        if (acceptSymbol("(")) {
+            auto s = selectStatement();
+            expectSymbol(")");
+            return s;
+        }
+        return querySpec();
+    }
+
+    std::unique_ptr<Select> querySpec() {
+        auto s = std::make_unique<Select>();
+        s->pos = peek().pos;
+        expectWord("SELECT");
+        if (acceptWord("DISTINCT"))
+            s->distinct = true;
+        else
+            acceptWord("ALL");
+        do {
+            s->items.push_back(selectItem());
+        } while (acceptSymbol(","));
+        if (!acceptWord("FROM"))
+            unexpected(923, QStringLiteral("FROM keyword not found where expected"));
+        fromList(*s);
+        if (acceptWord("WHERE"))
+            s->where = expr();
+        if (peek().isWord("GROUP")) {
+            next();
+            expectWord("BY");
+            do {
+                s->groupBy.push_back(expr());
+            } while (acceptSymbol(","));
+        }
+        if (acceptWord("HAVING"))
+            s->having = expr();
+        return s;
+    }
+
+    SelectItem selectItem() {
+        SelectItem item;
+        item.pos = peek().pos;
+        if (acceptSymbol("*")) {
+            item.isStar = true;
+            item.end = lastEnd();
+            return item;
+        }
+        // T.* and SCHEMA.T.*
+        std::size_t k = i_;
+        QStringList qualifier;
+        while (isName(t_[k]) && t_[k + 1].isSymbol(".")) {
+            qualifier << t_[k].text;
+            if (t_[k + 2].isSymbol("*")) {
+                i_ = k + 3;
+                item.isStar = true;
+                item.starQualifier = qualifier;
+                item.end = lastEnd();
+                return item;
+            }
+            k += 2;
+        }
+        item.expr = expr();
+        item.end = lastEnd();
+        item.hasAlias = optionalAlias(item.alias, true);
+        return item;
+    }
+
+    void fromList(Select& s) {
+        s.from.push_back(fromItem(FromItem::Join::Comma));
+        for (;;) {
+            if (acceptSymbol(",")) {
+                s.from.push_back(fromItem(FromItem::Join::Comma));
+                continue;
+            }
+            FromItem::Join join;
+            if (acceptWord("JOIN")) {
+                join = FromItem::Join::Inner;
+            } else if (acceptWord("INNER")) {
+                expectWord("JOIN");
+                join = FromItem::Join::Inner;
+            } else if (acceptWord("LEFT")) {
+                acceptWord("OUTER");
+                expectWord("JOIN");
+                join = FromItem::Join::Left;
+            } else if (acceptWord("CROSS")) {
+                expectWord("JOIN");
+                join = FromItem::Join::Cross;
+            } else if (peek().isWord("RIGHT") || peek().isWord("FULL") || peek().isWord("NATURAL")) {
+                unexpected(QStringLiteral("join kind not supported"));
+            } else {
+                return;
+            }
+            FromItem item = fromItem(join);
+            if (join != FromItem::Join::Cross) {
+                expectWord("ON");
+                item.on = expr();
+            }
+            s.from.push_back(std::move(item));
+        }
+    }
+
+    FromItem fromItem(FromItem::Join join) {
+        FromItem f;
+        f.join = join;
+        f.pos = peek().pos;
+        if (acceptSymbol("(")) {
+            f.sub = selectStatement();
+            expectSymbol(")");
+        } else {
+            f.table = dottedName();
+        }
+        optionalAlias(f.alias, false);
+        return f;
+    }
+
+    std::vector<OrderItem> orderList() {
+        std::vector<OrderItem> list;
+        do {
+            OrderItem o;
+            o.expr = expr();
+            if (acceptWord("DESC"))
+                o.desc = true;
+            else
+                acceptWord("ASC");
+            if (acceptWord("NULLS")) {
+                if (acceptWord("FIRST"))
+                    o.nulls = OrderItem::Nulls::First;
+                else if (acceptWord("LAST"))
+                    o.nulls = OrderItem::Nulls::Last;
+                else
+                    unexpected(QStringLiteral("FIRST or LAST expected"));
+            }
+            list.push_back(std::move(o));
+        } while (acceptSymbol(","));
+        return list;
+    }
+
+    // ---- expressions, loosest binding first
+    ExprPtr make(Expr::Kind k, int pos) {
+        auto e = std::make_unique<Expr>(k);
+        e->pos = pos;
+        return e;
+    }
+    ExprPtr finish(ExprPtr e) {
+        e->end = lastEnd();
+        return e;
+    }
+
+    ExprPtr expr() { return orExpr(); }
+
+    ExprPtr orExpr() {
+        ExprPtr left = andExpr();
+        while (peek().isWord("OR")) {
+            next();
+            auto e = make(Expr::Kind::Or, left->pos);
+            e->args.push_back(std::move(left));
+            e->args.push_back(andExpr());
+            left = finish(std::move(e));
+        }
+        return left;
+    }
+
+    ExprPtr andExpr() {
+        ExprPtr left = notExpr();
+        while (peek().isWord("AND")) {
+            next();
+            auto e = make(Expr::Kind::And, left->pos);
+            e->args.push_back(std::move(left));
+            e->args.push_back(notExpr());
+            left = finish(std::move(e));
+        }
+        return left;
+    }
+
+    ExprPtr notExpr() {
+        if (peek().isWord("NOT")) {
+            const int pos = next().pos;
+            auto e = make(Expr::Kind::Not, pos);
+            e->args.push_back(notExpr());
+            return finish(std::move(e));
+        }
+        return predicate();
+    }
+
+    ExprPtr predicate() {
+        if (peek().isWord("EXISTS")) {
+            const int pos = next().pos;
+            auto e = make(Expr::Kind::Exists, pos);
+            expectSymbol("(");
+            e->sub = selectStatement();
+            expectSymbol(")");
+            return finish(std::move(e));
+        }
+        ExprPtr left = additive();
+        const Token& t = peek();
+        if (t.kind == TokenKind::Symbol &&
+            (t.text == QLatin1String("=") || t.text == QLatin1String("<>") ||
+             t.text == QLatin1String("!=") || t.text == QLatin1String("^=") ||
+             t.text == QLatin1String("<") || t.text == QLatin1String(">") ||
+             t.text == QLatin1String("<=") || t.text == QLatin1String(">="))) {
+            QString op = next().text;
+            if (op == QLatin1String("!=") || op == QLatin1String("^="))
+                op = QStringLiteral("<>");
+            if (peek().isWord("ANY") || peek().isWord("ALL") || peek().isWord("SOME"))
+                unexpected(QStringLiteral("ANY/ALL comparisons not supported"));
+            auto e = make(Expr::Kind::Compare, left->pos);
+            e->text = op;
+            e->args.push_back(std::move(left));
+            e->args.push_back(additive());
+            return finish(std::move(e));
+        }
+        bool negated = false;
+        if (t.isWord("NOT") &&
+            (peek(1).isWord("BETWEEN") || peek(1).isWord("IN") || peek(1).isWord("LIKE"))) {
+            next();
+            negated = true;
+        }
+        if (acceptWord("BETWEEN")) {
+            auto e = make(Expr::Kind::Between, left->pos);
+            e->negated = negated;
+            e->args.push_back(std::move(left));
+            e->args.push_back(additive());
+            expectWord("AND");
+            e->args.push_back(additive());
+            return finish(std::move(e));
+        }
+        if (acceptWord("IN")) {
+            auto e = make(Expr::Kind::In, left->pos);
+            e->negated = negated;
+            e->args.push_back(std::move(left));
+            expectSymbol("(");
+            if (peek().isWord("SELECT")) {
+                e->sub = selectStatement();
+            } else {
+                do {
+                    e->args.push_back(expr());
+                } while (acceptSymbol(","));
+            }
+            expectSymbol(")");
+            return finish(std::move(e));
+        }
+        if (acceptWord("LIKE")) {
+            auto e = make(Expr::Kind::Like, left->pos);
+            e->negated = negated;
+            e->args.push_back(std::move(left));
+            e->args.push_back(additive());
+            if (acceptWord("ESCAPE"))
+                e->args.push_back(additive());
+            return finish(std::move(e));
+        }
+        if (negated)
+            unexpected(QStringLiteral("BETWEEN, IN or LIKE expected"));
+        if (acceptWord("IS")) {
+            auto e = make(Expr::Kind::IsNull, left->pos);
+            e->negated = acceptWord("NOT");
+            expectWord("NULL");
+            e->args.push_back(std::move(left));
+            return finish(std::move(e));
+        }
+        return left;
+    }
+
+    ExprPtr additive() {
+        ExprPtr left = multiplicative();
+        while (peek().isSymbol("+") || peek().isSymbol("-") || peek().isSymbol("||")) {
+            auto e = make(Expr::Kind::Binary, left->pos);
+            e->text = next().text;
+            e->args.push_back(std::move(left));
+            e->args.push_back(multiplicative());
+            left = finish(std::move(e));
+        }
+        return left;
+    }
+
+    ExprPtr multiplicative() {
+        ExprPtr left = unary();
+        while (peek().isSymbol("*") || peek().isSymbol("/")) {
+            auto e = make(Expr::Kind::Binary, left->pos);
+            e->text = next().text;
+            e->args.push_back(std::move(left));
+            e->args.push_back(unary());
+            left = finish(std::move(e));
+        }
+        return left;
+    }
+
+    ExprPtr unary() {
+        if (peek().isSymbol("-") || peek().isSymbol("+")) {
+            const Token& op = next();
+            const int pos = op.pos;
+            const bool minus = op.text == QLatin1String("-");
+            ExprPtr operand = unary();
+            if (!minus)
+                return operand;
+            auto e = make(Expr::Kind::Neg, pos);
+            e->args.push_back(std::move(operand));
+            return finish(std::move(e));
+        }
+        return primary();
+    }
+
+    ExprPtr primary() {
+        const Token& t = peek();
+        const int pos = t.pos;
+        switch (t.kind) {
+        case TokenKind::Number: {
+            auto e = make(Expr::Kind::Number, pos);
+            e->text = next().text;
+            return finish(std::move(e));
+        }
+        case TokenKind::String: {
+            auto e = make(Expr::Kind::String, pos);
+            e->text = next().text;
+            return finish(std::move(e));
+        }
+        case TokenKind::Bind: {
+            auto e = make(Expr::Kind::Bind, pos);
+            e->text = next().text;
+            return finish(std::move(e));
+        }
+        case TokenKind::Symbol:
+            if (t.isSymbol("(")) {
+                next();
+                if (peek().isWord("SELECT")) {
+                    auto e = make(Expr::Kind::Subquery, pos);
+                    e->sub = selectStatement();
+                    expectSymbol(")");
+                    return finish(std::move(e));
+                }
+                ExprPtr inner = expr();
+                expectSymbol(")");
+                inner->pos = pos; // the parentheses belong to the written text
+                return finish(std::move(inner));
+            }
+            unexpected(936, QStringLiteral("missing expression"));
+        case TokenKind::Ident:
+            if (t.text == QLatin1String("NULL")) {
+                next();
+                return finish(make(Expr::Kind::Null, pos));
+            }
+            if (t.text == QLatin1String("CASE"))
+                return caseExpr();
+            if (reservedWords().contains(t.text))
+                unexpected(936, QStringLiteral("missing expression"));
+            return nameExpr();
+        case TokenKind::QuotedIdent:
+            return nameExpr();
+        case TokenKind::End:
+            unexpected(936, QStringLiteral("missing expression"));
+        }
+        unexpected(936, QStringLiteral("missing expression"));
+    }
+
+    ExprPtr caseExpr() {
+        auto e = make(Expr::Kind::Case, next().pos);
+        if (!peek().isWord("WHEN")) {
+            e->hasOperand = true;
+            e->args.push_back(expr());
+        }
+        if (!peek().isWord("WHEN"))
+            unexpected(QStringLiteral("WHEN expected"));
+        while (acceptWord("WHEN")) {
+            e->args.push_back(expr());
+            expectWord("THEN");
+            e->args.push_back(expr());
+        }
+        if (acceptWord("ELSE")) {
+            e->hasElse = true;
+            e->args.push_back(expr());
+        }
+        expectWord("END");
+        return finish(std::move(e));
+    }
+
+    ExprPtr nameExpr() {
+        const Token& first = peek();
+        const int pos = first.pos;
+        const bool plain = first.kind == TokenKind::Ident;
+        QStringList path = dottedName();
+        if (plain && path.size() == 1 && !peek().isSymbol("(")) {
+            if (path[0] == QLatin1String("SYSDATE"))
+                return finish(make(Expr::Kind::Sysdate, pos));
+            if (path[0] == QLatin1String("USER"))
+                return finish(make(Expr::Kind::User, pos));
+        }
+        if (peek().isSymbol("(") && !(peek(1).isSymbol("+") && peek(2).isSymbol(")"))) {
+            next();
+            auto e = make(Expr::Kind::Func, pos);
+            e->path = path;
+            if (acceptSymbol("*")) {
+                e->star = true;
+            } else if (!peek().isSymbol(")")) {
+                if (acceptWord("DISTINCT"))
+                    e->distinct = true;
+                else
+                    acceptWord("ALL");
+                do {
+                    e->args.push_back(expr());
+                } while (acceptSymbol(","));
+            }
+            expectSymbol(")");
+            if (acceptWord("OVER"))
+                e->over = window();
+            return finish(std::move(e));
+        }
+        auto e = make(Expr::Kind::Column, pos);
+        e->path = path;
+        if (peek().isSymbol("(") && peek(1).isSymbol("+") && peek(2).isSymbol(")")) {
+            i_ += 3;
+            e->outerMark = true;
+        }
+        return finish(std::move(e));
+    }
+
+    std::unique_ptr<Window> window() {
+        auto w = std::make_unique<Window>();
+        expectSymbol("(");
+        if (acceptWord("PARTITION")) {
+            expectWord("BY");
+            do {
+                w->partition.push_back(expr());
+            } while (acceptSymbol(","));
+        }
+        if (acceptWord("ORDER")) {
+            expectWord("BY");
+            w->order = orderList();
+        }
+        if (peek().isWord("ROWS") || peek().isWord("RANGE"))
+            unexpected(QStringLiteral("window frames not supported"));
+        expectSymbol(")");
+        return w;
+    }
+
+    // ---- DML
+    void insert(Statement& st) {
+        st.kind = Statement::Kind::Insert;
+        next();
+        expectWord("INTO");
+        st.table = dottedName();
+        optionalAlias(st.alias, false);
+        if (peek().isSymbol("(") && !peek(1).isWord("SELECT")) {
+            next();
+            do {
+                st.columns << name();
+            } while (acceptSymbol(","));
+            expectSymbol(")");
+        }
+        if (acceptWord("VALUES")) {
+            expectSymbol("(");
+            do {
+                st.values.push_back(expr());
+            } while (acceptSymbol(","));
+            expectSymbol(")");
+        } else if (peek().isWord("SELECT") || peek().isSymbol("(")) {
+            st.select = selectStatement();
+        } else {
+            unexpected(926, QStringLiteral("missing VALUES keyword"));
+        }
+    }
+
+    void update(Statement& st) {
+        st.kind = Statement::Kind::Update;
+        next();
+        st.table = dottedName();
+        optionalAlias(st.alias, false);
+        expectWord("SET");
+        do {
+            QStringList column = dottedName();
+            st.setColumns << column.last();
+            expectSymbol("=");
+            st.values.push_back(expr());
+        } while (acceptSymbol(","));
+        if (acceptWord("WHERE"))
+            st.where = expr();
+    }
+
+    void deleteStatement(Statement& st) {
+        st.kind = Statement::Kind::Delete;
+        next();
+        acceptWord("FROM");
+        st.table = dottedName();
+        optionalAlias(st.alias, false);
+        if (acceptWord("WHERE"))
+            st.where = expr();
+    }
+
+    // ---- anonymous block: BEGIN step; ... END;
+    void block(Statement& st) {
+        st.kind = Statement::Kind::Block;
+        next();
+        while (!peek().isWord("END")) {
+            if (peek().kind == TokenKind::End)
+                unexpected(6550, QStringLiteral("END expected"));
+            st.steps.push_back(blockStep());
+            expectSymbol(";");
+        }
+        next();
+        acceptSymbol(";");
+        if (peek().kind != TokenKind::End)
+            unexpected(6550, QStringLiteral("end of block expected"));
+    }
+
+    BlockStep blockStep() {
+        BlockStep step;
+        const Token& t = peek();
+        if (t.isWord("NULL")) {
+            next();
+            step.isNull = true;
+        } else if (t.isWord("INSERT") || t.isWord("UPDATE") || t.isWord("DELETE")) {
+            auto dml = std::make_unique<Statement>();
+            if (t.isWord("INSERT"))
+                insert(*dml);
+            else if (t.isWord("UPDATE"))
+                update(*dml);
+            else
+                deleteStatement(*dml);
+            step.dml = std::move(dml);
+        } else if (isName(t)) {
+            step.routine = dottedName();
+            if (acceptSymbol("(")) {
+                if (!peek().isSymbol(")")) {
+                    do {
+                        step.args.push_back(expr());
+                    } while (acceptSymbol(","));
+                }
+                expectSymbol(")");
+            }
+        } else {
+            unexpected(6550, QStringLiteral("statement expected in block"));
+        }
+        return step;
+    }
+
+    const QString& sql_;
+    std::vector<Token> t_;
+    std::size_t i_ = 0;
+};
+
+// Reads "SET ROLE name [IDENTIFIED BY password]" by hand: the password may hold any character and
+// must never reach the lexer's or parser's error texts.
+bool readSetRole(const QString& sql, Statement& st) {
+    int i = 0;
+    const int n = static_cast<int>(sql.size());
+    auto skipBlanks = [&] {
+        while (i < n && sql[i].isSpace())
+            ++i;
+    };
+    auto word = [&]() {
+        skipBlanks();
+        const int start = i;
+        while (i < n && (sql[i].isLetterOrNumber() || sql[i] == QLatin1Char('_') ||
+                         sql[i] == QLatin1Char('$') || sql[i] == QLatin1Char('#')))
+            ++i;
+        return sql.mid(start, i - start).toUpper();
+    };
+    if (word() != QLatin1String("SET") || word() != QLatin1String("ROLE"))
+        return false;
+    st.kind = Statement::Kind::SetRole;
+    st.role = word();
+    if (st.role.isEmpty())
+        raiseOra(1937, QStringLiteral("missing or invalid role name"));
+    const QString identified = word();
+    if (identified.isEmpty()) {
+        skipBlanks();
+        if (i < n && sql[i] == QLatin1Char(';'))
+            ++i;
+        skipBlanks();
+        if (i < n)
+            raiseOra(933, QStringLiteral("SQL command not properly ended"));
+        return true;
+    }
+    if (identified != QLatin1String("IDENTIFIED") || word() != QLatin1String("BY"))
+        raiseOra(1979, QStringLiteral("missing or invalid password for role '%1'").arg(st.role));
+    QString rest = sql.mid(i).trimmed();
+    if (rest.endsWith(QLatin1Char(';')))
+        rest.chop(1);
+    rest = rest.trimmed();
+    if (rest.size() >= 2 && rest.startsWith(QLatin1Char('"')) && rest.endsWith(QLatin1Char('"')))
+        rest = rest.mid(1, rest.size() - 2);
+    st.password = rest;
+    return true;
+}
+
+} // namespace
+
+Statement parseStatement(const QString& sql) {
+    Statement role;
+    if (readSetRole(sql, role))
+        return role;
+    return Parser(sql).statement();
+}
+
+} // namespace nexar::db::oracle

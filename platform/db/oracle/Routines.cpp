@@ -1,0 +1,156 @@
+#include "platform/db/oracle/Routines.h"
+
+#include "platform/core/Exception.h"
+#include "platform/db/oracle/DatabaseObjects.h"
+#include "platform/db/oracle/Errors.h"
+
+#include <sqlite3.h>
+#include <vector>
+
+namespace nexar::db::oracle {
+
+struct Routines::Routine {
+    sqlite3* db = nullptr;
+    QString name;
+    bool isFunction = false;
+    QByteArray body;
+    std::vector<sqlite3_stmt*> prepared;
+    bool busy = false;
+
+    ~Routine() { finalize(prepared); }
+
+    static void finalize(std::vector<sqlite3_stmt*>& list) {
+        for (sqlite3_stmt* s : list)
+            sqlite3_finalize(s);
+        list.clear();
+    }
+
+    [[noreturn]] void fail() const {
+        throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+
+    std::vector<sqlite3_stmt*> prepare() const {
+        std::vector<sqlite3_stmt*> out;
+        const char* tail = body.constData();
+        while (tail && *tail) {
+            sqlite3_stmt* stmt = nullptr;
+            const char* next = nullptr;
+            if (sqlite3_prepare_v2(db, tail, -1, &stmt, &next) != SQLITE_OK) {
+                const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+                finalize(out);
+                throw EDatabaseError(QStringLiteral("%1: %2").arg(name, message));
+            }
+            if (stmt)
+                out.push_back(stmt);
+            tail = next;
+        }
+        return out;
+    }
+
+    // Runs the body; a function's value goes to ctx.
+    void run(int argc, sqlite3_value** argv, sqlite3_context* ctx) {
+        // a routine that reaches itself again gets statements of its own
+        std::vector<sqlite3_stmt*> fresh;
+        if (busy) {
+            fresh = prepare();
+        } else if (prepared.empty()) {
+            prepared = prepare();
+        }
+        std::vector<sqlite3_stmt*>& list = busy ? fresh : prepared;
+        const bool wasBusy = busy;
+        busy = true;
+        try {
+            for (std::size_t i = 0; i < list.size(); ++i)
+                step(list[i], argc, argv, i + 1 == list.size() ? ctx : nullptr);
+        } catch (...) {
+            busy = wasBusy;
+            finalize(fresh);
+            throw;
+        }
+        busy = wasBusy;
+        finalize(fresh);
+        if (ctx && list.empty())
+            sqlite3_result_null(ctx);
+    }
+
+    void step(sqlite3_stmt* stmt, int argc, sqlite3_value** argv, sqlite3_context* ctx) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        const int count = std::min(argc, sqlite3_bind_parameter_count(stmt));
+        for (int i = 0; i < count; ++i)
+            sqlite3_bind_value(stmt, i + 1, argv[i]);
+        bool first = true;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (ctx && first)
+                sqlite3_result_value(ctx, sqlite3_column_value(stmt, 0));
+            first = false;
+        }
+        if (rc != SQLITE_DONE) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_reset(stmt);
+            throw EDatabaseError(message);
+        }
+        if (ctx && first)
+            sqlite3_result_null(ctx);
+        sqlite3_reset(stmt);
+    }
+};
+
+namespace {
+
+void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* routine = static_cast<Routines::Routine*>(sqlite3_user_data(ctx));
+    try {
+        routine->run(argc, argv, ctx);
+    } catch (const Exception& e) {
+        const QByteArray utf8 = e.message().toUtf8();
+        sqlite3_result_error(ctx, utf8.constData(), static_cast<int>(utf8.size()));
+    }
+}
+
+} // namespace
+
+Routines::~Routines() { unregister(); }
+
+void Routines::unregister() {
+    for (const auto& r : std::as_const(routines_))
+        if (r->isFunction)
+            sqlite3_create_function_v2(db_, r->name.toUtf8().constData(), -1, SQLITE_UTF8, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr);
+    routines_.clear();
+}
+
+void Routines::load() {
+    unregister();
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT upper(name), upper(kind), body FROM \"%1\"")
+                               .arg(QLatin1String(kRoutinesTable))
+                               .toUtf8();
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        auto r = std::make_shared<Routine>();
+        r->db = db_;
+        r->name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        r->isFunction = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), "FUNCTION") == 0;
+        r->body = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)));
+        routines_.insert(r->name, r);
+    }
+    sqlite3_finalize(stmt);
+    for (const auto& r : std::as_const(routines_))
+        if (r->isFunction)
+            sqlite3_create_function_v2(db_, r->name.toUtf8().constData(), -1, SQLITE_UTF8, r.get(),
+                                       callFunction, nullptr, nullptr, nullptr);
+}
+
+void Routines::call(const QString& name, int argc, sqlite3_value** argv) {
+    auto it = routines_.constFind(name.toUpper());
+    if (it == routines_.constEnd() || (*it)->isFunction)
+        raiseOra(6550, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(name));
+    (*it)->run(argc, argv, nullptr);
+}
+
+} // namespace nexar::db::oracle

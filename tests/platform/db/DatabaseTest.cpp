@@ -1,0 +1,111 @@
+#include "DbFixture.h"
+
+#include "include/nexar_module.h"
+#include "platform/core/Exception.h"
+#include "platform/db/Query.h"
+
+#include <sqlite3.h>
+
+using namespace nexar;
+using nexar::test::DbFixture;
+
+namespace {
+
+class DatabaseTest : public DbFixture {};
+
+int countRows(sqlite3* handle) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(handle, "SELECT count(*) FROM caixa", -1, &stmt, nullptr);
+    int count = -1;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        count = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return count;
+}
+
+TEST_F(DatabaseTest, AliasResolvesWithoutRegardToCase) {
+    EXPECT_EQ(db::Database::find("data_base"), database_.get());
+    EXPECT_EQ(db::Database::find("DATA_BASE"), database_.get());
+    EXPECT_EQ(db::Database::find("outra"), nullptr);
+    db::Query q("Unknown_Base");
+    q.setSql({"SELECT numero FROM caixa"});
+    EXPECT_THROW(q.open(), EDatabaseError);
+}
+
+TEST_F(DatabaseTest, AttachedHostHandleStaysOpenAndUsableAfterDetach) {
+    sqlite3* host = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.toUtf8().constData(), &host), SQLITE_OK);
+    NexarDbConnection connection{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, host};
+
+    int afterConnectRuns = 0;
+    database_->setAfterConnect([&](db::Database&) { ++afterConnectRuns; });
+    database_->attach(&connection);
+    EXPECT_TRUE(database_->isAttached());
+    {
+        db::Query q;
+        q.setSql({"SELECT numero FROM caixa ORDER BY numero"});
+        q.open();
+        EXPECT_EQ(q.fieldByName("numero").asInteger(), 101);
+        database_->detach();
+        EXPECT_FALSE(q.isActive()) << "detaching closes the datasets first";
+    }
+    EXPECT_EQ(afterConnectRuns, 0) << "attaching is not connecting";
+    EXPECT_EQ(countRows(host), 3);
+
+    database_->attach(&connection);
+    database_.reset();
+    EXPECT_EQ(countRows(host), 3);
+    EXPECT_EQ(sqlite3_close(host), SQLITE_OK);
+}
+
+TEST_F(DatabaseTest, ParametersChangeOnlyWhileDisconnected) {
+    sqlite3* host = nullptr;
+    sqlite3_open(path_.toUtf8().constData(), &host);
+    NexarDbConnection connection{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, host};
+    database_->attach(&connection);
+    EXPECT_THROW(database_->setParams({"LANGUAGE=2"}), EDatabaseError);
+    database_->detach();
+    database_->setParams({"LANGUAGE=2", "USER NAME=SCOTT"});
+    EXPECT_EQ(database_->paramValue("language"), "2");
+    EXPECT_EQ(database_->paramValue("USER NAME"), "SCOTT");
+    EXPECT_TRUE(database_->paramValue("PASSWORD").isEmpty());
+    sqlite3_close(host);
+}
+
+TEST_F(DatabaseTest, SelfMadeConnectionRunsTheAfterConnectHandler) {
+    QStringList seen;
+    database_->setAfterConnect([&](db::Database& db) {
+        db::Query q;
+        q.setSql({"SELECT count(*) n FROM caixa"});
+        q.open();
+        seen << q.field(0).asString() << db.paramValue("SERVER NAME");
+    });
+    db::Query q;
+    q.setSql({"SELECT numero FROM caixa"});
+    q.open();
+    EXPECT_EQ(seen, QStringList({"3", path_}));
+}
+
+TEST_F(DatabaseTest, RejectsMissingOrUnknownHostConnections) {
+    EXPECT_THROW(database_->attach(nullptr), EDatabaseError);
+    NexarDbConnection empty{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, nullptr};
+    EXPECT_THROW(database_->attach(&empty), EDatabaseError);
+    int dummy = 0;
+    NexarDbConnection unknown{sizeof(NexarDbConnection), 99, &dummy};
+    EXPECT_THROW(database_->attach(&unknown), EDatabaseError);
+    EXPECT_FALSE(database_->isConnected());
+}
+
+TEST_F(DatabaseTest, CloseDatasetsClosesEveryOpenQuery) {
+    db::Query a, b;
+    a.setSql({"SELECT numero FROM caixa"});
+    b.setSql({"SELECT produto FROM caixa"});
+    a.open();
+    b.open();
+    database_->closeDatasets();
+    EXPECT_FALSE(a.isActive());
+    EXPECT_FALSE(b.isActive());
+    EXPECT_TRUE(database_->isConnected());
+}
+
+} // namespace

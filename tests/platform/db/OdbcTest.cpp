@@ -1,0 +1,90 @@
+#include "DbFixture.h"
+
+#include "include/nexar_module.h"
+#include "platform/core/Exception.h"
+#include "platform/db/Query.h"
+
+#include <QFile>
+#include <sql.h>
+#include <sqlext.h>
+
+using namespace nexar;
+using nexar::test::DbFixture;
+
+namespace {
+
+// Runs against Debian's SQLite ODBC driver through a user data source written for the test.
+class OdbcTest : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        const QString ini = dir_.file("odbc.ini");
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[NexarTeste]\nDriver=SQLite3\nDatabase=%1\n").arg(path_).toUtf8());
+        f.close();
+        qputenv("ODBCINI", ini.toUtf8());
+        database_->setDriverName("ODBC");
+    }
+};
+
+TEST_F(OdbcTest, ConnectsByDataSourceAndBindsEveryOccurrence) {
+    database_->setParams({"SERVER NAME=NexarTeste", "USER NAME=expedicao", "PASSWORD=s3gr3d0"});
+    db::Query q;
+    q.setSql({"SELECT numero, produto FROM caixa", " WHERE numero = :n OR numero = :N + 1",
+              " ORDER BY numero"});
+    q.paramByName("n").setFloat(101);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+    q.first();
+    EXPECT_EQ(q.fieldByName("produto").asString(), "PICANHA");
+    q.next();
+    EXPECT_EQ(q.fieldByName("NUMERO").asInteger(), 102);
+
+    q.setSql({"SELECT produto FROM caixa WHERE produto = :p"});
+    q.paramByName("p").setText("D'AVILA");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+}
+
+TEST_F(OdbcTest, ConnectionErrorsNeverShowThePassword) {
+    database_->setParams(
+        {"SERVER NAME=DRIVER=NoSuchDriver;Database=x", "USER NAME=u", "PASSWORD=Segredo123"});
+    try {
+        database_->open();
+        FAIL() << "expected a connection failure";
+    } catch (const EDatabaseError& e) {
+        EXPECT_FALSE(e.message().contains("Segredo123")) << e.what();
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+}
+
+TEST_F(OdbcTest, AdoptedHandleStaysConnectedAfterDetach) {
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    ASSERT_TRUE(SQL_SUCCEEDED(
+        SQLConnect(dbc, (SQLCHAR*)"NexarTeste", SQL_NTS, nullptr, 0, nullptr, 0)));
+
+    NexarDbConnection host{sizeof(NexarDbConnection), NEXAR_DB_ODBC, dbc};
+    database_->attach(&host);
+    {
+        db::Query q;
+        q.setSql({"SELECT count(*) AS n FROM caixa"});
+        q.open();
+        EXPECT_EQ(q.field(0).asInteger(), 3);
+    }
+    database_->detach();
+
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)));
+    EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)"SELECT 1", SQL_NTS)));
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#include "HostSession.h"
+
+#include "include/nexar_module.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqliteConnection.h"
+#include "sampledb/Role.h"
+
+namespace nexar::demohost {
+
+namespace {
+
+void run(const QStringList& sql, const std::function<void(db::Query&)>& bind = {}) {
+    db::Query q(QStringLiteral("Host"));
+    q.setSql(sql);
+    if (bind)
+        bind(q);
+    q.exec();
+}
+
+} // namespace
+
+QStringList prepareHostSession(sqlite3* handle, const HostLogin& login) {
+    {
+        // the session user belongs to the connection, as a login would make it
+        auto connection = db::SqliteConnection::adopt(handle);
+        connection->setSessionUser(login.user);
+    }
+    db::Database host(QStringLiteral("Host"));
+    const NexarDbConnection native{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, handle};
+    host.attach(&native);
+
+    run({QStringLiteral("SET ROLE NEXAR_USER IDENTIFIED BY ") + sampledb::rolePassword()});
+    run({QStringLiteral("BEGIN NEXAR.SET_NLS_PARAMETERS; END;")});
+    run({QStringLiteral("BEGIN NEXAR.PKG_NEXAR.SET_EMPRESA(:empresa); END;")},
+        [&](db::Query& q) { q.paramByName(QStringLiteral("empresa")).setFloat(login.company); });
+
+    // The host's parameter list, without its password: the session table is no place for it.
+    const QList<QPair<QString, QString>> params = {
+        {QStringLiteral("SERVER NAME"), login.databasePath},
+        {QStringLiteral("USER NAME"), login.user},
+        {QStringLiteral("LANGUAGE"), QString::number(login.language)},
+        {QStringLiteral("DEFAULT COMPANY"), QString::number(login.company)},
+        {QStringLiteral("SQLPASSTHRU MODE"), QStringLiteral("SHARED AUTOCOMMIT")},
+    };
+    run({QStringLiteral("delete nexar.nexar_session where name like '*BDE*%'")});
+    QStringList written;
+    int order = 1;
+    for (const auto& [name, value] : params) {
+        run({QStringLiteral("insert into nexar.nexar_session (name, c_value, n_value)"),
+             QStringLiteral("values (:name, :valor, :ordem)")},
+            [&](db::Query& q) {
+                q.paramByName(QStringLiteral("name")).setText(QStringLiteral("*BDE*") + name);
+                q.paramByName(QStringLiteral("valor")).setText(value);
+                q.paramByName(QStringLiteral("ordem")).setFloat(order);
+            });
+        written << name + QLatin1Char('=') + value;
+        ++order;
+    }
+    host.detach();
+    return written;
+}
+
+} // namespace nexar::demohost

@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <cmath>
 
 namespace nexar::report {
 
@@ -17,13 +18,26 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 
+// A standard paper when the layout's size is one (printers know those by name), else a custom one.
+QPageSize paperSize(const Page& page) {
+    const QSizeF mm(page.width, page.height);
+    const QPageSize::PageSizeId id =
+        QPageSize::id(mm, QPageSize::Millimeter, QPageSize::FuzzyMatch);
+    if (id != QPageSize::Custom) {
+        const QSizeF standard = QPageSize(id).size(QPageSize::Millimeter);
+        if (std::abs(standard.width() - mm.width()) < 0.5 &&
+            std::abs(standard.height() - mm.height()) < 0.5)
+            return QPageSize(id);
+    }
+    return QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}
+
 void setPaper(QPagedPaintDevice& device, const Page& page) {
-    const QPageSize size(QSizeF(page.width, page.height), QPageSize::Millimeter, QString(),
-                         QPageSize::ExactMatch);
-    // The size is taken as given (a wide size stays wide); positions in the display list already
-    // include the layout's margins.
-    device.setPageLayout(
-        QPageLayout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+    // The size is taken as given (a wide size stays wide). Margins may be refused by a printer;
+    // that does not matter, as positions in the display list already include the layout's.
+    device.setPageSize(paperSize(page));
+    device.setPageOrientation(QPageLayout::Portrait);
+    device.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
 }
 
 } // namespace

@@ -275,3 +275,39 @@ TEST_F(EngineTest, CheckpointResumesTheSamePages) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ElementLayout, LabelsSizeToTheirTextAndImagesFillTheirFrame) {
+    auto layout =
+        parseLayout(R"({"name": "sizes", "page": {"width": 210, "height": 297, "margin": 10},
+      "detail": {"name": "detail", "height": 20, "elements": [
+        {"kind": "label", "name": "right", "text": "Região:", "left": 100, "top": 0, "width": 50, "align": "right"},
+        {"kind": "label", "name": "centre", "text": "a", "left": 100, "top": 5, "width": 50, "align": "center"},
+        {"kind": "label", "name": "fixed", "text": "VEN087", "left": 100, "top": 10, "width": 50, "align": "right", "fixedWidth": true},
+        {"kind": "image", "name": "logo", "left": 0, "top": 0, "width": 36.51, "height": 13.23}]}})",
+                    QStringLiteral("sizes.json"));
+    QImage logo(40, 10, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    layout->element(QStringLiteral("logo")).setImage(logo);
+    MemoryDataset one(QStringList{"X"});
+    one.addRow({Variant(1)});
+    Generator generator(*layout, DataSources{&one, {}}, 0);
+    const Page page = *generator.nextPage();
+    QHash<QString, QRectF> rects;
+    for (const Item& item : page.items) {
+        if (const auto* t = std::get_if<TextRun>(&item))
+            rects.insert(t->text, t->rect);
+        if (const auto* i = std::get_if<ImageItem>(&item))
+            rects.insert(QStringLiteral("[image]"), i->rect);
+    }
+    const double x = 10 + 100; // margin + left
+    EXPECT_NEAR(rects["Região:"].right(), x + 50, 0.001) << "right edge stays";
+    EXPECT_LT(rects["Região:"].width(), 50);
+    EXPECT_NEAR(rects["a"].center().x(), x + 25, 0.001) << "centre stays";
+    EXPECT_NEAR(rects["VEN087"].left(), x, 0.001);
+    EXPECT_NEAR(rects["VEN087"].width(), 50, 0.001);
+    EXPECT_EQ(rects["[image]"], QRectF(10, 10, 36.51, 13.23)) << "stretched to the frame";
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 using namespace nexar;
@@ -123,10 +124,7 @@ int main(int argc, char** argv) {
         std::printf("time to first page: %.1f ms (target < 100 ms)\n", timer.nsecsElapsed() / 1e6);
     }
 
-    const Run run =
-        engineToPdf(*layout, *data, dir.filePath(QStringLiteral("engine.pdf")), printDate);
-    std::printf("whole report to PDF: %d pages in %.2f s = %.0f pages/s\n", run.pages, run.seconds,
-                run.pages / run.seconds);
+    Run run = engineToPdf(*layout, *data, dir.filePath(QStringLiteral("engine.pdf")), printDate);
     std::printf("memory: RSS %ld kB before the run, %ld kB at 10%% of the rows, %ld kB at the end "
                 "(growth from 10%% to end: %ld kB)\n",
                 baseKb, run.rssAtTenthKb, run.rssAtEndKb, run.rssAtEndKb - run.rssAtTenthKb);
@@ -135,11 +133,22 @@ int main(int argc, char** argv) {
     // Baseline: the same display lists, made beforehand, painted straight into a PDF writer.
     std::vector<Page> pages;
     {
+        QElapsedTimer timer;
+        timer.start();
         Generator generator(*layout, DataSources{data.get(), {}}, printDate);
         while (auto page = generator.nextPage())
             pages.push_back(std::move(*page));
+        std::printf("pages alone, no device: %zu pages in %.2f s\n", pages.size(),
+                    timer.elapsed() / 1000.0);
     }
-    const double paint = paintOnly(pages, dir.filePath(QStringLiteral("paint.pdf")));
+    // Best of two runs each, taken in turns, so a busy machine weighs on both alike.
+    double paint = paintOnly(pages, dir.filePath(QStringLiteral("paint.pdf")));
+    const Run again =
+        engineToPdf(*layout, *data, dir.filePath(QStringLiteral("engine.pdf")), printDate);
+    run.seconds = std::min(run.seconds, again.seconds);
+    paint = std::min(paint, paintOnly(pages, dir.filePath(QStringLiteral("paint.pdf"))));
+    std::printf("whole report to PDF: %d pages in %.2f s = %.0f pages/s\n", run.pages, run.seconds,
+                run.pages / run.seconds);
     std::printf("painting the same %zu pages straight into QPdfWriter: %.2f s\n", pages.size(),
                 paint);
     std::printf("engine + PDF / paint only: %.2fx (target <= 1.5x)\n", run.seconds / paint);

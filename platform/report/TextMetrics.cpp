@@ -23,6 +23,11 @@ QString fontKey(const FontSpec& f) {
 }
 
 const Measurer& measurer(const FontSpec& spec) {
+    // Most calls ask for the font of the call before: skip building the key then.
+    static FontSpec lastSpec;
+    static const Measurer* last = nullptr;
+    if (last && spec == lastSpec)
+        return *last;
     static QHash<QString, std::shared_ptr<Measurer>> cache;
     const QString key = fontKey(spec);
     auto it = cache.find(key);
@@ -32,7 +37,9 @@ const Measurer& measurer(const FontSpec& spec) {
         it = cache.insert(key, std::make_shared<Measurer>(
                                    Measurer{QFontMetricsF(font), kMmPerPoint / kPixelsPerPoint}));
     }
-    return **it;
+    lastSpec = spec;
+    last = it->get();
+    return *last;
 }
 
 } // namespace

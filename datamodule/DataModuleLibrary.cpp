@@ -99,7 +99,9 @@ void TDataModule_Library::Database1AfterConnect(db::Database& sender) {
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
     execute({QStringLiteral("BEGIN NEXAR.PKG_NEXAR.SET_EMPRESA(:empresa); END;")},
-            [codigo_empresa](db::Query& q) { q.paramByName(QStringLiteral("empresa")).setFloat(codigo_empresa); });
+            [codigo_empresa](db::Query& q) {
+                q.paramByName(QStringLiteral("empresa")).setFloat(codigo_empresa);
+            });
 }
 
 void TDataModule_Library::DataModuleCreate(const QString& translationFile) {

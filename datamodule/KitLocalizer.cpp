@@ -20,8 +20,8 @@ struct ButtonText {
 
 // Text ids of the kit's message-box buttons.
 constexpr ButtonText kButtonTexts[] = {
-    {"cxSMsgDlgOK", ui::Ok},       {"cxSMsgDlgCancel", ui::Cancel}, {"cxSMsgDlgYes", ui::Yes},
-    {"cxSMsgDlgNo", ui::No},       {"cxSMsgDlgAbort", ui::Abort},   {"cxSMsgDlgRetry", ui::Retry},
+    {"cxSMsgDlgOK", ui::Ok},         {"cxSMsgDlgCancel", ui::Cancel}, {"cxSMsgDlgYes", ui::Yes},
+    {"cxSMsgDlgNo", ui::No},         {"cxSMsgDlgAbort", ui::Abort},   {"cxSMsgDlgRetry", ui::Retry},
     {"cxSMsgDlgIgnore", ui::Ignore}, {"cxSMsgDlgAll", ui::All},
 };
 
@@ -98,6 +98,8 @@ QString KitLocalizer::defaultPath() {
     return QDir(executableDir()).filePath(QStringLiteral("traducaodevexpress.ini"));
 }
 
-QString kitText(const QString& id) { return activeLocalizer ? activeLocalizer->text(id) : QString(); }
+QString kitText(const QString& id) {
+    return activeLocalizer ? activeLocalizer->text(id) : QString();
+}
 
 } // namespace nexar::datamodule

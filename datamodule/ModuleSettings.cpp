@@ -16,7 +16,8 @@ QString executableDir() {
                         : QCoreApplication::applicationDirPath();
 }
 
-QString pick(const QSettings& file, const char* env, const char* key, const QString& fallback = {}) {
+QString pick(const QSettings& file, const char* env, const char* key,
+             const QString& fallback = {}) {
     const QByteArray fromEnv = qgetenv(env);
     if (!fromEnv.isEmpty())
         return QString::fromUtf8(fromEnv);

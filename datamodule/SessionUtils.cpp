@@ -1,5 +1,6 @@
 #include "datamodule/SessionUtils.h"
 
+#include "platform/core/Format.h"
 #include "platform/db/Query.h"
 
 #include <cmath>
@@ -42,7 +43,7 @@ QString NomeEmpresa(double empresa) {
         "select RAZAO_SOCIAL NOME from NEXAR_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
     q.paramByName(QStringLiteral("empresa")).setFloat(empresa);
     q.open();
-    return q.fieldByName(QStringLiteral("NOME")).asString().toUpper();
+    return format::upperAscii(q.fieldByName(QStringLiteral("NOME")).asString());
 }
 
 std::optional<QImage> LogotipoEmpresa() {
@@ -62,14 +63,19 @@ std::optional<QImage> LogotipoEmpresa() {
     }
 }
 
-Variant BuscaValor(const QString& tabela, const QString& campo, const QString& campoChave,
-                   const QString& condicao, const Variant& chave) {
-    db::Query q(kDatabase);
+QStringList BuscaValorSql(const QString& tabela, const QString& campo, const QString& campoChave,
+                          const QString& condicao) {
     QStringList sql{QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela +
                     QStringLiteral(" WHERE ") + campoChave + QStringLiteral(" = :1")};
     if (!condicao.isEmpty())
         sql << QStringLiteral("AND (") + condicao + QLatin1Char(')');
-    q.setSql(sql);
+    return sql;
+}
+
+Variant BuscaValor(const QString& tabela, const QString& campo, const QString& campoChave,
+                   const QString& condicao, const Variant& chave) {
+    db::Query q(kDatabase);
+    q.setSql(BuscaValorSql(tabela, campo, campoChave, condicao));
     QString key = chave.toString();
     if (chave.type() == Variant::Type::Number && chave.toDouble() == std::trunc(chave.toDouble()))
         key = QString::number(static_cast<qint64>(chave.toDouble()));
@@ -90,8 +96,8 @@ QString SincronizaParametros() {
         for (; !q.eof(); q.next()) {
             QString name = q.fieldByName(QStringLiteral("name")).asString();
             name.remove(QStringLiteral("*BDE*"), Qt::CaseSensitive);
-            result += name + QLatin1Char('=') + q.fieldByName(QStringLiteral("c_value")).asString() +
-                      QStringLiteral("\r\n");
+            result += name + QLatin1Char('=') +
+                      q.fieldByName(QStringLiteral("c_value")).asString() + QStringLiteral("\r\n");
         }
     }
     db::Query del(kDatabase);

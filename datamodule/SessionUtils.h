@@ -29,6 +29,9 @@ std::optional<QImage> LogotipoEmpresa();
 // null when no row matches. Callers pass only constant table, field, key and condition texts.
 Variant BuscaValor(const QString& tabela, const QString& campo, const QString& campoChave,
                    const QString& condicao, const Variant& chave);
+// The statement lines BuscaValor sends.
+QStringList BuscaValorSql(const QString& tabela, const QString& campo, const QString& campoChave,
+                          const QString& condicao);
 // The host's connection parameters from the session table, as NAME=VALUE lines each ended by
 // CR LF; the rows are deleted.
 QString SincronizaParametros();

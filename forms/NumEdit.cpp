@@ -144,10 +144,9 @@ void TNumEdit::typeKey(QChar key) {
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* event) {
-    if (entered_) {
-        // Back from another window, or the focus taken back by a failed range check.
+    if (reclaiming_ || (entered_ && isWindowSwitch(event->reason()))) {
         QLineEdit::focusInEvent(event);
-        if (!isWindowSwitch(event->reason()))
+        if (reclaiming_)
             selectAll();
         return;
     }
@@ -162,10 +161,11 @@ void TNumEdit::focusInEvent(QFocusEvent* event) {
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // A box hidden or disabled while focused lets the focus go unchecked, as does a box that
-    // never entered (the focus handed back to a neighbour in the middle of its own change).
+    // A box that never entered (the focus handed back by a neighbour in the middle of its own
+    // change) has nothing to check.
     if (!entered_ || isWindowSwitch(event->reason()))
         return;
+    // A box hidden or disabled while focused lets the focus go unchecked.
     if (isVisible() && isEnabled() && !InRange()) {
         refuseExit();
         return;
@@ -184,7 +184,9 @@ void TNumEdit::refuseExit() {
             nexar::ui::beep();
     });
     selectAll();
+    reclaiming_ = true;
     setFocus(Qt::OtherFocusReason);
+    reclaiming_ = false;
 }
 
 void TNumEdit::mousePressEvent(QMouseEvent* event) {

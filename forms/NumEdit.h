@@ -88,6 +88,7 @@ private:
     // Entered as the window's active control: focus that leaves for another window or a popup
     // and comes back is no new entry.
     bool entered_ = false;
+    bool reclaiming_ = false; // taking the focus back after a failed range check
     bool selectOnPress_ = false;
 };
 

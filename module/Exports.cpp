@@ -20,7 +20,9 @@ __attribute__((constructor)) void onLibraryLoad() {
 
 extern "C" {
 
-NEXAR_EXPORT void DBSync(void*, void* connection, void*) { nexar::module::bindHost(connection); }
+NEXAR_EXPORT void DBSync(void*, void* connection, void*) {
+    nexar::module::bindHost(connection);
+}
 
 NEXAR_EXPORT void Ex_F_RExpedicaoV2(void*, unsigned char modal) {
     using namespace nexar;
@@ -30,5 +32,7 @@ NEXAR_EXPORT void Ex_F_RExpedicaoV2(void*, unsigned char modal) {
     module::Exibe(window, modal != 0);
 }
 
-NEXAR_EXPORT void LibExit(void) { nexar::module::releaseModule(); }
+NEXAR_EXPORT void LibExit(void) {
+    nexar::module::releaseModule();
+}
 }

@@ -26,9 +26,13 @@ QApplication* ensureQApplication() {
 
 } // namespace
 
-ModuleApplication::ModuleApplication() { setObjectName(QStringLiteral("Application")); }
+ModuleApplication::ModuleApplication() {
+    setObjectName(QStringLiteral("Application"));
+}
 
-ModuleApplication::~ModuleApplication() { delete handle_; }
+ModuleApplication::~ModuleApplication() {
+    delete handle_;
+}
 
 ModuleApplication& ModuleApplication::instance() {
     if (!current) {
@@ -39,7 +43,9 @@ ModuleApplication& ModuleApplication::instance() {
     return *current;
 }
 
-bool ModuleApplication::exists() { return current != nullptr; }
+bool ModuleApplication::exists() {
+    return current != nullptr;
+}
 
 void ModuleApplication::release() {
     if (!current)

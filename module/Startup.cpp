@@ -44,9 +44,13 @@ void InicializaModulo() {
     started = true;
 }
 
-bool isStarted() { return started; }
+bool isStarted() {
+    return started;
+}
 
-void ensureStarted() { InicializaModulo(); }
+void ensureStarted() {
+    InicializaModulo();
+}
 
 void bindHost(void* connection) {
     ensureStarted();
@@ -101,6 +105,8 @@ void releaseModule() {
     ModuleApplication::release();
 }
 
-void setLocalClock(LocalClock clock) { localClock = clock ? clock : &datetime::now; }
+void setLocalClock(LocalClock clock) {
+    localClock = clock ? clock : &datetime::now;
+}
 
 } // namespace nexar::module

@@ -63,7 +63,7 @@ void fill(const QString& path, Scale scale, quint32 seed) {
         writer.execResource(QStringLiteral(":/sampledb/data/tiny.sql"));
     else
         generateMovements(writer, scale, seed);
-    writer.exec(QStringLiteral("COMMIT; ANALYZE;"));
+    writer.exec(QStringLiteral("COMMIT;"));
 }
 
 } // namespace

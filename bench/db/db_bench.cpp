@@ -28,11 +28,14 @@ long rssKiB() {
 void createTable(const QString& path, const char* name, int rows) {
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
-    const QString sql = QStringLiteral(
-        "CREATE TABLE %1 (n NUMBER, produto VARCHAR2(40), peso NUMBER, data_embalagem DATE);"
-        "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %2)"
-        " INSERT INTO %1 SELECT i, 'PRODUTO CONGELADO ' || (i % 500), (i % 997) / 10.0,"
-        " 45000 + (i % 365) FROM s;").arg(QLatin1String(name)).arg(rows);
+    const QString sql =
+        QStringLiteral(
+            "CREATE TABLE %1 (n NUMBER, produto VARCHAR2(40), peso NUMBER, data_embalagem DATE);"
+            "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %2)"
+            " INSERT INTO %1 SELECT i, 'PRODUTO CONGELADO ' || (i % 500), (i % 997) / 10.0,"
+            " 45000 + (i % 365) FROM s;")
+            .arg(QLatin1String(name))
+            .arg(rows);
     sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
@@ -47,7 +50,8 @@ OpenFigures openAndReadTwo(const char* table) {
     QElapsedTimer timer;
     timer.start();
     db::Query q;
-    q.setSql({QStringLiteral("SELECT n, produto, peso, data_embalagem FROM %1").arg(QLatin1String(table))});
+    q.setSql({QStringLiteral("SELECT n, produto, peso, data_embalagem FROM %1")
+                  .arg(QLatin1String(table))});
     q.open();
     q.next();
     volatile double sink = q.field(0).asFloat();
@@ -62,7 +66,8 @@ double bareScanMs(const QString& path) {
     QElapsedTimer timer;
     timer.start();
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT n, produto, peso, data_embalagem FROM grande", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, "SELECT n, produto, peso, data_embalagem FROM grande", -1, &stmt,
+                       nullptr);
     double total = 0;
     std::size_t bytes = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -126,8 +131,9 @@ int main(int argc, char** argv) {
     std::printf("full scan, bare sqlite3_step loop:         %8.1f ms\n", bare);
     std::printf("full scan through Query, forward-only:     %8.1f ms (%.2fx, target <= 1.30x)\n",
                 forward, forward / bare);
-    std::printf("full scan through Query, caching rows:     %8.1f ms (%.2fx; first use of the memory)\n",
-                cached, cached / bare);
+    std::printf(
+        "full scan through Query, caching rows:     %8.1f ms (%.2fx; first use of the memory)\n",
+        cached, cached / bare);
     std::printf("full scan through Query, caching, again:   %8.1f ms (%.2fx; memory reused)\n",
                 cachedAgain, cachedAgain / bare);
     return 0;

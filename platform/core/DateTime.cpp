@@ -8,7 +8,9 @@ namespace {
 const QDate kEpoch(1899, 12, 30);
 }
 
-double fromDate(const QDate& date) { return static_cast<double>(kEpoch.daysTo(date)); }
+double fromDate(const QDate& date) {
+    return static_cast<double>(kEpoch.daysTo(date));
+}
 
 double fromDateTime(const QDateTime& dateTime) {
     const QTime t = dateTime.time();
@@ -17,16 +19,21 @@ double fromDateTime(const QDateTime& dateTime) {
 }
 
 double fromParts(int year, int month, int day, int hour, int minute, int second) {
-    return fromDate(QDate(year, month, day)) + (hour * 3600.0 + minute * 60.0 + second) / kSecondsPerDay;
+    return fromDate(QDate(year, month, day)) +
+           (hour * 3600.0 + minute * 60.0 + second) / kSecondsPerDay;
 }
 
-double truncDay(double days) { return std::floor(days + 1e-9); }
+double truncDay(double days) {
+    return std::floor(days + 1e-9);
+}
 
 double roundToSeconds(double days) {
     return std::round(days * kSecondsPerDay) / kSecondsPerDay;
 }
 
-QDate toDate(double days) { return kEpoch.addDays(static_cast<qint64>(truncDay(days))); }
+QDate toDate(double days) {
+    return kEpoch.addDays(static_cast<qint64>(truncDay(days)));
+}
 
 QDateTime toDateTime(double days) {
     const double whole = truncDay(days);
@@ -39,6 +46,8 @@ QDateTime toDateTime(double days) {
     return QDateTime(date, QTime(0, 0).addSecs(static_cast<int>(secs)));
 }
 
-double now() { return fromDateTime(QDateTime::currentDateTime()); }
+double now() {
+    return fromDateTime(QDateTime::currentDateTime());
+}
 
 } // namespace nexar::datetime

@@ -6,6 +6,8 @@ Exception::Exception(QString message) : message_(std::move(message)), utf8_(mess
 
 EAbort::EAbort() : Exception(QStringLiteral("Operation aborted")) {}
 
-void abortSilently() { throw EAbort(); }
+void abortSilently() {
+    throw EAbort();
+}
 
 } // namespace nexar

@@ -19,7 +19,9 @@ Settings& mutableSettings() {
     return s;
 }
 
-bool isQuote(QChar c) { return c == QLatin1Char('\'') || c == QLatin1Char('"'); }
+bool isQuote(QChar c) {
+    return c == QLatin1Char('\'') || c == QLatin1Char('"');
+}
 
 // Splits a picture on ';' outside quoted literals.
 QStringList splitSections(const QString& pattern) {
@@ -127,7 +129,9 @@ bool isZeroAtPrecision(double value, int decimals) {
     return std::fabs(value) < 0.5 * std::pow(10.0, -decimals);
 }
 
-QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int v) {
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -139,9 +143,29 @@ Settings Settings::fromLocale(const QLocale& locale) {
     return s;
 }
 
-const Settings& settings() { return mutableSettings(); }
+const Settings& settings() {
+    return mutableSettings();
+}
 
-void setSettings(const Settings& s) { mutableSettings() = s; }
+void setSettings(const Settings& s) {
+    mutableSettings() = s;
+}
+
+QString upperAscii(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
+    return out;
+}
+
+QString lowerAscii(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return out;
+}
 
 QString floatToStr(double value) {
     if (std::isnan(value))
@@ -156,7 +180,8 @@ QString floatToStr(double value) {
         exponent.remove(QLatin1Char('+')).remove(QLatin1Char('-'));
         while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
             exponent.remove(0, 1);
-        text = mantissa + QLatin1Char('E') + (negative ? QStringLiteral("-") : QString()) + exponent;
+        text =
+            mantissa + QLatin1Char('E') + (negative ? QStringLiteral("-") : QString()) + exponent;
     }
     text.replace(QLatin1Char('.'), settings().decimalSeparator);
     return text;
@@ -285,7 +310,9 @@ QString formatDateTime(const QString& pattern, double days) {
     return out;
 }
 
-QString dateToStr(double days) { return formatDateTime(settings().shortDateFormat, days); }
+QString dateToStr(double days) {
+    return formatDateTime(settings().shortDateFormat, days);
+}
 
 QString dateTimeToStr(double days) {
     const double frac = days - datetime::truncDay(days);

@@ -22,6 +22,11 @@ struct Settings {
 const Settings& settings();
 void setSettings(const Settings& settings);
 
+// Upper and lower case of the 26 unaccented letters only: the module's own case conversions
+// (search words, fixed names) leave accented letters as they are.
+QString upperAscii(const QString& text);
+QString lowerAscii(const QString& text);
+
 // Shortest text that reads back as the same number (15 significant digits), locale separator.
 QString floatToStr(double value);
 // Raises EConvertError for text that is not a number.

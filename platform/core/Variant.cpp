@@ -41,7 +41,8 @@ double Variant::toDouble() const {
     case Type::Blob:
         break;
     }
-    throw EConvertError(QStringLiteral("Could not convert variant of type (Blob) into type (Double)"));
+    throw EConvertError(
+        QStringLiteral("Could not convert variant of type (Blob) into type (Double)"));
 }
 
 qint64 Variant::toInt() const {
@@ -79,6 +80,8 @@ QByteArray Variant::toBlob() const {
     return toString().toUtf8();
 }
 
-bool Variant::operator==(const Variant& other) const { return value_ == other.value_; }
+bool Variant::operator==(const Variant& other) const {
+    return value_ == other.value_;
+}
 
 } // namespace nexar

@@ -17,8 +17,23 @@ namespace nexar::db {
 
 namespace {
 
+// SQLite's wording of constraint failures, as Oracle words them.
+QString oracleWording(const QString& message) {
+    static const struct {
+        const char* prefix;
+        const char* oracle;
+    } map[] = {{"UNIQUE constraint failed: ", "ORA-00001: unique constraint (%1) violated"},
+               {"NOT NULL constraint failed: ", "ORA-01400: cannot insert NULL into (%1)"},
+               {"CHECK constraint failed: ", "ORA-02290: check constraint (%1) violated"},
+               {"FOREIGN KEY constraint failed", "ORA-02291: integrity constraint violated%1"}};
+    for (const auto& m : map)
+        if (message.startsWith(QLatin1String(m.prefix)))
+            return QString::fromLatin1(m.oracle).arg(message.mid(qstrlen(m.prefix)));
+    return message;
+}
+
 [[noreturn]] void fail(sqlite3* db, const QString& context = {}) {
-    QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    QString message = oracleWording(QString::fromUtf8(sqlite3_errmsg(db)));
     if (!context.isEmpty())
         message = context + QStringLiteral(": ") + message;
     throw EDatabaseError(message);
@@ -59,7 +74,8 @@ void bindParams(sqlite3* db, sqlite3_stmt* stmt, const ParamList& params) {
         QString name = raw ? QString::fromUtf8(raw + 1) : QString::number(i);
         const Param* p = params.find(name);
         if (!p)
-            throw EDatabaseError(QStringLiteral("ORA-01008: not all variables bound (%1)").arg(name));
+            throw EDatabaseError(
+                QStringLiteral("ORA-01008: not all variables bound (%1)").arg(name));
         bindValue(db, stmt, i, *p);
     }
 }
@@ -81,8 +97,10 @@ FieldType fieldTypeOf(oracle::OType type) {
 
 class SqliteCursor : public Cursor {
 public:
-    // Names and types of the result columns as Oracle gives them, when the statement was translated.
-    SqliteCursor(sqlite3* db, sqlite3_stmt* stmt, const std::vector<oracle::OutputColumn>* described = nullptr)
+    // Names and types of the result columns as Oracle gives them, when the statement was
+    // translated.
+    SqliteCursor(sqlite3* db, sqlite3_stmt* stmt,
+                 const std::vector<oracle::OutputColumn>* described = nullptr)
         : db_(db), stmt_(stmt), described_(described) {}
 
     // Runs the statement up to its first row; DML runs to completion.
@@ -235,7 +253,8 @@ oracle::OType bindType(const Param& p) {
 sqlite3_stmt* prepare(sqlite3* db, const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr) !=
+        SQLITE_OK) {
         sqlite3_finalize(stmt);
         fail(db);
     }
@@ -245,8 +264,8 @@ sqlite3_stmt* prepare(sqlite3* db, const QString& sql) {
 }
 
 // Binds ?N to the parameter named binds[N-1]; SYSDATE gets the statement's clock reading.
-void bindTranslated(sqlite3* db, sqlite3_stmt* stmt, const oracle::SqlText& text, const ParamList& params,
-                    oracle::SessionState& session) {
+void bindTranslated(sqlite3* db, sqlite3_stmt* stmt, const oracle::SqlText& text,
+                    const ParamList& params, oracle::SessionState& session) {
     for (int i = 0; i < text.binds.size(); ++i) {
         const QString& name = text.binds[i];
         if (name == oracle::kSysdateBind) {
@@ -272,7 +291,7 @@ void runToEnd(sqlite3* db, sqlite3_stmt* stmt) {
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        const QString message = oracleWording(QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_finalize(stmt);
         throw EDatabaseError(message);
     }
@@ -325,7 +344,9 @@ void SqliteConnection::clearTranslationCache() {
     oracle_->catalog.invalidate();
 }
 
-std::size_t SqliteConnection::cachedTranslations() const { return oracle_->cache.size(); }
+std::size_t SqliteConnection::cachedTranslations() const {
+    return oracle_->cache.size();
+}
 
 void SqliteConnection::refreshIfSchemaChanged() {
     if (!oracle_->schemaQuery)
@@ -349,18 +370,22 @@ std::shared_ptr<const oracle::Translation> SqliteConnection::translation(const Q
     for (const Param& p : params.all()) {
         const oracle::OType t = bindType(p);
         types.insert(p.name().toUpper(), t);
-        key += p.name().toUpper() + QLatin1Char('=') + QString::number(static_cast<int>(t)) + QLatin1Char(';');
+        key += p.name().toUpper() + QLatin1Char('=') + QString::number(static_cast<int>(t)) +
+               QLatin1Char(';');
     }
     if (auto cached = oracle_->cache.find(key))
         return cached;
-    auto tr = std::make_shared<const oracle::Translation>(oracle::translate(sql, oracle_->catalog, types));
+    auto tr = std::make_shared<const oracle::Translation>(
+        oracle::translate(sql, oracle_->catalog, types));
     // a SET ROLE text holds a password: never kept
-    if (tr->kind != oracle::Translation::Kind::SetRole && tr->kind != oracle::Translation::Kind::Ddl)
+    if (tr->kind != oracle::Translation::Kind::SetRole &&
+        tr->kind != oracle::Translation::Kind::Ddl)
         oracle_->cache.insert(key, tr);
     return tr;
 }
 
-std::unique_ptr<Cursor> SqliteConnection::runBlock(const oracle::Translation& tr, const ParamList& params) {
+std::unique_ptr<Cursor> SqliteConnection::runBlock(const oracle::Translation& tr,
+                                                   const ParamList& params) {
     execPlain(db_, "SAVEPOINT nexar_block");
     qint64 changes = 0;
     try {
@@ -407,7 +432,8 @@ std::unique_ptr<Cursor> SqliteConnection::runBlock(const oracle::Translation& tr
         }
     } catch (...) {
         // Oracle rolls the whole block back when one of its steps fails
-        sqlite3_exec(db_, "ROLLBACK TO nexar_block; RELEASE nexar_block", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "ROLLBACK TO nexar_block; RELEASE nexar_block", nullptr, nullptr,
+                     nullptr);
         throw;
     }
     execPlain(db_, "RELEASE nexar_block");
@@ -428,14 +454,18 @@ void SqliteConnection::enableRole(const oracle::Translation& tr) {
     sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
     const bool found = sqlite3_step(stmt) == SQLITE_ROW;
     const QString stored =
-        found ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) : QString();
+        found ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))
+              : QString();
     sqlite3_finalize(stmt);
     if (!found)
         oracle::raiseOra(1919, QStringLiteral("role '%1' does not exist").arg(role));
-    if (tr.password.isEmpty() || oracle::rolePasswordHash(tr.password).compare(stored, Qt::CaseInsensitive) != 0)
-        oracle::raiseOra(1979, QStringLiteral("missing or invalid password for role '%1'").arg(role));
+    if (tr.password.isEmpty() ||
+        oracle::rolePasswordHash(tr.password).compare(stored, Qt::CaseInsensitive) != 0)
+        oracle::raiseOra(1979,
+                         QStringLiteral("missing or invalid password for role '%1'").arg(role));
     const QString key = QString::fromLatin1(oracle::sessionkey::kRoles);
-    QStringList roles = oracle_->session.value(key).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QStringList roles =
+        oracle_->session.value(key).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (!roles.contains(role))
         roles << role;
     oracle_->session.setValue(key, roles.join(QLatin1Char(',')));

@@ -14,6 +14,7 @@ struct Translation;
 // are Oracle SQL; each goes through the Oracle dialect translator (platform/db/oracle), whose
 // translations are cached per statement text and bind types. The database objects it relies on
 // (routines, session state, roles) are described in platform/db/oracle/DatabaseObjects.h.
+// CREATE, DROP and ALTER statements are SQLite's own and pass through unchanged.
 class SqliteConnection : public Connection {
 public:
     // Adopts an open handle; the host keeps ownership.
@@ -45,7 +46,8 @@ private:
     struct Oracle;
 
     SqliteConnection(sqlite3* db, bool owns);
-    std::shared_ptr<const oracle::Translation> translation(const QString& sql, const ParamList& params);
+    std::shared_ptr<const oracle::Translation> translation(const QString& sql,
+                                                           const ParamList& params);
     void refreshIfSchemaChanged();
     std::unique_ptr<Cursor> runBlock(const oracle::Translation& tr, const ParamList& params);
     void enableRole(const oracle::Translation& tr);

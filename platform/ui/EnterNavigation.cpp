@@ -155,8 +155,13 @@ bool EnterNavigation::eventFilter(QObject* watched, QEvent* event) {
     if (isStrictAncestor(target, QApplication::focusWidget()))
         return target == window_ && original == QChar(keys::Enter);
 
+    // The handlers may close and delete the window, and this filter with it: they run from
+    // copies, and a target gone meanwhile must not receive the key.
+    const QPointer<QWidget> alive(target);
+    const QPointer<QWidget> window = window_;
     if (original == QChar(keys::Escape) && escape_) {
-        runGuarded(window_, escape_);
+        const auto escape = escape_;
+        runGuarded(window, escape);
         return true;
     }
     if (original.isNull())
@@ -164,14 +169,15 @@ bool EnterNavigation::eventFilter(QObject* watched, QEvent* event) {
 
     QChar key = original;
     bool completed = false;
-    runGuarded(window_, [&] {
-        if (preview_)
-            preview_(key);
+    const KeyPreview preview = preview_;
+    runGuarded(window, [&] {
+        if (preview)
+            preview(key);
         else
             handleEnter(key);
         completed = true;
     });
-    if (!completed || key.isNull())
+    if (!alive || !completed || key.isNull())
         return true;
     if (key == original)
         return false;

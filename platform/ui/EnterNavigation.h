@@ -28,8 +28,11 @@ EnterTarget enterTargetOf(const QWidget* focused);
 //    the preview may change the key or swallow it by setting it to null.
 //  - Without a preview the built-in Enter rule applies (handleEnter). A window with its own
 //    preview calls handleEnter from it, first, the way a derived handler calls its ancestor's.
-// Construct one per window; it belongs to the window and stops with it. Exceptions from the exit
-// command or the preview go to the application's handler (runGuarded).
+// An Enter a grid passed on never reaches the dialog's default button. Construct one per window;
+// it belongs to the window and stops with it. Exceptions from the exit command or the preview go
+// to the application's handler (runGuarded). Typical use, in a window's constructor:
+//     auto* keys = new nexar::ui::EnterNavigation(this);
+//     keys->setEscapeButton(B_Sair);
 class EnterNavigation : public QObject {
 public:
     using KeyPreview = std::function<void(QChar& key)>;

@@ -28,9 +28,13 @@ void report(QObject* sender, const std::exception& error) noexcept {
 
 } // namespace
 
-void setExceptionHandler(ExceptionHandler handler) { handlerSlot() = std::move(handler); }
+void setExceptionHandler(ExceptionHandler handler) {
+    handlerSlot() = std::move(handler);
+}
 
-const ExceptionHandler& exceptionHandler() { return handlerSlot(); }
+const ExceptionHandler& exceptionHandler() {
+    return handlerSlot();
+}
 
 void runGuarded(QObject* sender, const std::function<void()>& body) noexcept {
     try {

@@ -22,9 +22,10 @@ void runGuarded(QObject* sender, const std::function<void()>& body) noexcept;
 // connect() whose slot runs inside runGuarded.
 template <typename Sender, typename Signal, typename Slot>
 QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, QObject* context, Slot slot) {
-    return QObject::connect(sender, signal, context, [sender, slot = std::move(slot)](auto&&... args) {
-        runGuarded(sender, [&] { slot(std::forward<decltype(args)>(args)...); });
-    });
+    return QObject::connect(
+        sender, signal, context, [sender, slot = std::move(slot)](auto&&... args) {
+            runGuarded(sender, [&] { slot(std::forward<decltype(args)>(args)...); });
+        });
 }
 
 } // namespace nexar::ui

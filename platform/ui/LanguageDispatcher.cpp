@@ -31,7 +31,9 @@ LanguageDispatcher& LanguageDispatcher::main() {
     return installed ? *installed : fallback;
 }
 
-void LanguageDispatcher::setMain(LanguageDispatcher* dispatcher) { installed = dispatcher; }
+void LanguageDispatcher::setMain(LanguageDispatcher* dispatcher) {
+    installed = dispatcher;
+}
 
 void LanguageDispatcher::setLanguage(Language language) {
     if (language == language_)
@@ -52,8 +54,8 @@ QString TranslationTable::pick(const Texts& texts, Language language) {
 
 void TranslationTable::addProperty(QObject* target, const char* property, const Texts& texts) {
     const QByteArray name(property);
-    addSetter(target, [target, name](const QString& text) { target->setProperty(name, text); },
-              texts);
+    addSetter(
+        target, [target, name](const QString& text) { target->setProperty(name, text); }, texts);
 }
 
 void TranslationTable::addSetter(QObject* target, std::function<void(const QString&)> setter,

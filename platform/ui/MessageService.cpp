@@ -13,7 +13,9 @@ MessageService& messages() {
     return installed ? *installed : qtService;
 }
 
-void setMessageService(MessageService* service) { installed = service; }
+void setMessageService(MessageService* service) {
+    installed = service;
+}
 
 void showMessage(QWidget* parent, const QString& title, const QString& text, MessageIcon icon) {
     messages().message(parent, title, text, icon, Ok);

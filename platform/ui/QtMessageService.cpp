@@ -31,8 +31,8 @@ struct ButtonSpec {
 };
 
 constexpr ButtonSpec kButtons[] = {
-    {Yes, QMessageBox::Yes},       {No, QMessageBox::No},         {Ok, QMessageBox::Ok},
-    {Cancel, QMessageBox::Cancel}, {Abort, QMessageBox::Abort},   {Retry, QMessageBox::Retry},
+    {Yes, QMessageBox::Yes},       {No, QMessageBox::No},        {Ok, QMessageBox::Ok},
+    {Cancel, QMessageBox::Cancel}, {Abort, QMessageBox::Abort},  {Retry, QMessageBox::Retry},
     {Ignore, QMessageBox::Ignore}, {All, QMessageBox::YesToAll},
 };
 
@@ -47,7 +47,9 @@ void QtMessageService::setButtonCaption(MessageButton button, const QString& cap
     captions().insert(button, caption);
 }
 
-QString QtMessageService::buttonCaption(MessageButton button) { return captions().value(button); }
+QString QtMessageService::buttonCaption(MessageButton button) {
+    return captions().value(button);
+}
 
 MessageButton QtMessageService::message(QWidget* parent, const QString& title, const QString& text,
                                         MessageIcon icon, MessageButtons buttons) {

@@ -4,9 +4,13 @@
 
 namespace nexar::ui {
 
-RecordingMessageService::RecordingMessageService() { setMessageService(this); }
+RecordingMessageService::RecordingMessageService() {
+    setMessageService(this);
+}
 
-RecordingMessageService::~RecordingMessageService() { setMessageService(nullptr); }
+RecordingMessageService::~RecordingMessageService() {
+    setMessageService(nullptr);
+}
 
 MessageButton RecordingMessageService::message(QWidget*, const QString& title, const QString& text,
                                                MessageIcon icon, MessageButtons buttons) {

@@ -172,6 +172,21 @@ TEST(NumEdit, TwoFailingBoxesDoNotFightOverTheFocus) {
     EXPECT_EQ(locale.beeps, 1);
 }
 
+TEST(NumEdit, AHiddenOrDisabledBoxLetsTheFocusGo) {
+    nexar::test::LocaleAndBeeps locale("pt_BR");
+    nexar::test::NumEditWindow w;
+    w.edit->SetMinValue(1);
+    ASSERT_TRUE(focusOn(w.edit));
+    w.edit->setEnabled(false);
+    EXPECT_FALSE(w.edit->hasFocus());
+
+    w.edit->setEnabled(true);
+    ASSERT_TRUE(focusOn(w.edit));
+    w.edit->hide();
+    EXPECT_FALSE(w.edit->hasFocus());
+    EXPECT_EQ(locale.beeps, 0);
+}
+
 TEST(NumEdit, SwitchingWindowsIsNoExit) {
     nexar::test::LocaleAndBeeps locale("pt_BR");
     nexar::test::NumEditWindow w;

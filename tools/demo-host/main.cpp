@@ -1,5 +1,5 @@
 // Loads the report module the way the ERP does and drives its three exports.
-#include "HostSession.h"
+#include "sampledb/HostSession.h"
 
 #include "include/nexar_module.h"
 #include "platform/core/Exception.h"
@@ -41,8 +41,8 @@ void closeWindowsAfter(int ms) {
 
 int hostTablesCount(sqlite3* handle) {
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(handle, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", -1,
-                       &stmt, nullptr);
+    sqlite3_prepare_v2(handle, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", -1, &stmt,
+                       nullptr);
     const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
     sqlite3_finalize(stmt);
     return n;
@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
             throw Exception(QStringLiteral("Cannot open %1").arg(path));
         say(QStringLiteral("opened %1 as the host's connection").arg(path));
 
-        demohost::HostLogin login{cli.value("user"), cli.value("company").toInt(),
+        sampledb::HostLogin login{cli.value("user"), cli.value("company").toInt(),
                                   cli.value("language").toInt(), path};
-        const QStringList params = demohost::prepareHostSession(handle, login);
+        const QStringList params = sampledb::prepareHostSession(handle, login);
         say(QStringLiteral("host session: user %1, company %2; parameters left: %3")
                 .arg(login.user)
                 .arg(login.company)
@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
 
         void* library = dlopen(cli.value("library").toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
         if (!library)
-            throw Exception(QStringLiteral("Cannot load the module: %1").arg(QString::fromLocal8Bit(dlerror())));
+            throw Exception(QStringLiteral("Cannot load the module: %1")
+                                .arg(QString::fromLocal8Bit(dlerror())));
         auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(library, "DBSync"));
         auto open = reinterpret_cast<ExFn>(dlsym(library, "Ex_F_RExpedicaoV2"));
         auto libExit = reinterpret_cast<LibExitFn>(dlsym(library, "LibExit"));

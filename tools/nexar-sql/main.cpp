@@ -98,11 +98,12 @@ int run(const Options& o) {
         return 0;
     }
     db::Database database(QStringLiteral("Data_Base"));
-    QStringList params{QStringLiteral("SERVER NAME=") + o.database};
-    if (!o.user.isEmpty())
-        params << QStringLiteral("USER NAME=") + o.user;
-    database.setParams(params);
+    database.setParams({QStringLiteral("SERVER NAME=") + o.database});
     database.open();
+    if (!o.user.isEmpty()) {
+        if (auto* embedded = dynamic_cast<db::SqliteConnection*>(&database.connection()))
+            embedded->setSessionUser(o.user.toUpper());
+    }
     for (const QString& statement : o.statements) {
         db::Query query;
         query.setSql(statement.split(QLatin1Char('\n')));

@@ -25,20 +25,35 @@ struct Window {
 // An expression as written. pos/end delimit its text, which names unaliased result columns.
 struct Expr {
     enum class Kind {
-        Number, String, Null, Bind, Column, Star, Sysdate, User,
-        Neg, Binary,  // text: + - * / ||
-        Compare,      // text: = <> < > <= >=
-        And, Or, Not,
-        Func,         // path: the (possibly dotted) name; args; distinct; star (COUNT(*))
-        Case,         // args: [operand] when, then, ... [else]
-        Between, In, Like, IsNull, Exists, Subquery
+        Number,
+        String,
+        Null,
+        Bind,
+        Column,
+        Star,
+        Sysdate,
+        User,
+        Neg,
+        Binary,  // text: + - * / ||
+        Compare, // text: = <> < > <= >=
+        And,
+        Or,
+        Not,
+        Func, // path: the (possibly dotted) name; args; distinct; star (COUNT(*))
+        Case, // args: [operand] when, then, ... [else]
+        Between,
+        In,
+        Like,
+        IsNull,
+        Exists,
+        Subquery
     };
 
     explicit Expr(Kind k) : kind(k) {}
 
     Kind kind;
-    QString text;      // literal, bind name, operator
-    QStringList path;  // column or function name parts, Oracle-folded
+    QString text;     // literal, bind name, operator
+    QStringList path; // column or function name parts, Oracle-folded
     std::vector<ExprPtr> args;
     std::unique_ptr<Select> sub; // Exists, Subquery, In with a subquery
     std::unique_ptr<Window> over;
@@ -53,7 +68,7 @@ struct Expr {
 };
 
 struct SelectItem {
-    ExprPtr expr; // null for a star
+    ExprPtr expr;              // null for a star
     QStringList starQualifier; // T.* -> {"T"}; * -> {}
     bool isStar = false;
     QString alias;
@@ -101,9 +116,9 @@ struct Statement {
     std::unique_ptr<Select> select; // Select, INSERT ... SELECT
     QStringList table;              // DML target
     QString alias;
-    QStringList columns;            // INSERT column list
-    std::vector<ExprPtr> values;    // INSERT VALUES, UPDATE SET right sides
-    QStringList setColumns;         // UPDATE SET left sides
+    QStringList columns;         // INSERT column list
+    std::vector<ExprPtr> values; // INSERT VALUES, UPDATE SET right sides
+    QStringList setColumns;      // UPDATE SET left sides
     ExprPtr where;
     std::vector<BlockStep> steps;
     QString role;

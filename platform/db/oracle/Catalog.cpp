@@ -14,8 +14,7 @@ QString columnText(sqlite3_stmt* stmt, int i) {
 }
 
 // Runs a query and hands each row to the callback; a failure (e.g. a missing table) yields no row.
-template <typename F>
-void eachRow(sqlite3* db, const QString& sql, const QString& arg, F&& row) {
+template <typename F> void eachRow(sqlite3* db, const QString& sql, const QString& arg, F&& row) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
@@ -23,7 +22,8 @@ void eachRow(sqlite3* db, const QString& sql, const QString& arg, F&& row) {
     }
     if (!arg.isNull()) {
         const QByteArray utf8 = arg.toUtf8();
-        sqlite3_bind_text(stmt, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 1, utf8.constData(), static_cast<int>(utf8.size()),
+                          SQLITE_TRANSIENT);
     }
     while (sqlite3_step(stmt) == SQLITE_ROW)
         row(stmt);
@@ -62,17 +62,19 @@ const Catalog::Table* SqliteCatalog::table(const QString& name) {
     if (it != tables_.constEnd())
         return it->get();
     std::shared_ptr<Table> table;
-    eachRow(db_, QStringLiteral("PRAGMA main.table_info(%1)").arg(quoted(key)), QString(),
-            [&](sqlite3_stmt* stmt) {
-                if (!table) {
-                    table = std::make_shared<Table>();
-                    table->sqlName = key;
-                }
-                table->columns.push_back({columnText(stmt, 1), typeFromDeclared(columnText(stmt, 2))});
-            });
+    eachRow(
+        db_, QStringLiteral("PRAGMA main.table_info(%1)").arg(quoted(key)), QString(),
+        [&](sqlite3_stmt* stmt) {
+            if (!table) {
+                table = std::make_shared<Table>();
+                table->sqlName = key;
+            }
+            table->columns.push_back({columnText(stmt, 1), typeFromDeclared(columnText(stmt, 2))});
+        });
     if (table) {
         eachRow(db_,
-                QStringLiteral("SELECT upper(column_name), data_type FROM \"%1\" WHERE upper(table_name) = ?1")
+                QStringLiteral(
+                    "SELECT upper(column_name), data_type FROM \"%1\" WHERE upper(table_name) = ?1")
                     .arg(QLatin1String(kColumnTypesTable)),
                 key, [&](sqlite3_stmt* stmt) {
                     const QString column = columnText(stmt, 0);

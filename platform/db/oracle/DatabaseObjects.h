@@ -25,19 +25,26 @@
 //     result_type TEXT,             -- functions: 'NUMBER', 'VARCHAR2' or 'DATE'
 //     body        TEXT NOT NULL);   -- SQLite SQL, see below
 //   The body is SQLite SQL (not Oracle SQL): one or more statements separated by ';', the
-//   arguments written ?1, ?2, ... A function's value is the first column of the first row of its
-//   last statement (NULL when it returns no row). Routines are read once when the driver connects
-//   (and again by SqliteConnection::reloadRoutines()).
+//   arguments written ?1, ?2, ... (a DATE argument arrives as REAL days). A function's value is
+//   the first column of the first row of its last statement (NULL when it returns no row).
+//   Routines are read when the driver connects, again whenever the schema changes or the driver
+//   runs DML on "NEXAR$ROUTINES", and on SqliteConnection::reloadRoutines().
 //   Oracle SQL calls them by their dotted name, with or without parentheses when they take no
 //   argument: NEXAR.PKG_NEXAR.GET_EMPRESA, nexar.permissao_empresa(e.codigo_empresa). Anonymous
 //   blocks call procedures: BEGIN NEXAR.PKG_NEXAR.SET_EMPRESA(:empresa); END;
 //   Inside bodies, functions are SQLite functions named by the quoted dotted name:
 //   "NEXAR.PKG_NEXAR.GET_EMPRESA"(). Procedures cannot be called from bodies.
-//   Helper SQL functions available to bodies (and to any SQL on the connection):
+//   Helper SQL functions available to bodies and to raw SQLite SQL on the connection (not to the
+//   Oracle statements the module sends, which know only Oracle's functions and the routines):
 //     nexar_raise(message)      fails the statement with EDatabaseError(message); write Oracle
 //                               style texts: 'ORA-20001: ...'
 //     nexar_session(key)        the session value of key (NULL when unset)
 //     nexar_date_text(days)     a date as text in the session's date format
+//
+//   Errors raised by a body (nexar_raise, a constraint) fail the calling statement with that text;
+//   inside an anonymous block the whole block is rolled back.
+//
+// DDL (CREATE, DROP, ALTER) sent through the driver is SQLite's own and passes through unchanged.
 //
 // Session state: table temp."NEXAR$SESSION"(key TEXT PRIMARY KEY, value)
 //   Created empty by the driver on every connect (a temp table: one per connection); bodies read

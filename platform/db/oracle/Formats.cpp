@@ -11,10 +11,29 @@ namespace nexar::db::oracle {
 
 namespace {
 
-const char* const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-                               "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+const char* const kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                               "MAY",       "JUNE",     "JULY",     "AUGUST",
+                               "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
 
-enum class El { Literal, DD, MM, YYYY, YYY, YY, Y, RR, RRRR, HH24, HH12, MI, SS, MON, MONTH, AMPM, FM };
+enum class El {
+    Literal,
+    DD,
+    MM,
+    YYYY,
+    YYY,
+    YY,
+    Y,
+    RR,
+    RRRR,
+    HH24,
+    HH12,
+    MI,
+    SS,
+    MON,
+    MONTH,
+    AMPM,
+    FM
+};
 
 struct Element {
     El kind;
@@ -24,11 +43,11 @@ struct Element {
 // Splits a date format model into its elements, longest names first.
 std::vector<Element> dateElements(const QString& format) {
     static const std::pair<const char*, El> names[] = {
-        {"HH24", El::HH24}, {"HH12", El::HH12}, {"YYYY", El::YYYY}, {"RRRR", El::RRRR},
-        {"MONTH", El::MONTH}, {"MON", El::MON}, {"YYY", El::YYY},   {"A.M.", El::AMPM},
-        {"P.M.", El::AMPM}, {"DD", El::DD},     {"MM", El::MM},     {"YY", El::YY},
-        {"RR", El::RR},     {"HH", El::HH12},   {"MI", El::MI},     {"SS", El::SS},
-        {"AM", El::AMPM},   {"PM", El::AMPM},   {"FM", El::FM},     {"Y", El::Y}};
+        {"HH24", El::HH24},   {"HH12", El::HH12}, {"YYYY", El::YYYY}, {"RRRR", El::RRRR},
+        {"MONTH", El::MONTH}, {"MON", El::MON},   {"YYY", El::YYY},   {"A.M.", El::AMPM},
+        {"P.M.", El::AMPM},   {"DD", El::DD},     {"MM", El::MM},     {"YY", El::YY},
+        {"RR", El::RR},       {"HH", El::HH12},   {"MI", El::MI},     {"SS", El::SS},
+        {"AM", El::AMPM},     {"PM", El::AMPM},   {"FM", El::FM},     {"Y", El::Y}};
     std::vector<Element> out;
     const QString up = format.toUpper();
     int i = 0;
@@ -64,7 +83,8 @@ std::vector<Element> dateElements(const QString& format) {
 }
 
 QString padded(int value, int width, bool fm) {
-    return fm ? QString::number(value) : QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+    return fm ? QString::number(value)
+              : QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -74,24 +94,24 @@ QString numberText(double value) {
         return value < 0 ? QStringLiteral("-~") : QStringLiteral("~");
     if (value == 0)
         return QStringLiteral("0");
-    QString s = QString::number(value, 'g', 15);
-    if (s.contains(QLatin1Char('e'))) {
-        const double magnitude = std::fabs(value);
-        if (magnitude >= 1e-30 && magnitude < 1e38) {
-            s = QString::number(value, 'f', magnitude < 1 ? 40 : 0);
-            if (s.contains(QLatin1Char('.'))) {
-                while (s.endsWith(QLatin1Char('0')))
-                    s.chop(1);
-                if (s.endsWith(QLatin1Char('.')))
-                    s.chop(1);
-            }
-        }
+    // 15 significant digits, written out without an exponent as Oracle does
+    const QString e = QString::number(std::fabs(value), 'e', 14);
+    const int ePos = e.indexOf(QLatin1Char('e'));
+    QString mantissa = e.left(ePos);
+    mantissa.remove(QLatin1Char('.'));
+    const int exponent = e.mid(ePos + 1).toInt();
+    while (mantissa.size() > 1 && mantissa.endsWith(QLatin1Char('0')))
+        mantissa.chop(1);
+    QString s;
+    const int intDigits = exponent + 1;
+    if (intDigits <= 0) {
+        s = QLatin1Char('.') + QString(-intDigits, QLatin1Char('0')) + mantissa;
+    } else if (intDigits >= mantissa.size()) {
+        s = mantissa + QString(intDigits - mantissa.size(), QLatin1Char('0'));
+    } else {
+        s = mantissa.left(intDigits) + QLatin1Char('.') + mantissa.mid(intDigits);
     }
-    if (s.startsWith(QLatin1String("0.")))
-        s.remove(0, 1);
-    else if (s.startsWith(QLatin1String("-0.")))
-        s.remove(1, 1);
-    return s;
+    return value < 0 ? QLatin1Char('-') + s : s;
 }
 
 QString formatNumber(double value, const QString& format) {
@@ -105,7 +125,8 @@ QString formatNumber(double value, const QString& format) {
     const QString intPart = point < 0 ? f : f.left(point);
     const QString fracPart = point < 0 ? QString() : f.mid(point + 1);
     for (QChar c : intPart)
-        if (c != QLatin1Char('9') && c != QLatin1Char('0') && c != QLatin1Char(',') && c != QLatin1Char('G'))
+        if (c != QLatin1Char('9') && c != QLatin1Char('0') && c != QLatin1Char(',') &&
+            c != QLatin1Char('G'))
             raiseOra(1481, QStringLiteral("invalid number format model"));
     for (QChar c : fracPart)
         if (c != QLatin1Char('9') && c != QLatin1Char('0'))
@@ -120,7 +141,8 @@ QString formatNumber(double value, const QString& format) {
     const QString fracText = dot < 0 ? QString() : digits.mid(dot + 1);
     if (intDigits == QLatin1String("0"))
         intDigits.clear();
-    const bool negative = value < 0 && (intDigits.size() > 0 || fracText.count(QLatin1Char('0')) != fracText.size());
+    const bool negative =
+        value < 0 && (intDigits.size() > 0 || fracText.count(QLatin1Char('0')) != fracText.size());
 
     int digitSlots = 0;
     for (QChar c : intPart)
@@ -159,7 +181,8 @@ QString formatNumber(double value, const QString& format) {
         if (fm) {
             // FM drops trailing zeros that only a '9' asked for
             int keep = static_cast<int>(frac.size());
-            while (keep > 0 && frac[keep - 1] == QLatin1Char('0') && fracPart[keep - 1] == QLatin1Char('9'))
+            while (keep > 0 && frac[keep - 1] == QLatin1Char('0') &&
+                   fracPart[keep - 1] == QLatin1Char('9'))
                 --keep;
             frac = frac.left(keep);
         }
@@ -183,27 +206,55 @@ QString formatDate(double days, const QString& format) {
     QString out;
     for (const Element& e : dateElements(format)) {
         switch (e.kind) {
-        case El::Literal: out += e.literal; break;
-        case El::FM: fm = !fm; break;
-        case El::DD: out += padded(d.day(), 2, fm); break;
-        case El::MM: out += padded(d.month(), 2, fm); break;
+        case El::Literal:
+            out += e.literal;
+            break;
+        case El::FM:
+            fm = !fm;
+            break;
+        case El::DD:
+            out += padded(d.day(), 2, fm);
+            break;
+        case El::MM:
+            out += padded(d.month(), 2, fm);
+            break;
         case El::YYYY:
-        case El::RRRR: out += padded(d.year(), 4, fm); break;
-        case El::YYY: out += padded(d.year() % 1000, 3, fm); break;
+        case El::RRRR:
+            out += padded(d.year(), 4, fm);
+            break;
+        case El::YYY:
+            out += padded(d.year() % 1000, 3, fm);
+            break;
         case El::YY:
-        case El::RR: out += padded(d.year() % 100, 2, fm); break;
-        case El::Y: out += QString::number(d.year() % 10); break;
-        case El::HH24: out += padded(t.hour(), 2, fm); break;
-        case El::HH12: out += padded(t.hour() % 12 == 0 ? 12 : t.hour() % 12, 2, fm); break;
-        case El::MI: out += padded(t.minute(), 2, fm); break;
-        case El::SS: out += padded(t.second(), 2, fm); break;
-        case El::MON: out += QString::fromLatin1(kMonths[d.month() - 1]).left(3); break;
+        case El::RR:
+            out += padded(d.year() % 100, 2, fm);
+            break;
+        case El::Y:
+            out += QString::number(d.year() % 10);
+            break;
+        case El::HH24:
+            out += padded(t.hour(), 2, fm);
+            break;
+        case El::HH12:
+            out += padded(t.hour() % 12 == 0 ? 12 : t.hour() % 12, 2, fm);
+            break;
+        case El::MI:
+            out += padded(t.minute(), 2, fm);
+            break;
+        case El::SS:
+            out += padded(t.second(), 2, fm);
+            break;
+        case El::MON:
+            out += QString::fromLatin1(kMonths[d.month() - 1]).left(3);
+            break;
         case El::MONTH: {
             const QString m = QString::fromLatin1(kMonths[d.month() - 1]);
             out += fm ? m : m.leftJustified(9, QLatin1Char(' '));
             break;
         }
-        case El::AMPM: out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"); break;
+        case El::AMPM:
+            out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+            break;
         }
     }
     return out;
@@ -222,21 +273,27 @@ double parseDate(const QString& text, const QString& format) {
         while (i < n && i - start < maxDigits && text[i].isDigit())
             ++i;
         if (i == start)
-            raiseOra(1858, QStringLiteral("a non-numeric character was found where a numeric was expected"));
+            raiseOra(1858, QStringLiteral(
+                               "a non-numeric character was found where a numeric was expected"));
         return text.mid(start, i - start).toInt();
     };
     for (const Element& e : dateElements(format)) {
         if (i >= n)
             break;
         switch (e.kind) {
-        case El::FM: break;
+        case El::FM:
+            break;
         case El::Literal:
             // any punctuation or blank in the text stands for the format's
             if (!text[i].isLetterOrNumber())
                 ++i;
             break;
-        case El::DD: day = number(2); break;
-        case El::MM: month = number(2); break;
+        case El::DD:
+            day = number(2);
+            break;
+        case El::MM:
+            month = number(2);
+            break;
         case El::YYYY:
         case El::RRRR: {
             const int start = i;
@@ -245,19 +302,41 @@ double parseDate(const QString& text, const QString& format) {
                 year += year < 50 ? 2000 : 1900;
             break;
         }
-        case El::YYY: year = today.year() / 1000 * 1000 + number(3); break;
-        case El::YY: year = today.year() / 100 * 100 + number(2); break;
-        case El::Y: year = today.year() / 10 * 10 + number(1); break;
+        case El::YYY:
+            year = today.year() / 1000 * 1000 + number(3);
+            break;
+        case El::YY:
+            year = today.year() / 100 * 100 + number(2);
+            break;
+        case El::Y:
+            year = today.year() / 10 * 10 + number(1);
+            break;
         case El::RR: {
             const int start = i;
             const int v = number(4);
             year = i - start <= 2 ? (v < 50 ? 2000 + v : 1900 + v) : v;
             break;
         }
-        case El::HH24: hour = number(2); if (hour > 23) raiseOra(1850, QStringLiteral("hour must be between 0 and 23")); break;
-        case El::HH12: hour = number(2); if (hour < 1 || hour > 12) raiseOra(1849, QStringLiteral("hour must be between 1 and 12")); break;
-        case El::MI: minute = number(2); if (minute > 59) raiseOra(1851, QStringLiteral("minutes must be between 0 and 59")); break;
-        case El::SS: second = number(2); if (second > 59) raiseOra(1852, QStringLiteral("seconds must be between 0 and 59")); break;
+        case El::HH24:
+            hour = number(2);
+            if (hour > 23)
+                raiseOra(1850, QStringLiteral("hour must be between 0 and 23"));
+            break;
+        case El::HH12:
+            hour = number(2);
+            if (hour < 1 || hour > 12)
+                raiseOra(1849, QStringLiteral("hour must be between 1 and 12"));
+            break;
+        case El::MI:
+            minute = number(2);
+            if (minute > 59)
+                raiseOra(1851, QStringLiteral("minutes must be between 0 and 59"));
+            break;
+        case El::SS:
+            second = number(2);
+            if (second > 59)
+                raiseOra(1852, QStringLiteral("seconds must be between 0 and 59"));
+            break;
         case El::MON:
         case El::MONTH: {
             bool found = false;
@@ -290,7 +369,8 @@ double parseDate(const QString& text, const QString& format) {
     while (i < n && text[i].isSpace())
         ++i;
     if (i < n)
-        raiseOra(1830, QStringLiteral("date format picture ends before converting entire input string"));
+        raiseOra(1830,
+                 QStringLiteral("date format picture ends before converting entire input string"));
     if (hasAmPm)
         hour = hour % 12 + (pm ? 12 : 0);
     if (month < 1 || month > 12)
@@ -306,8 +386,8 @@ double parseNumber(const QString& text) {
     const QString t = text.trimmed();
     bool ok = !t.isEmpty();
     for (QChar c : t)
-        ok = ok && (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('+') ||
-                    c == QLatin1Char('e') || c == QLatin1Char('E'));
+        ok = ok && (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-') ||
+                    c == QLatin1Char('+') || c == QLatin1Char('e') || c == QLatin1Char('E'));
     const double v = ok ? t.toDouble(&ok) : 0;
     if (!ok)
         raiseOra(1722, QStringLiteral("invalid number"));

@@ -17,7 +17,9 @@ namespace {
 
 using Args = sqlite3_value**;
 
-SessionState& session(sqlite3_context* ctx) { return *static_cast<SessionState*>(sqlite3_user_data(ctx)); }
+SessionState& session(sqlite3_context* ctx) {
+    return *static_cast<SessionState*>(sqlite3_user_data(ctx));
+}
 
 bool isNumber(sqlite3_value* v) {
     const int t = sqlite3_value_type(v);
@@ -25,7 +27,8 @@ bool isNumber(sqlite3_value* v) {
 }
 
 QString rawText(sqlite3_value* v) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                             sqlite3_value_bytes(v));
 }
 
 // A value where Oracle wants text: numbers in Oracle's way, '' as null.
@@ -135,7 +138,9 @@ void toDate(sqlite3_context* ctx, int argc, Args argv) {
     sqlite3_result_double(ctx, parseDate(*s, dateFormatArg(ctx, argc, argv)));
 }
 
-void toNumber(sqlite3_context* ctx, int, Args argv) { resultNumber(ctx, numArg(argv[0])); }
+void toNumber(sqlite3_context* ctx, int, Args argv) {
+    resultNumber(ctx, numArg(argv[0]));
+}
 
 void divide(sqlite3_context* ctx, int, Args argv) {
     const auto a = numArg(argv[0]);
@@ -151,7 +156,8 @@ void truncDate(sqlite3_context* ctx, int argc, Args argv) {
     const std::optional<double> d = dateArg(ctx, argv[0]);
     if (!d)
         return sqlite3_result_null(ctx);
-    const QString f = argc > 1 ? textArg(argv[1]).value_or(QString()).toUpper() : QStringLiteral("DD");
+    const QString f =
+        argc > 1 ? textArg(argv[1]).value_or(QString()).toUpper() : QStringLiteral("DD");
     const double day = std::floor(*d + 1e-9);
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
     double out;
@@ -235,12 +241,22 @@ void trimFunction(sqlite3_context* ctx, int argc, Args argv, bool left, bool rig
         return sqlite3_result_null(ctx);
     resultText(ctx, trimSet(*s, *set, left, right));
 }
-void ltrim(sqlite3_context* ctx, int argc, Args argv) { trimFunction(ctx, argc, argv, true, false); }
-void rtrim(sqlite3_context* ctx, int argc, Args argv) { trimFunction(ctx, argc, argv, false, true); }
-void trim(sqlite3_context* ctx, int argc, Args argv) { trimFunction(ctx, argc, argv, true, true); }
+void ltrim(sqlite3_context* ctx, int argc, Args argv) {
+    trimFunction(ctx, argc, argv, true, false);
+}
+void rtrim(sqlite3_context* ctx, int argc, Args argv) {
+    trimFunction(ctx, argc, argv, false, true);
+}
+void trim(sqlite3_context* ctx, int argc, Args argv) {
+    trimFunction(ctx, argc, argv, true, true);
+}
 
-void upper(sqlite3_context* ctx, int, Args argv) { resultText(ctx, textArg(argv[0]).value_or(QString()).toUpper()); }
-void lower(sqlite3_context* ctx, int, Args argv) { resultText(ctx, textArg(argv[0]).value_or(QString()).toLower()); }
+void upper(sqlite3_context* ctx, int, Args argv) {
+    resultText(ctx, textArg(argv[0]).value_or(QString()).toUpper());
+}
+void lower(sqlite3_context* ctx, int, Args argv) {
+    resultText(ctx, textArg(argv[0]).value_or(QString()).toLower());
+}
 
 void instr(sqlite3_context* ctx, int argc, Args argv) {
     const auto s = textArg(argv[0]);
@@ -300,8 +316,12 @@ void pad(sqlite3_context* ctx, int argc, Args argv, bool left) {
     fill.truncate(width - s->size());
     resultText(ctx, left ? fill + *s : *s + fill);
 }
-void lpad(sqlite3_context* ctx, int argc, Args argv) { pad(ctx, argc, argv, true); }
-void rpad(sqlite3_context* ctx, int argc, Args argv) { pad(ctx, argc, argv, false); }
+void lpad(sqlite3_context* ctx, int argc, Args argv) {
+    pad(ctx, argc, argv, true);
+}
+void rpad(sqlite3_context* ctx, int argc, Args argv) {
+    pad(ctx, argc, argv, false);
+}
 
 void like(sqlite3_context* ctx, int argc, Args argv) {
     const auto s = textArg(argv[0]);
@@ -318,15 +338,22 @@ void like(sqlite3_context* ctx, int argc, Args argv) {
     sqlite3_result_int(ctx, likeMatch(*s, *p, escape) ? 1 : 0);
 }
 
-template <double (*F)(double)>
-void unaryMath(sqlite3_context* ctx, int, Args argv) {
+template <double (*F)(double)> void unaryMath(sqlite3_context* ctx, int, Args argv) {
     const auto v = numArg(argv[0]);
     resultNumber(ctx, v ? std::optional<double>(F(*v)) : std::nullopt);
 }
-double signOf(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-double absOf(double v) { return std::fabs(v); }
-double ceilOf(double v) { return std::ceil(v); }
-double floorOf(double v) { return std::floor(v); }
+double signOf(double v) {
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+double absOf(double v) {
+    return std::fabs(v);
+}
+double ceilOf(double v) {
+    return std::ceil(v);
+}
+double floorOf(double v) {
+    return std::floor(v);
+}
 
 void mod(sqlite3_context* ctx, int, Args argv) {
     const auto a = numArg(argv[0]);
@@ -343,8 +370,7 @@ void raiseMessage(sqlite3_context*, int, Args argv) {
 using Fn = void (*)(sqlite3_context*, int, Args);
 
 // Runs a function body, turning any failure into an SQL error with the exception's text.
-template <Fn F>
-void guarded(sqlite3_context* ctx, int argc, Args argv) {
+template <Fn F> void guarded(sqlite3_context* ctx, int argc, Args argv) {
     try {
         F(ctx, argc, argv);
     } catch (const Exception& e) {
@@ -374,8 +400,10 @@ bool likeMatch(const QString& text, const QString& pattern, QChar escape) {
         const QChar c = pattern[i];
         if (!escape.isNull() && c == escape) {
             if (i + 1 >= pattern.size() ||
-                (pattern[i + 1] != QLatin1Char('%') && pattern[i + 1] != QLatin1Char('_') && pattern[i + 1] != escape))
-                raiseOra(1424, QStringLiteral("missing or illegal character following the escape character"));
+                (pattern[i + 1] != QLatin1Char('%') && pattern[i + 1] != QLatin1Char('_') &&
+                 pattern[i + 1] != escape))
+                raiseOra(1424, QStringLiteral(
+                                   "missing or illegal character following the escape character"));
             p.push_back({Piece::Char, pattern[++i]});
         } else if (c == QLatin1Char('%')) {
             p.push_back({Piece::Any, c});
@@ -388,7 +416,8 @@ bool likeMatch(const QString& text, const QString& pattern, QChar escape) {
     std::size_t s = 0, k = 0, star = std::string::npos, mark = 0;
     const std::size_t n = static_cast<std::size_t>(text.size());
     while (s < n) {
-        if (k < p.size() && (p[k].kind == Piece::One || (p[k].kind == Piece::Char && p[k].c == text[s]))) {
+        if (k < p.size() &&
+            (p[k].kind == Piece::One || (p[k].kind == Piece::Char && p[k].c == text[s]))) {
             ++s;
             ++k;
         } else if (k < p.size() && p[k].kind == Piece::Any) {
@@ -414,7 +443,8 @@ void registerOracleFunctions(sqlite3* db, SessionState* session) {
     for (std::size_t i = 0; i < count; ++i) {
         const Registration& r = list[i];
         const int flags = SQLITE_UTF8 | (r.pure ? SQLITE_DETERMINISTIC : 0);
-        sqlite3_create_function_v2(db, r.name, r.args, flags, session, r.fn, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db, r.name, r.args, flags, session, r.fn, nullptr, nullptr,
+                                   nullptr);
     }
 }
 
@@ -422,8 +452,8 @@ void unregisterOracleFunctions(sqlite3* db) {
     std::size_t count = 0;
     const Registration* list = registrations(count);
     for (std::size_t i = 0; i < count; ++i)
-        sqlite3_create_function_v2(db, list[i].name, list[i].args, SQLITE_UTF8, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr);
+        sqlite3_create_function_v2(db, list[i].name, list[i].args, SQLITE_UTF8, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr);
 }
 
 const Registration* registrations(std::size_t& count) {

@@ -6,12 +6,16 @@ namespace nexar::db::oracle {
 
 namespace {
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool isIdentStart(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_');
+}
 bool isIdentPart(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') ||
            c == QLatin1Char('#');
 }
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 class Lexer {
 public:
@@ -149,6 +153,8 @@ private:
 
 } // namespace
 
-std::vector<Token> tokenize(const QString& sql) { return Lexer(sql).run(); }
+std::vector<Token> tokenize(const QString& sql) {
+    return Lexer(sql).run();
+}
 
 } // namespace nexar::db::oracle

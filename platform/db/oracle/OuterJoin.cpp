@@ -40,7 +40,8 @@ JoinPlan planOuterJoins(int sourceCount, const std::vector<const Expr*>& conjunc
             continue;
         }
         if (r.hasOr)
-            raiseOra(1719, QStringLiteral("outer join operator (+) not allowed in operand of OR or IN"));
+            raiseOra(1719,
+                     QStringLiteral("outer join operator (+) not allowed in operand of OR or IN"));
         if (r.hasInOrSubquery)
             raiseOra(1799, QStringLiteral("a column may not be outer-joined to a subquery"));
         if (r.marked.size() > 1)

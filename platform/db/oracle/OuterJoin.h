@@ -9,10 +9,10 @@ namespace nexar::db::oracle {
 
 // What one top-level conjunct of a WHERE clause touches, by FROM position of its query block.
 struct ConjunctRefs {
-    std::set<int> marked;      // tables whose columns carry (+) here
-    std::set<int> others;      // tables referenced without (+)
-    bool outerRefs = false;    // references a column of an enclosing query block
-    bool hasOr = false;        // an OR holds a marked column
+    std::set<int> marked;         // tables whose columns carry (+) here
+    std::set<int> others;         // tables referenced without (+)
+    bool outerRefs = false;       // references a column of an enclosing query block
+    bool hasOr = false;           // an OR holds a marked column
     bool hasInOrSubquery = false; // an IN or a subquery comparison holds a marked column
 };
 

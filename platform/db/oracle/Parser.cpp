@@ -12,23 +12,23 @@ namespace {
 // Words that end an expression or a name, so they are never taken as aliases.
 const QSet<QString>& reservedWords() {
     static const QSet<QString> words = {
-        QStringLiteral("FROM"),   QStringLiteral("WHERE"),     QStringLiteral("GROUP"),
-        QStringLiteral("ORDER"),  QStringLiteral("HAVING"),    QStringLiteral("UNION"),
-        QStringLiteral("MINUS"),  QStringLiteral("INTERSECT"), QStringLiteral("AND"),
-        QStringLiteral("OR"),     QStringLiteral("NOT"),       QStringLiteral("ON"),
-        QStringLiteral("JOIN"),   QStringLiteral("LEFT"),      QStringLiteral("RIGHT"),
-        QStringLiteral("INNER"),  QStringLiteral("OUTER"),     QStringLiteral("CROSS"),
-        QStringLiteral("FULL"),   QStringLiteral("AS"),        QStringLiteral("SELECT"),
-        QStringLiteral("IS"),     QStringLiteral("IN"),        QStringLiteral("LIKE"),
-        QStringLiteral("BETWEEN"), QStringLiteral("CONNECT"),  QStringLiteral("START"),
-        QStringLiteral("SET"),    QStringLiteral("VALUES"),    QStringLiteral("THEN"),
-        QStringLiteral("WHEN"),   QStringLiteral("ELSE"),      QStringLiteral("END"),
-        QStringLiteral("FOR"),    QStringLiteral("BY"),        QStringLiteral("DISTINCT"),
-        QStringLiteral("ASC"),    QStringLiteral("DESC"),      QStringLiteral("NULLS"),
-        QStringLiteral("CASE"),   QStringLiteral("NULL"),      QStringLiteral("INTO"),
-        QStringLiteral("WITH"),   QStringLiteral("OVER"),      QStringLiteral("PARTITION"),
-        QStringLiteral("ESCAPE"), QStringLiteral("PRIOR"),     QStringLiteral("EXISTS"),
-        QStringLiteral("ALL"),    QStringLiteral("ANY"),       QStringLiteral("SOME")};
+        QStringLiteral("FROM"),    QStringLiteral("WHERE"),     QStringLiteral("GROUP"),
+        QStringLiteral("ORDER"),   QStringLiteral("HAVING"),    QStringLiteral("UNION"),
+        QStringLiteral("MINUS"),   QStringLiteral("INTERSECT"), QStringLiteral("AND"),
+        QStringLiteral("OR"),      QStringLiteral("NOT"),       QStringLiteral("ON"),
+        QStringLiteral("JOIN"),    QStringLiteral("LEFT"),      QStringLiteral("RIGHT"),
+        QStringLiteral("INNER"),   QStringLiteral("OUTER"),     QStringLiteral("CROSS"),
+        QStringLiteral("FULL"),    QStringLiteral("AS"),        QStringLiteral("SELECT"),
+        QStringLiteral("IS"),      QStringLiteral("IN"),        QStringLiteral("LIKE"),
+        QStringLiteral("BETWEEN"), QStringLiteral("CONNECT"),   QStringLiteral("START"),
+        QStringLiteral("SET"),     QStringLiteral("VALUES"),    QStringLiteral("THEN"),
+        QStringLiteral("WHEN"),    QStringLiteral("ELSE"),      QStringLiteral("END"),
+        QStringLiteral("FOR"),     QStringLiteral("BY"),        QStringLiteral("DISTINCT"),
+        QStringLiteral("ASC"),     QStringLiteral("DESC"),      QStringLiteral("NULLS"),
+        QStringLiteral("CASE"),    QStringLiteral("NULL"),      QStringLiteral("INTO"),
+        QStringLiteral("WITH"),    QStringLiteral("OVER"),      QStringLiteral("PARTITION"),
+        QStringLiteral("ESCAPE"),  QStringLiteral("PRIOR"),     QStringLiteral("EXISTS"),
+        QStringLiteral("ALL"),     QStringLiteral("ANY"),       QStringLiteral("SOME")};
     return words;
 }
 
@@ -89,6 +89,8 @@ private:
         return true;
     }
     void expectWord(const char* w) {
+        if (QLatin1String(w) == QLatin1String("BY") && !peek().isWord("BY"))
+            unexpected(924, QStringLiteral("missing BY keyword"));
         if (!acceptWord(w))
             unexpected(QStringLiteral("%1 expected").arg(QLatin1String(w)));
     }
@@ -104,10 +106,12 @@ private:
     [[noreturn]] void unexpected(const QString& what) { unexpected(900, what); }
     [[noreturn]] void unexpected(int code, const QString& what) {
         const Token& t = peek();
-        const QString found = t.kind == TokenKind::End
-                                  ? QStringLiteral("end of statement")
-                                  : QStringLiteral("\"%1\"").arg(sql_.mid(t.pos, t.end - t.pos).left(40));
-        raiseOra(code, QStringLiteral("%1: found %2 at %3").arg(what, found, positionText(sql_, t.pos)));
+        const QString found =
+            t.kind == TokenKind::End
+                ? QStringLiteral("end of statement")
+                : QStringLiteral("\"%1\"").arg(sql_.mid(t.pos, t.end - t.pos).left(40));
+        raiseOra(code,
+                 QStringLiteral("%1: found %2 at %3").arg(what, found, positionText(sql_, t.pos)));
     }
 
     bool isName(const Token& t) const {
@@ -245,7 +249,8 @@ private:
             } else if (acceptWord("CROSS")) {
                 expectWord("JOIN");
                 join = FromItem::Join::Cross;
-            } else if (peek().isWord("RIGHT") || peek().isWord("FULL") || peek().isWord("NATURAL")) {
+            } else if (peek().isWord("RIGHT") || peek().isWord("FULL") ||
+                       peek().isWord("NATURAL")) {
                 unexpected(QStringLiteral("join kind not supported"));
             } else {
                 return;

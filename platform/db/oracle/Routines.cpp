@@ -25,9 +25,7 @@ struct Routines::Routine {
         list.clear();
     }
 
-    [[noreturn]] void fail() const {
-        throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
-    }
+    [[noreturn]] void fail() const { throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db))); }
 
     std::vector<sqlite3_stmt*> prepare() const {
         std::vector<sqlite3_stmt*> out;
@@ -111,13 +109,17 @@ void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 } // namespace
 
-Routines::~Routines() { unregister(); }
+Routines::~Routines() {
+    unregister();
+}
 
 void Routines::unregister() {
     for (const auto& r : std::as_const(routines_))
         if (r->isFunction)
             sqlite3_create_function_v2(db_, r->name.toUtf8().constData(), -1, SQLITE_UTF8, nullptr,
                                        nullptr, nullptr, nullptr, nullptr);
+    for (const auto& r : std::as_const(routines_))
+        retired_.push_back(r);
     routines_.clear();
 }
 
@@ -135,7 +137,8 @@ void Routines::load() {
         auto r = std::make_shared<Routine>();
         r->db = db_;
         r->name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        r->isFunction = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), "FUNCTION") == 0;
+        r->isFunction =
+            qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), "FUNCTION") == 0;
         r->body = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)));
         routines_.insert(r->name, r);
     }

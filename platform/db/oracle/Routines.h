@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_value;
@@ -30,6 +31,8 @@ private:
 
     sqlite3* db_;
     QHash<QString, std::shared_ptr<Routine>> routines_;
+    // Replaced routines stay alive: a statement still running may hold their functions.
+    std::vector<std::shared_ptr<Routine>> retired_;
 };
 
 } // namespace nexar::db::oracle

@@ -49,29 +49,38 @@ void SessionState::install() {
     sqlite3_create_function_v2(db_, "nexar_session", 1, SQLITE_UTF8, this, sessionValue, nullptr,
                                nullptr, nullptr);
     for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
-        exec(db_, QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS \"NEXAR$SESSION_%1\" AFTER %1 ON %2 "
-                                 "BEGIN SELECT nexar_session_changed(); END")
-                      .arg(QLatin1String(event), table));
+        exec(db_,
+             QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS \"NEXAR$SESSION_%1\" AFTER %1 ON %2 "
+                            "BEGIN SELECT nexar_session_changed(); END")
+                 .arg(QLatin1String(event), table));
     }
     loaded_ = false;
 }
 
 void SessionState::uninstall() {
     for (const char* event : {"INSERT", "UPDATE", "DELETE"})
-        sqlite3_exec(db_, QStringLiteral("DROP TRIGGER IF EXISTS temp.\"NEXAR$SESSION_%1\"").arg(QLatin1String(event)).toUtf8().constData(),
+        sqlite3_exec(db_,
+                     QStringLiteral("DROP TRIGGER IF EXISTS temp.\"NEXAR$SESSION_%1\"")
+                         .arg(QLatin1String(event))
+                         .toUtf8()
+                         .constData(),
                      nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db_, "nexar_session_changed", 0, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db_, "nexar_session", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "nexar_session_changed", 0, SQLITE_UTF8, nullptr, nullptr,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "nexar_session", 1, SQLITE_UTF8, nullptr, nullptr, nullptr,
+                               nullptr, nullptr);
 }
 
 void SessionState::load() {
     values_.clear();
     sqlite3_stmt* stmt = nullptr;
-    const QByteArray sql =
-        QStringLiteral("SELECT upper(key), value FROM temp.\"%1\"").arg(QLatin1String(kSessionTable)).toUtf8();
+    const QByteArray sql = QStringLiteral("SELECT upper(key), value FROM temp.\"%1\"")
+                               .arg(QLatin1String(kSessionTable))
+                               .toUtf8();
     if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const QString key = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            const QString key =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
             switch (sqlite3_column_type(stmt, 1)) {
             case SQLITE_NULL:
                 break;
@@ -80,7 +89,8 @@ void SessionState::load() {
                 values_.insert(key, sqlite3_column_double(stmt, 1));
                 break;
             default:
-                values_.insert(key, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))));
+                values_.insert(key, QString::fromUtf8(reinterpret_cast<const char*>(
+                                        sqlite3_column_text(stmt, 1))));
                 break;
             }
         }
@@ -97,9 +107,10 @@ QVariant SessionState::value(const QString& key) {
 
 void SessionState::setValue(const QString& key, const QVariant& value) {
     sqlite3_stmt* stmt = nullptr;
-    const QByteArray sql = QStringLiteral("INSERT OR REPLACE INTO temp.\"%1\"(key, value) VALUES (?1, ?2)")
-                               .arg(QLatin1String(kSessionTable))
-                               .toUtf8();
+    const QByteArray sql =
+        QStringLiteral("INSERT OR REPLACE INTO temp.\"%1\"(key, value) VALUES (?1, ?2)")
+            .arg(QLatin1String(kSessionTable))
+            .toUtf8();
     if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
         throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db_)));
@@ -126,10 +137,16 @@ QString SessionState::dateFormat() {
     return v.isNull() ? QString::fromLatin1(kDefaultDateFormat) : v.toString();
 }
 
-QString SessionState::user() { return value(QString::fromLatin1(sessionkey::kUser)).toString(); }
+QString SessionState::user() {
+    return value(QString::fromLatin1(sessionkey::kUser)).toString();
+}
 
-double SessionState::clockOffset() { return value(QString::fromLatin1(sessionkey::kClockOffset)).toDouble(); }
+double SessionState::clockOffset() {
+    return value(QString::fromLatin1(sessionkey::kClockOffset)).toDouble();
+}
 
-double SessionState::now() { return datetime::roundToSeconds(datetime::now() + clockOffset()); }
+double SessionState::now() {
+    return datetime::roundToSeconds(datetime::now() + clockOffset());
+}
 
 } // namespace nexar::db::oracle

@@ -17,9 +17,15 @@ struct Typed {
 };
 
 QString quoteName(const QString& name) {
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    QString q;
+    q.reserve(name.size() + 2);
+    q += QLatin1Char('"');
+    if (name.contains(QLatin1Char('"')))
+        q += QString(name).replace(QLatin1Char('"'), QLatin1String("\"\""));
+    else
+        q += name;
+    q += QLatin1Char('"');
+    return q;
 }
 
 QString quoteText(const QString& text) {
@@ -48,13 +54,27 @@ QString expressionName(const QString& text) {
 }
 
 struct Source {
-    QString alias;      // Oracle qualifier: alias, or the table's own name
-    QStringList table;  // schema-qualified table name parts (tables only)
-    QString sqlAlias;   // printed alias
-    QString fromSql;    // the FROM item as printed, without alias
+    QString alias;     // Oracle qualifier: alias, or the table's own name
+    QStringList table; // schema-qualified table name parts (tables only)
+    QString sqlAlias;  // printed alias
+    QString fromSql;   // the FROM item as printed, without alias
     std::vector<Catalog::Column> columns;
+    // Per column, the Oracle name it answers to: inline views match exactly; a table column
+    // written in one letter case was declared unquoted and answers to its upper-case name, a
+    // mixed-case one only to itself.
+    std::vector<QString> keys;
     bool isTable = false;
-    bool exactNames = false; // inline views: Oracle names match exactly
+    bool exactNames = false;
+
+    void index() {
+        keys.clear();
+        keys.reserve(columns.size());
+        for (const Catalog::Column& c : columns) {
+            const QString upper = c.name.toUpper();
+            keys.push_back(!exactNames && (c.name == upper || c.name == c.name.toLower()) ? upper
+                                                                                          : c.name);
+        }
+    }
 };
 
 struct Scope {
@@ -132,8 +152,10 @@ private:
             std::vector<OutputColumn> more;
             const QString next = querySpec(*part->setNext, parent, &more);
             if (more.size() != first.size())
-                raiseOra(1789, QStringLiteral("query block has incorrect number of result columns"));
-            const QString op = part->setOp == QLatin1String("MINUS") ? QStringLiteral("EXCEPT") : part->setOp;
+                raiseOra(1789,
+                         QStringLiteral("query block has incorrect number of result columns"));
+            const QString op =
+                part->setOp == QLatin1String("MINUS") ? QStringLiteral("EXCEPT") : part->setOp;
             out += QLatin1Char(' ') + op + QLatin1Char(' ') + next;
         }
         if (!s.orderBy.empty())
@@ -143,7 +165,8 @@ private:
         return out;
     }
 
-    QString compoundOrder(const std::vector<OrderItem>& order, const std::vector<OutputColumn>& cols) {
+    QString compoundOrder(const std::vector<OrderItem>& order,
+                          const std::vector<OutputColumn>& cols) {
         QStringList terms;
         for (const OrderItem& o : order) {
             QString term;
@@ -156,9 +179,11 @@ private:
                 for (const OutputColumn& c : cols)
                     found = found || c.name == e.path[0];
                 if (!found)
-                    raiseOra(904, QStringLiteral("%1: invalid identifier").arg(quoteName(e.path[0])));
+                    raiseOra(904,
+                             QStringLiteral("%1: invalid identifier").arg(quoteName(e.path[0])));
             } else {
-                raiseOra(1785, QStringLiteral("ORDER BY item must be the number of a SELECT-list expression"));
+                raiseOra(1785, QStringLiteral(
+                                   "ORDER BY item must be the number of a SELECT-list expression"));
             }
             terms << term + nullsOrder(o);
         }
@@ -167,8 +192,8 @@ private:
 
     static QString nullsOrder(const OrderItem& o) {
         QString s = o.desc ? QStringLiteral(" DESC") : QString();
-        const bool nullsFirst = o.nulls == OrderItem::Nulls::Default ? o.desc
-                                                                      : o.nulls == OrderItem::Nulls::First;
+        const bool nullsFirst =
+            o.nulls == OrderItem::Nulls::Default ? o.desc : o.nulls == OrderItem::Nulls::First;
         return s + (nullsFirst ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST"));
     }
 
@@ -182,6 +207,7 @@ private:
         if (f.table.size() == 1 && name == QLatin1String("DUAL")) {
             src.fromSql = QStringLiteral("(SELECT 'X' AS \"DUMMY\")");
             src.columns.push_back({QStringLiteral("DUMMY"), OType::Text});
+            src.index();
             return src;
         }
         const Catalog::Table* t = catalog_.table(name);
@@ -189,6 +215,7 @@ private:
             raiseOra(942, QStringLiteral("table or view does not exist"));
         src.fromSql = quoteName(t->sqlName);
         src.columns = t->columns;
+        src.index();
         return src;
     }
 
@@ -201,6 +228,7 @@ private:
         src.exactNames = true;
         for (const OutputColumn& c : cols)
             src.columns.push_back({c.name, c.type});
+        src.index();
         return src;
     }
 
@@ -272,7 +300,8 @@ private:
             bool ok = false;
             const int n = e.text.toInt(&ok);
             if (!ok || n < 1 || n > static_cast<int>(outs.size()))
-                raiseOra(1785, QStringLiteral("ORDER BY item must be the number of a SELECT-list expression"));
+                raiseOra(1785, QStringLiteral(
+                                   "ORDER BY item must be the number of a SELECT-list expression"));
             return e.text;
         }
         if (e.kind == Expr::Kind::Column && e.path.size() == 1) {
@@ -299,7 +328,8 @@ private:
             }
         }
         if (!any)
-            raiseOra(904, QStringLiteral("%1: invalid identifier").arg(item.starQualifier.join(QLatin1Char('.'))));
+            raiseOra(904, QStringLiteral("%1: invalid identifier")
+                              .arg(item.starQualifier.join(QLatin1Char('.'))));
     }
 
     // FROM clause with (+) joins rewritten; appends WHERE to the text when needed (returned text
@@ -323,7 +353,8 @@ private:
             anyMark = anyMark || !refs[i].marked.empty();
         }
         if (anyMark && ansi)
-            raiseOra(25156, QStringLiteral("old style outer join (+) cannot be used with ANSI joins"));
+            raiseOra(25156,
+                     QStringLiteral("old style outer join (+) cannot be used with ANSI joins"));
 
         QString from;
         std::vector<const Expr*> where;
@@ -430,11 +461,9 @@ private:
     }
 
     static int findColumn(const Source& src, const QString& name) {
-        for (std::size_t i = 0; i < src.columns.size(); ++i) {
-            const QString& c = src.columns[i].name;
-            if (src.exactNames ? c == name : c.toUpper() == name)
+        for (std::size_t i = 0; i < src.keys.size(); ++i)
+            if (src.keys[i] == name)
                 return static_cast<int>(i);
-        }
         return -2;
     }
 
@@ -450,7 +479,8 @@ private:
                 if (!qualifier.isEmpty() && !matchesQualifier(src, qualifier))
                     continue;
                 int col = findColumn(src, column);
-                if (col == -2 && column == QLatin1String("ROWID") && src.isTable && !qualifier.isEmpty())
+                if (col == -2 && column == QLatin1String("ROWID") && src.isTable &&
+                    !qualifier.isEmpty())
                     col = -1;
                 if (col == -2)
                     continue;
@@ -508,28 +538,34 @@ private:
             Typed a = expr(*e.args[0], scope);
             Typed b = expr(*e.args[1], scope);
             coerce(a, b);
-            return {QLatin1Char('(') + a.sql + QLatin1Char(' ') + e.text + QLatin1Char(' ') + b.sql +
-                        QLatin1Char(')'),
+            return {QLatin1Char('(') + a.sql + QLatin1Char(' ') + e.text + QLatin1Char(' ') +
+                        b.sql + QLatin1Char(')'),
                     OType::Number};
         }
         case Expr::Kind::And:
-        case Expr::Kind::Or:
-            return {QLatin1Char('(') + expr(*e.args[0], scope).sql +
-                        (e.kind == Expr::Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) +
-                        expr(*e.args[1], scope).sql + QLatin1Char(')'),
-                    OType::Number};
+        case Expr::Kind::Or: {
+            const QString left = expr(*e.args[0], scope).sql;
+            const QString right = expr(*e.args[1], scope).sql;
+            return {
+                QLatin1Char('(') + left +
+                    (e.kind == Expr::Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) +
+                    right + QLatin1Char(')'),
+                OType::Number};
+        }
         case Expr::Kind::Not:
-            return {QStringLiteral("(NOT ") + expr(*e.args[0], scope).sql + QLatin1Char(')'), OType::Number};
+            return {QStringLiteral("(NOT ") + expr(*e.args[0], scope).sql + QLatin1Char(')'),
+                    OType::Number};
         case Expr::Kind::Func:
             return function(e, scope);
         case Expr::Kind::Case:
             return caseExpr(e, scope);
         case Expr::Kind::Between: {
-            std::vector<Typed> v{expr(*e.args[0], scope), expr(*e.args[1], scope), expr(*e.args[2], scope)};
+            std::vector<Typed> v{expr(*e.args[0], scope), expr(*e.args[1], scope),
+                                 expr(*e.args[2], scope)};
             unify(v);
             return {QLatin1Char('(') + v[0].sql + (e.negated ? QStringLiteral(" NOT") : QString()) +
-                        QStringLiteral(" BETWEEN ") + v[1].sql + QStringLiteral(" AND ") + v[2].sql +
-                        QLatin1Char(')'),
+                        QStringLiteral(" BETWEEN ") + v[1].sql + QStringLiteral(" AND ") +
+                        v[2].sql + QLatin1Char(')'),
                     OType::Number};
         }
         case Expr::Kind::In: {
@@ -555,8 +591,10 @@ private:
             QStringList args;
             for (const ExprPtr& a : e.args)
                 args << text(expr(*a, scope)).sql;
-            const QString call = QStringLiteral("ora_like(") + args.join(QStringLiteral(", ")) + QLatin1Char(')');
-            return {e.negated ? QStringLiteral("(NOT ") + call + QLatin1Char(')') : call, OType::Number};
+            const QString call =
+                QStringLiteral("ora_like(") + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+            return {e.negated ? QStringLiteral("(NOT ") + call + QLatin1Char(')') : call,
+                    OType::Number};
         }
         case Expr::Kind::IsNull:
             return {QLatin1Char('(') + expr(*e.args[0], scope).sql +
@@ -580,7 +618,8 @@ private:
         Resolved r = resolveColumn(e, scope, false);
         if (!r.scope) {
             // a package function called without parentheses
-            const Catalog::Routine* routine = catalog_.routine(e.path.join(QLatin1Char('.')).toUpper());
+            const Catalog::Routine* routine =
+                catalog_.routine(e.path.join(QLatin1Char('.')).toUpper());
             if (routine && routine->isFunction && e.path.size() > 1)
                 return {quoteName(routine->name) + QStringLiteral("()"), routine->result};
             resolveColumn(e, scope, true);
@@ -588,7 +627,8 @@ private:
         const Source& src = r.scope->sources[r.source];
         const QString alias = quoteName(src.sqlAlias);
         if (r.column == -1)
-            return {QStringLiteral("CAST(") + alias + QStringLiteral(".rowid AS TEXT)"), OType::Text};
+            return {QStringLiteral("CAST(") + alias + QStringLiteral(".rowid AS TEXT)"),
+                    OType::Text};
         const Catalog::Column& c = src.columns[r.column];
         return {alias + QLatin1Char('.') + quoteName(c.name), c.type};
     }
@@ -605,7 +645,8 @@ private:
                 }
             };
             flatten(e);
-            return {QStringLiteral("ora_concat(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')'),
+            return {QStringLiteral("ora_concat(") + parts.join(QStringLiteral(", ")) +
+                        QLatin1Char(')'),
                     OType::Text};
         }
         Typed a = expr(*e.args[0], scope);
@@ -622,8 +663,11 @@ private:
         else if (e.text == QLatin1String("-") && aDate && !bDate)
             type = OType::Date;
         if (e.text == QLatin1String("/"))
-            return {QStringLiteral("ora_div(") + a.sql + QStringLiteral(", ") + b.sql + QLatin1Char(')'), type};
-        return {QLatin1Char('(') + a.sql + QLatin1Char(' ') + e.text + QLatin1Char(' ') + b.sql + QLatin1Char(')'),
+            return {QStringLiteral("ora_div(") + a.sql + QStringLiteral(", ") + b.sql +
+                        QLatin1Char(')'),
+                    type};
+        return {QLatin1Char('(') + a.sql + QLatin1Char(' ') + e.text + QLatin1Char(' ') + b.sql +
+                    QLatin1Char(')'),
                 type};
     }
 
@@ -781,10 +825,7 @@ private:
         const Catalog::Routine* routine = catalog_.routine(name);
         if (!routine || !routine->isFunction)
             raiseOra(904, QStringLiteral("%1: invalid identifier").arg(pathText(e.path)));
-        std::vector<Typed> args = arguments(e, scope);
-        for (Typed& a : args)
-            a = text(a);
-        return {call(quoteName(routine->name), args), routine->result};
+        return {call(quoteName(routine->name), arguments(e, scope)), routine->result};
     }
 
     // Oracle's built-in functions; an empty result when the name is none of them.
@@ -810,8 +851,8 @@ private:
         if (name == QLatin1String("NVL2")) {
             arity(e, 3, 3);
             std::vector<Typed> v = arguments(e, scope);
-            return {QStringLiteral("CASE WHEN ") + v[0].sql + QStringLiteral(" IS NOT NULL THEN ") + v[1].sql +
-                        QStringLiteral(" ELSE ") + v[2].sql + QStringLiteral(" END"),
+            return {QStringLiteral("CASE WHEN ") + v[0].sql + QStringLiteral(" IS NOT NULL THEN ") +
+                        v[1].sql + QStringLiteral(" ELSE ") + v[2].sql + QStringLiteral(" END"),
                     firstKnown({v[1], v[2]})};
         }
         if (name == QLatin1String("COALESCE")) {
@@ -887,15 +928,16 @@ private:
             return textCall("ora_lpad", 2, 3, OType::Text);
         if (name == QLatin1String("RPAD"))
             return textCall("ora_rpad", 2, 3, OType::Text);
-        if (name == QLatin1String("ABS") || name == QLatin1String("SIGN") || name == QLatin1String("CEIL") ||
-            name == QLatin1String("FLOOR")) {
+        if (name == QLatin1String("ABS") || name == QLatin1String("SIGN") ||
+            name == QLatin1String("CEIL") || name == QLatin1String("FLOOR")) {
             arity(e, 1, 1);
             std::vector<Typed> v{numeric(expr(*e.args[0], scope))};
             return {call(QStringLiteral("ora_") + name.toLower(), v), OType::Number};
         }
         if (name == QLatin1String("MOD")) {
             arity(e, 2, 2);
-            std::vector<Typed> v{numeric(expr(*e.args[0], scope)), numeric(expr(*e.args[1], scope))};
+            std::vector<Typed> v{numeric(expr(*e.args[0], scope)),
+                                 numeric(expr(*e.args[1], scope))};
             return {call(QStringLiteral("ora_mod"), v), OType::Number};
         }
         if (name == QLatin1String("GREATEST") || name == QLatin1String("LEAST")) {
@@ -905,7 +947,9 @@ private:
                 coerceTo(v[i], v[0].type);
             if (v.size() == 1)
                 return v[0];
-            return {call(name == QLatin1String("GREATEST") ? QStringLiteral("max") : QStringLiteral("min"), v),
+            return {call(name == QLatin1String("GREATEST") ? QStringLiteral("max")
+                                                           : QStringLiteral("min"),
+                         v),
                     v[0].type};
         }
         if (name == QLatin1String("COUNT")) {
@@ -936,8 +980,8 @@ private:
         Typed a = expr(*e.args[0], scope);
         if (numericArg)
             a = numeric(a);
-        return {fn + QLatin1Char('(') + (e.distinct ? QStringLiteral("DISTINCT ") : QString()) + a.sql +
-                    QLatin1Char(')'),
+        return {fn + QLatin1Char('(') + (e.distinct ? QStringLiteral("DISTINCT ") : QString()) +
+                    a.sql + QLatin1Char(')'),
                 a.type};
     }
 
@@ -1000,7 +1044,8 @@ private:
                     coerceTo(v, src.columns[cols[i]].type);
                     values << v.sql;
                 }
-                out += QStringLiteral("VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+                out += QStringLiteral("VALUES (") + values.join(QStringLiteral(", ")) +
+                       QLatin1Char(')');
             }
             break;
         }
@@ -1012,14 +1057,16 @@ private:
                 coerceTo(v, src.columns[c].type);
                 sets << quoteName(src.columns[c].name) + QStringLiteral(" = ") + v.sql;
             }
-            out = QStringLiteral("UPDATE ") + src.fromSql + QStringLiteral(" AS ") + quoteName(src.sqlAlias) +
-                  QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+            out = QStringLiteral("UPDATE ") + src.fromSql + QStringLiteral(" AS ") +
+                  quoteName(src.sqlAlias) + QStringLiteral(" SET ") +
+                  sets.join(QStringLiteral(", "));
             if (st.where)
                 out += QStringLiteral(" WHERE ") + expr(*st.where, scope).sql;
             break;
         }
         default:
-            out = QStringLiteral("DELETE FROM ") + src.fromSql + QStringLiteral(" AS ") + quoteName(src.sqlAlias);
+            out = QStringLiteral("DELETE FROM ") + src.fromSql + QStringLiteral(" AS ") +
+                  quoteName(src.sqlAlias);
             if (st.where)
                 out += QStringLiteral(" WHERE ") + expr(*st.where, scope).sql;
             break;
@@ -1039,7 +1086,9 @@ private:
                 const QString name = step.routine.join(QLatin1Char('.')).toUpper();
                 const Catalog::Routine* routine = catalog_.routine(name);
                 if (!routine || routine->isFunction)
-                    raiseOra(6550, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(name));
+                    raiseOra(
+                        6550,
+                        QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(name));
                 out.routine = routine->name;
                 if (!step.args.empty()) {
                     binds_.clear();
@@ -1047,7 +1096,8 @@ private:
                     QStringList args;
                     for (const ExprPtr& a : step.args)
                         args << expr(*a, empty).sql;
-                    out.args = {QStringLiteral("SELECT ") + args.join(QStringLiteral(", ")), binds_};
+                    out.args = {QStringLiteral("SELECT ") + args.join(QStringLiteral(", ")),
+                                binds_};
                 }
             }
             tr.steps.push_back(std::move(out));

@@ -27,8 +27,8 @@ struct OutputColumn {
 struct Translation {
     enum class Kind { Query, Dml, Block, SetRole, Ddl };
     struct Step {
-        QString routine;  // a procedure call, or empty for DML
-        SqlText args;     // a SELECT of the call's arguments (empty sql when there are none)
+        QString routine; // a procedure call, or empty for DML
+        SqlText args;    // a SELECT of the call's arguments (empty sql when there are none)
         SqlText dml;
     };
 

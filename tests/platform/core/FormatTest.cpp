@@ -1,6 +1,6 @@
+#include "platform/core/Format.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
-#include "platform/core/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatCase{"en_US", "#,0.000;-#,0.000", 1234.5, "1,234.500"},
                       FloatCase{"pt_BR", "0.000", 18.2456, "18,246"},
                       FloatCase{"pt_BR", "0.000", -0.0001, "0,000"},
-                      FloatCase{"pt_BR", "0", 2.5, "3"},
-                      FloatCase{"pt_BR", "#.##", 0.5, ",5"},
+                      FloatCase{"pt_BR", "0", 2.5, "3"}, FloatCase{"pt_BR", "#.##", 0.5, ",5"},
                       FloatCase{"pt_BR", "Total:,0", 1234, "Total:1.234"},
                       FloatCase{"pt_BR", "#,0.00;(#,0.00);'zero'", 0, "zero"},
                       FloatCase{"pt_BR", "#,0.00;(#,0.00)", -5, "(5,00)"},

@@ -1,6 +1,6 @@
+#include "platform/core/Variant.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Format.h"
-#include "platform/core/Variant.h"
 
 #include <gtest/gtest.h>
 

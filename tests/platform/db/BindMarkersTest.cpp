@@ -22,13 +22,16 @@ TEST_P(BindMarkersTest, ReplacesNamedBindsOutsideLiteralsAndComments) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BindMarkersTest,
     ::testing::Values(
-        MarkerCase{"select * from t where a = :EMPRESA", "select * from t where a = ?", {"EMPRESA"}},
-        MarkerCase{"where a = :d and b = :D or c = :d", "where a = ? and b = ? or c = ?",
-                   {"d", "D", "d"}},
+        MarkerCase{
+            "select * from t where a = :EMPRESA", "select * from t where a = ?", {"EMPRESA"}},
+        MarkerCase{
+            "where a = :d and b = :D or c = :d", "where a = ? and b = ? or c = ?", {"d", "D", "d"}},
         MarkerCase{"select :1 from dual", "select ? from dual", {"1"}},
-        MarkerCase{"select ':x' || 'it''s :y' from dual", "select ':x' || 'it''s :y' from dual", {}},
+        MarkerCase{
+            "select ':x' || 'it''s :y' from dual", "select ':x' || 'it''s :y' from dual", {}},
         MarkerCase{"select 1 /* :a */ from dual -- :b\nwhere x = :c",
-                   "select 1 /* :a */ from dual -- :b\nwhere x = ?", {"c"}},
+                   "select 1 /* :a */ from dual -- :b\nwhere x = ?",
+                   {"c"}},
         MarkerCase{"select \"A:B\" from t", "select \"A:B\" from t", {}},
         MarkerCase{"begin v := :p; end;", "begin v := ?; end;", {"p"}},
         MarkerCase{"select 'unterminated :x", "select 'unterminated :x", {}}));

@@ -16,7 +16,9 @@ void DbFixture::SetUp() {
     database_->setParams({"SERVER NAME=" + path_});
 }
 
-void DbFixture::TearDown() { database_.reset(); }
+void DbFixture::TearDown() {
+    database_.reset();
+}
 
 void DbFixture::rawExec(const QString& sql) {
     sqlite3* db = nullptr;
@@ -31,9 +33,10 @@ void DbFixture::rawExec(const QString& sql) {
 }
 
 void DbFixture::fillNumbers(int count) {
-    rawExec(QStringLiteral("CREATE TABLE numeros (n NUMBER, texto VARCHAR2(20));"
-                           "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1)"
-                           " INSERT INTO numeros SELECT i, 'linha ' || i FROM s;")
+    rawExec(QStringLiteral(
+                "CREATE TABLE numeros (n NUMBER, texto VARCHAR2(20));"
+                "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1)"
+                " INSERT INTO numeros SELECT i, 'linha ' || i FROM s;")
                 .arg(count));
 }
 

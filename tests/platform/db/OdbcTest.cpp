@@ -65,8 +65,8 @@ TEST_F(OdbcTest, AdoptedHandleStaysConnectedAfterDetach) {
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    ASSERT_TRUE(SQL_SUCCEEDED(
-        SQLConnect(dbc, (SQLCHAR*)"NexarTeste", SQL_NTS, nullptr, 0, nullptr, 0)));
+    ASSERT_TRUE(
+        SQL_SUCCEEDED(SQLConnect(dbc, (SQLCHAR*)"NexarTeste", SQL_NTS, nullptr, 0, nullptr, 0)));
 
     NexarDbConnection host{sizeof(NexarDbConnection), NEXAR_DB_ODBC, dbc};
     database_->attach(&host);

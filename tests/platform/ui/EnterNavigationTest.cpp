@@ -131,6 +131,20 @@ TEST(EnterNavigation, EscClicksTheExitButtonFromAnyControl) {
     EXPECT_FALSE(w.dialog.isVisible());
 }
 
+TEST(EnterNavigation, AnExitCommandMayDeleteTheWindow) {
+    auto* dialog = new QDialog;
+    auto* edit = new QLineEdit(dialog);
+    auto* navigation = new EnterNavigation(dialog);
+    navigation->setEscapeAction([dialog] { delete dialog; });
+    QPointer<QDialog> alive(dialog);
+    nexar::test::showActive(dialog);
+    ASSERT_TRUE(nexar::test::focusOn(edit));
+
+    QTest::keyClick(edit, Qt::Key_Escape);
+
+    EXPECT_TRUE(alive.isNull());
+}
+
 TEST(EnterNavigation, AFailingExitCommandReachesTheApplicationHandler) {
     Window w;
     QString reported;

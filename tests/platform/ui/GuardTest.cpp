@@ -1,5 +1,5 @@
-#include "platform/core/Exception.h"
 #include "platform/ui/Guard.h"
+#include "platform/core/Exception.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ struct HandlerRecorder {
 TEST(Guard, HandsExceptionsWithTheirSenderToTheHandler) {
     HandlerRecorder recorder;
     QObject sender;
-    ui::runGuarded(&sender, [] { throw EDatabaseError("ORA-00942: table or view does not exist"); });
+    ui::runGuarded(&sender,
+                   [] { throw EDatabaseError("ORA-00942: table or view does not exist"); });
     EXPECT_EQ(recorder.calls, 1);
     EXPECT_EQ(recorder.sender, &sender);
     EXPECT_EQ(recorder.message, "ORA-00942: table or view does not exist");
@@ -60,7 +61,8 @@ TEST(Guard, GuardedSlotsKeepExceptionsOutOfTheEventLoop) {
 }
 
 TEST(Guard, AFailingHandlerDoesNotEscape) {
-    ui::setExceptionHandler([](QObject*, const std::exception&) { throw std::logic_error("again"); });
+    ui::setExceptionHandler(
+        [](QObject*, const std::exception&) { throw std::logic_error("again"); });
     EXPECT_NO_THROW(ui::runGuarded(nullptr, [] { throw Exception("first"); }));
     ui::setExceptionHandler({});
 }

@@ -10,7 +10,7 @@ TEST(LanguageDispatcher, HostNumbersSelectTheLanguage) {
     const struct {
         int number;
         Language language;
-    } cases[] = {{1, Language::Portuguese}, {2, Language::Spanish}, {3, Language::English},
+    } cases[] = {{1, Language::Portuguese}, {2, Language::Spanish},    {3, Language::English},
                  {0, Language::Portuguese}, {4, Language::Portuguese}, {-2, Language::Portuguese}};
     for (const auto& c : cases)
         EXPECT_EQ(languageFromNumber(c.number), c.language) << c.number;
@@ -35,5 +35,6 @@ TEST(LanguageDispatcher, SwitchingReappliesEveryWindowsTable) {
 
     dispatcher.setLanguageNumber(2);
     EXPECT_EQ(sair->text(), "&Salir");
-    EXPECT_EQ(sair->toolTip(), "Fecha a janela") << "a missing translation falls back to Portuguese";
+    EXPECT_EQ(sair->toolTip(), "Fecha a janela")
+        << "a missing translation falls back to Portuguese";
 }

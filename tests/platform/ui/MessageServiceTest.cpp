@@ -7,9 +7,11 @@ using namespace nexar::ui;
 TEST(RecordingMessageService, RecordsBoxesAndAnswersFromItsScript) {
     RecordingMessageService recorder;
     recorder.answerNextBox(No);
-    EXPECT_EQ(messages().message(nullptr, "Confirma", "Excluir?", MessageIcon::Question, Yes | No), No);
+    EXPECT_EQ(messages().message(nullptr, "Confirma", "Excluir?", MessageIcon::Question, Yes | No),
+              No);
     // script exhausted: the first button answers
-    EXPECT_EQ(messages().message(nullptr, "Confirma", "De novo?", MessageIcon::Question, Yes | No), Yes);
+    EXPECT_EQ(messages().message(nullptr, "Confirma", "De novo?", MessageIcon::Question, Yes | No),
+              Yes);
     showMessage(nullptr, "Aviso", "Preencha a empresa!!!", MessageIcon::Warning);
     ASSERT_EQ(recorder.boxes().size(), 3);
     EXPECT_EQ(recorder.boxes()[2].text, "Preencha a empresa!!!");

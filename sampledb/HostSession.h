@@ -5,7 +5,7 @@
 
 struct sqlite3;
 
-namespace nexar::demohost {
+namespace nexar::sampledb {
 
 struct HostLogin {
     QString user;
@@ -19,4 +19,4 @@ struct HostLogin {
 // connection parameters ("*BDE*" rows) in the session table. Answers the rows it wrote.
 QStringList prepareHostSession(sqlite3* handle, const HostLogin& login);
 
-} // namespace nexar::demohost
+} // namespace nexar::sampledb

@@ -1,4 +1,4 @@
-#include "HostSession.h"
+#include "sampledb/HostSession.h"
 
 #include "include/nexar_module.h"
 #include "platform/db/Database.h"
@@ -6,7 +6,7 @@
 #include "platform/db/SqliteConnection.h"
 #include "sampledb/Role.h"
 
-namespace nexar::demohost {
+namespace nexar::sampledb {
 
 namespace {
 
@@ -61,4 +61,4 @@ QStringList prepareHostSession(sqlite3* handle, const HostLogin& login) {
     return written;
 }
 
-} // namespace nexar::demohost
+} // namespace nexar::sampledb

@@ -1,0 +1,91 @@
+// Prints what translating the module's statements costs on the embedded driver: a first
+// translation (catalogue cold and warm) and a translation found in the cache.
+#include "OracleFixture.h"
+#include "Workload.h"
+
+#include "platform/db/oracle/Catalog.h"
+#include "platform/db/oracle/TranslationCache.h"
+#include "platform/db/oracle/Translator.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+using namespace nexar;
+using namespace nexar::db::oracle;
+
+namespace {
+
+// CPU time of this thread, so that other processes sharing the machine do not count.
+double cpuNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e9 + t.tv_nsec;
+}
+
+// Mean CPU microseconds per call over enough calls to use about 200 ms.
+double microseconds(const std::function<void()>& work) {
+    work();
+    const double start = cpuNanoseconds();
+    int calls = 0;
+    while (cpuNanoseconds() - start < 200e6) {
+        work();
+        ++calls;
+    }
+    return (cpuNanoseconds() - start) / 1000.0 / calls;
+}
+
+BindTypes typesOf(const db::ParamList& params) {
+    BindTypes types;
+    for (const db::Param& p : params.all())
+        types.insert(p.name().toUpper(), p.type() == db::ParamType::Text    ? OType::Text
+                                         : p.type() == db::ParamType::Float ? OType::Number
+                                                                            : OType::Date);
+    return types;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    test::OracleFixture f;
+    test::createErpSchema(f);
+    f.connection().setSessionUser("NEXAR_TESTE");
+    f.exec("BEGIN NEXAR.SET_NLS_PARAMETERS; END;");
+
+    std::printf("%-45s %12s %12s %12s %12s\n", "statement", "cold us", "warm us", "cached us",
+                "execute us");
+    double worstWarm = 0;
+    double worstCached = 0;
+    for (const test::WorkloadStatement& s : test::workloadStatements()) {
+        if (!s.name.startsWith("analytic") && !s.name.startsWith("synthetic") &&
+            !s.name.startsWith("slaughter") && !s.name.startsWith("lookup search 1") &&
+            !s.name.startsWith("companies"))
+            continue;
+        const BindTypes types = typesOf(s.params);
+        const double cold = microseconds([&] {
+            SqliteCatalog catalog(f.connection().handle());
+            translate(s.sql, catalog, types);
+        });
+        SqliteCatalog warmCatalog(f.connection().handle());
+        const double warm = microseconds([&] { translate(s.sql, warmCatalog, types); });
+        TranslationCache cache;
+        const QString key = s.sql + QChar(0x1f) + QStringLiteral("EMPRESA=2;");
+        cache.insert(key, std::make_shared<Translation>(translate(s.sql, warmCatalog, types)));
+        const double cached = microseconds([&] {
+            const QString probe = s.sql + QChar(0x1f) + QStringLiteral("EMPRESA=2;");
+            cache.find(probe);
+        });
+        const double execute = microseconds([&] { f.query(s.sql, s.params); });
+        worstWarm = std::max(worstWarm, warm);
+        worstCached = std::max(worstCached, cached);
+        std::printf("%-45s %12.1f %12.1f %12.2f %12.1f\n", s.name.toUtf8().constData(), cold, warm,
+                    cached, execute);
+    }
+    std::printf("\nCPU time per call. worst first translation (warm catalogue): %.1f us; worst "
+                "cache lookup: %.2f us\n",
+                worstWarm, worstCached);
+    std::printf("execute = translation from the cache + SQLite prepare + run on empty tables\n");
+    return 0;
+}

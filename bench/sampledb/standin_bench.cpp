@@ -1,0 +1,221 @@
+// The analytic report template (region mode, one year of invoicing) on a database of well over
+// 100,000 boxes: the Oracle text through the module's database layer (translation, execution,
+// fetching every row) against the same report written by hand for SQLite. Target: ratio <= 1.2.
+#include "platform/core/DateTime.h"
+#include "platform/core/Exception.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqliteConnection.h"
+#include "platform/db/oracle/Translator.h"
+#include "sampledb/SampleDb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+#include <vector>
+
+using namespace nexar;
+
+namespace {
+
+constexpr int kRuns = 5;
+constexpr double kCompany = 1;
+const char* const kUser = "GERENTE";
+
+struct Totals {
+    qint64 rows = 0;
+    double peso = 0;
+    double pesoBruto = 0;
+};
+
+QString readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("cannot read %1").arg(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+QStringList lines(const QString& relative) {
+    QString text = readFile(QStringLiteral(NEXAR_CORPUS_DIR "/") + relative);
+    if (text.endsWith('\n'))
+        text.chop(1);
+    return text.split('\n');
+}
+
+// What the window sends for the analytic kind, region mode, Faturamento switched on.
+QStringList oracleReport() {
+    QStringList sql = lines("templates/Q_ExpedicaoAnalitico.sql");
+    for (const QString& line : lines("report/filters.txt"))
+        if (line.startsWith("FATURAMENTO\t"))
+            sql << line.section('\t', 1);
+    sql << lines("report/close_view.sql") << lines("report/group_analitico.sql")
+        << lines("report/order_analitico.sql");
+    return sql;
+}
+
+// Functions, not globals: the date epoch is itself a static of another file.
+double periodStart() {
+    return datetime::fromParts(2024, 1, 1);
+}
+double periodEnd() {
+    return datetime::fromParts(2024, 12, 31);
+}
+
+Totals runTranslated(const QStringList& sql) {
+    db::Query q;
+    q.setSql(sql);
+    q.paramByName("EMPRESA").setFloat(kCompany);
+    q.paramByName("DT_FATURA_INI").setDateTime(periodStart());
+    q.paramByName("DT_FATURA_FIM").setDateTime(periodEnd());
+    q.open();
+    Totals t;
+    const int n = q.fieldCount();
+    db::Field& peso = q.fieldByName("PESO");
+    db::Field& bruto = q.fieldByName("PESO_BRUTO");
+    for (; !q.eof(); q.next()) {
+        for (int c = 0; c < n; ++c)
+            (void)q.field(c).value();
+        t.peso += peso.asFloat();
+        t.pesoBruto += bruto.asFloat();
+        ++t.rows;
+    }
+    return t;
+}
+
+// Runs a SQLite statement whose binds are given by name, reading every row; the PESO_BRUTO and
+// PESO columns are at the given positions.
+Totals runRaw(sqlite3* db, const QByteArray& sql, const QStringList& binds, int brutoColumn,
+              int pesoColumn) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw Exception(QString::fromUtf8(sqlite3_errmsg(db)));
+    for (int i = 0; i < binds.size(); ++i) {
+        const QString& b = binds[i];
+        if (b == QLatin1String("EMPRESA"))
+            sqlite3_bind_double(stmt, i + 1, kCompany);
+        else if (b == QLatin1String("DT_FATURA_INI"))
+            sqlite3_bind_double(stmt, i + 1, periodStart());
+        else if (b == QLatin1String("DT_FATURA_FIM"))
+            sqlite3_bind_double(stmt, i + 1, periodEnd());
+        else if (b == QLatin1String("USER"))
+            sqlite3_bind_text(stmt, i + 1, kUser, -1, SQLITE_STATIC);
+        else
+            throw Exception(QStringLiteral("unexpected bind %1").arg(b));
+    }
+    Totals t;
+    const int n = sqlite3_column_count(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (int c = 0; c < n; ++c)
+            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                (void)sqlite3_column_text(stmt, c);
+        t.pesoBruto += sqlite3_column_double(stmt, brutoColumn);
+        t.peso += sqlite3_column_double(stmt, pesoColumn);
+        ++t.rows;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw Exception(QString::fromUtf8(sqlite3_errmsg(db)));
+    return t;
+}
+
+template <typename F> double medianMs(F&& run, Totals& totals) {
+    totals = run(); // warm-up: page cache, translation cache
+    std::vector<double> ms;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        totals = run();
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+qint64 boxes(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM \"NEXAR_VEN.ITEM_PEDIDO_LOTE\"", -1, &stmt,
+                       nullptr);
+    const qint64 n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath("bench.db");
+    try {
+        if (!QFileInfo::exists(path)) {
+            QElapsedTimer timer;
+            timer.start();
+            const sampledb::Counts c = sampledb::create(path, sampledb::Scale::Bench);
+            std::printf("generated %s: %lld orders, %lld boxes in %.0f ms\n",
+                        path.toUtf8().constData(), static_cast<long long>(c.orders),
+                        static_cast<long long>(c.boxes), timer.nsecsElapsed() / 1e6);
+        }
+        db::Database database(QStringLiteral("Data_Base"));
+        database.setParams({QStringLiteral("SERVER NAME=") + path});
+        database.open();
+        auto* embedded = dynamic_cast<db::SqliteConnection*>(&database.connection());
+        if (!embedded)
+            throw Exception(QStringLiteral("not an embedded database"));
+        embedded->setSessionUser(QString::fromLatin1(kUser));
+        db::Query nls; // the session's date format, as the module sets it on connecting
+        nls.setSql({QStringLiteral("BEGIN NEXAR.SET_NLS_PARAMETERS; END;")});
+        nls.exec();
+        std::printf("database: %lld boxes\n", static_cast<long long>(boxes(embedded->handle())));
+
+        const QStringList oracle = oracleReport();
+        const QByteArray hand =
+            readFile(QStringLiteral(NEXAR_BENCH_DIR "/handwritten_analitico.sql")).toUtf8();
+        db::oracle::SqliteCatalog catalog(embedded->handle());
+        const db::oracle::Translation translation =
+            db::oracle::translate(oracle.join('\n'), catalog,
+                                  {{"EMPRESA", db::oracle::OType::Number},
+                                   {"DT_FATURA_INI", db::oracle::OType::Date},
+                                   {"DT_FATURA_FIM", db::oracle::OType::Date}});
+        Totals translated, raw, handWritten;
+        const double tMs = medianMs([&] { return runTranslated(oracle); }, translated);
+        const double rMs = medianMs(
+            [&] {
+                return runRaw(embedded->handle(), translation.main.sql.toUtf8(),
+                              translation.main.binds, 27, 28);
+            },
+            raw);
+        const QStringList handBinds = {"EMPRESA", "DT_FATURA_INI", "DT_FATURA_FIM", "USER"};
+        const double hMs = medianMs(
+            [&] { return runRaw(embedded->handle(), hand, handBinds, 27, 28); }, handWritten);
+
+        std::printf("analytic template, translated (translate + run + fetch every row): %8.1f ms, "
+                    "%lld rows, PESO %.3f\n",
+                    tMs, static_cast<long long>(translated.rows), translated.peso);
+        std::printf(
+            "  of which the translated SQLite text alone (run + read every row): %8.1f ms\n", rMs);
+        std::printf(
+            "analytic report, hand-written SQLite (run + read every row):         %8.1f ms, "
+            "%lld rows, PESO %.3f\n",
+            hMs, static_cast<long long>(handWritten.rows), handWritten.peso);
+        const double ratio = tMs / hMs;
+        std::printf("ratio translated / hand-written: %.2f (target <= 1.20) %s\n", ratio,
+                    ratio <= 1.2 ? "OK" : "ABOVE TARGET");
+        if (translated.rows != handWritten.rows ||
+            std::abs(translated.peso - handWritten.peso) > 1e-6 * std::max(1.0, handWritten.peso) ||
+            std::abs(translated.pesoBruto - handWritten.pesoBruto) >
+                1e-6 * std::max(1.0, handWritten.pesoBruto)) {
+            std::fprintf(stderr, "the two queries disagree: the comparison is void\n");
+            return 1;
+        }
+        return 0;
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,28 @@
+#include "forms/SpeedButton.h"
+
+#include <QToolButton>
+
+namespace nexar::forms {
+
+QToolButton* makeSpeedButton(QWidget* parent, const QString& name, const QString& caption,
+                             const QString& hint, const QIcon& glyph) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(glyph);
+    button->setIconSize(QSize(12, 12));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(65, 26);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    button->setPalette(palette);
+    return button;
+}
+
+} // namespace nexar::forms

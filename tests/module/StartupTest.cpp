@@ -1,0 +1,165 @@
+#include "module/Startup.h"
+#include "datamodule/DataModuleLibrary.h"
+#include "module/ModuleApplication.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Exception.h"
+#include "platform/ui/RecordingMessageService.h"
+#include "reports/shipping/TF_RExpedicaoV2.h"
+#include "support/ErpFixture.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <sqlite3.h>
+
+using namespace nexar;
+
+namespace {
+
+double fixedLocalClock = 0;
+double fixedClock() {
+    return fixedLocalClock;
+}
+
+class StartupTest : public test::ErpFixture {
+protected:
+    void SetUp() override {
+        ErpFixture::SetUp();
+        module::InicializaModulo();
+    }
+    void TearDown() override {
+        module::setLocalClock(nullptr);
+        module::releaseModule();
+        ErpFixture::TearDown();
+    }
+    db::Database& database() { return datamodule::DataModule_Library->Database1; }
+    ui::Language language() {
+        return datamodule::DataModule_Library->siLangDispatcher_Main.language();
+    }
+    // Server clock ahead of (positive) or behind the workstation by whole seconds.
+    void skewServerClock(int seconds) {
+        fixedLocalClock = datetime::roundToSeconds(datetime::now());
+        module::setLocalClock(&fixedClock);
+        rawExec(QStringLiteral("INSERT OR REPLACE INTO temp.\"NEXAR$SESSION\" VALUES "
+                               "('CLOCK_OFFSET', %1)")
+                    .arg(seconds / 86400.0, 0, 'g', 17));
+    }
+    ui::RecordingMessageService messages_;
+};
+
+TEST_F(StartupTest, LanguageComesFromTheHostsParameters) {
+    const struct {
+        const char* value; // nullptr: no LANGUAGE row
+        ui::Language expected;
+    } cases[] = {{"2", ui::Language::Spanish},
+                 {"3", ui::Language::English},
+                 {"1", ui::Language::Portuguese},
+                 {"abc", ui::Language::Portuguese},
+                 {nullptr, ui::Language::Portuguese}};
+    for (const auto& c : cases) {
+        datamodule::DataModule_Library->siLangDispatcher_Main.setLanguage(ui::Language::English);
+        QList<QPair<QString, QString>> rows{{"*BDE*USER NAME", "GERENTE"}};
+        if (c.value)
+            rows.append(qMakePair(QStringLiteral("*BDE*LANGUAGE"), QString::fromLatin1(c.value)));
+        writeHostParams(rows);
+        module::bindHost(connection());
+        EXPECT_EQ(language(), c.expected) << (c.value ? c.value : "(none)");
+    }
+}
+
+TEST_F(StartupTest, TakesOverAndRemovesTheHostsParameters) {
+    writeHostParams({{"*BDE*USER NAME", "GERENTE"}, {"*BDE*LANGUAGE", "3"}});
+    module::bindHost(connection());
+    EXPECT_EQ(database().params(), QStringList({"USER NAME=GERENTE", "LANGUAGE=3"}));
+    EXPECT_EQ(sessionRowCount(), 0);
+    EXPECT_TRUE(database().isAttached());
+
+    module::bindHost(connection());
+    EXPECT_TRUE(database().params().isEmpty());
+    EXPECT_EQ(language(), ui::Language::Portuguese);
+}
+
+TEST_F(StartupTest, NullOrUnknownConnectionIsAClearError) {
+    EXPECT_THROW(module::bindHost(nullptr), EDatabaseError);
+    int bogus = 0;
+    NexarDbConnection unknown{sizeof(NexarDbConnection), 42, &bogus};
+    EXPECT_THROW(module::bindHost(&unknown), EDatabaseError);
+}
+
+TEST(ClockCheck, ExactlyThreeHoursPasses) {
+    const double local = 45366.5;
+    const struct {
+        int seconds;
+        bool differ;
+    } cases[] = {{0, false},    {10800, false}, {-10800, false},
+                 {10801, true}, {-10801, true}, {86400, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(module::clocksDiffer(local + c.seconds / 86400.0, local), c.differ) << c.seconds;
+}
+
+TEST_F(StartupTest, ModalCallWithFarApartClocksWarnsAndNeverShowsTheWindow) {
+    module::bindHost(connection());
+    for (int seconds : {10801, -10801}) {
+        skewServerClock(seconds);
+        messages_.clear();
+        QPointer<QDialog> window =
+            new shipping::TF_RExpedicaoV2(module::ModuleApplication::instance().handle());
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            shown = window && window->isVisible();
+            if (window)
+                window->reject();
+        });
+        module::Exibe(window, true);
+        EXPECT_TRUE(window.isNull()) << "destroyed before returning";
+        ASSERT_EQ(messages_.boxes().size(), 1);
+        EXPECT_EQ(messages_.boxes()[0].text,
+                  "Data/hora do servidor é muito diferente do computador local.");
+        EXPECT_EQ(messages_.boxes()[0].icon, ui::MessageIcon::Warning);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(shown);
+    }
+}
+
+TEST_F(StartupTest, ModalCallWithinThreeHoursShowsTheWindowUntilClosed) {
+    module::bindHost(connection());
+    skewServerClock(10800);
+    QPointer<QDialog> window =
+        new shipping::TF_RExpedicaoV2(module::ModuleApplication::instance().handle());
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = window && window->isVisible();
+        window->reject();
+    });
+    module::Exibe(window, true);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(messages_.boxes().isEmpty());
+}
+
+TEST_F(StartupTest, ModelessCallsReturnAtOnceWithIndependentWindows) {
+    module::bindHost(connection());
+    skewServerClock(-86400); // no clock check without a modal window
+    auto* first = new shipping::TF_RExpedicaoV2(module::ModuleApplication::instance().handle());
+    module::Exibe(first, false);
+    auto* second = new shipping::TF_RExpedicaoV2(module::ModuleApplication::instance().handle());
+    module::Exibe(second, false);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(messages_.boxes().isEmpty());
+}
+
+TEST_F(StartupTest, HostConnectionStaysUsableAfterRelease) {
+    module::bindHost(connection());
+    module::releaseModule();
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(host_, "SELECT count(*) FROM \"NEXAR_FIS.EMPRESA\"", -1, &stmt, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 3);
+    sqlite3_finalize(stmt);
+}
+
+} // namespace

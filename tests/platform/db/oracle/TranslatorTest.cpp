@@ -1,0 +1,122 @@
+#include "OracleFixture.h"
+
+#include "platform/core/Exception.h"
+#include "platform/db/oracle/Catalog.h"
+#include "platform/db/oracle/Translator.h"
+
+#include <gtest/gtest.h>
+
+using namespace nexar;
+using namespace nexar::db::oracle;
+
+namespace {
+
+class OracleTranslator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f.raw("CREATE TABLE A (ID NUMBER, X NUMBER, NOME VARCHAR2(20), DATA DATE);"
+              "CREATE TABLE B (ID NUMBER, A_ID NUMBER, TIPO VARCHAR2(5));"
+              "CREATE TABLE C (ID NUMBER, B_ID NUMBER);"
+              "CREATE TABLE \"NEXAR_VEN.PEDIDO\" (SEQUENCIAL_PEDIDO NUMBER, DATA_EMISSAO DATE)");
+    }
+    QString sql(const QString& oracle, const BindTypes& binds = {}) {
+        SqliteCatalog catalog(f.connection().handle());
+        return translate(oracle, catalog, binds).main.sql;
+    }
+    QString error(const QString& oracle) {
+        try {
+            sql(oracle);
+        } catch (const EDatabaseError& e) {
+            return e.message();
+        }
+        return QStringLiteral("no error");
+    }
+    test::OracleFixture f;
+};
+
+TEST_F(OracleTranslator, OuterJoinPutsEveryTableItsOnNamesFirst) {
+    const QString out = sql("SELECT A.ID FROM A, B, C WHERE A.ID = B.A_ID AND B.ID(+) = C.B_ID");
+    const int c = out.indexOf("\"C\" AS \"C\"");
+    const int join = out.indexOf("LEFT JOIN \"B\" AS \"B\" ON");
+    ASSERT_GE(c, 0) << out.toStdString();
+    ASSERT_GE(join, 0) << out.toStdString();
+    EXPECT_LT(c, join);
+    // the unmarked condition on B stays in WHERE
+    EXPECT_GT(out.indexOf("WHERE (\"A\".\"ID\" = \"B\".\"A_ID\")"), join) << out.toStdString();
+    EXPECT_FALSE(out.contains("CROSS JOIN"));
+}
+
+TEST_F(OracleTranslator, MarkedConstantConditionsJoinTheOnClause) {
+    const QString out =
+        sql("SELECT A.ID FROM A, B WHERE A.ID = B.A_ID(+) AND B.TIPO(+) = 'X' AND A.X = 1");
+    EXPECT_TRUE(out.contains(
+        "LEFT JOIN \"B\" AS \"B\" ON (\"A\".\"ID\" = \"B\".\"A_ID\") AND (\"B\".\"TIPO\" = 'X')"))
+        << out.toStdString();
+    EXPECT_TRUE(out.endsWith("WHERE (\"A\".\"X\" = 1)")) << out.toStdString();
+}
+
+TEST_F(OracleTranslator, OldStyleJoinErrorsAreOracles) {
+    const struct {
+        const char* sql;
+        const char* code;
+    } cases[] = {
+        {"SELECT A.ID FROM A JOIN B ON A.ID = B.A_ID, C WHERE C.B_ID = B.ID(+)", "ORA-25156"},
+        {"SELECT A.ID FROM A, B WHERE A.ID(+) = B.ID(+)", "ORA-01468"},
+        {"SELECT A.ID FROM A, B WHERE A.ID = B.A_ID(+) OR A.X = 1", "ORA-01719"},
+        {"SELECT A.ID FROM A, B WHERE A.ID = B.A_ID(+) AND B.ID(+) IN (1, 2)", "ORA-01799"},
+        {"SELECT A.ID FROM A, B WHERE A.ID = B.A_ID(+) AND B.ID(+) = (SELECT MAX(ID) FROM C)",
+         "ORA-01799"},
+        {"SELECT A.ID FROM A, B WHERE A.ID(+) = B.A_ID AND B.ID(+) = A.X", "ORA-01416"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(error(QString::fromLatin1(c.sql)).startsWith(QLatin1String(c.code)))
+            << c.sql << " -> " << error(QString::fromLatin1(c.sql)).toStdString();
+}
+
+TEST_F(OracleTranslator, NameAndSyntaxErrors) {
+    const struct {
+        const char* sql;
+        const char* start;
+    } cases[] = {
+        {"SELECT * FROM NADA", "ORA-00942: table or view does not exist"},
+        {"SELECT A.NADA FROM A", "ORA-00904: \"A\".\"NADA\": invalid identifier"},
+        {"SELECT ID FROM A, B", "ORA-00918"},
+        {"SELECT NOSUCHFN(1) FROM DUAL", "ORA-00904: \"NOSUCHFN\": invalid identifier"},
+        {"SELECT ID FROM A WHERE", "ORA-00936"},
+        {"SELECT ID A", "ORA-00923"},
+        {"SELECT ID FROM A\n WHERE ID = = 1",
+         "ORA-00936: missing expression: found \"=\" at line 2, column 13"},
+        {"SELECT ID FROM A ORDER ID", "ORA-00924"},
+        {"SELECT 'abc FROM A", "ORA-01756"},
+        {"SELECT ID FROM A WHERE ID = 1 CONNECT BY PRIOR ID = X", "ORA-00933"},
+        {"MERGE INTO A USING B ON (1 = 1)", "ORA-00900"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(error(QString::fromLatin1(c.sql)).startsWith(QLatin1String(c.start)))
+            << c.sql << " -> " << error(QString::fromLatin1(c.sql)).toStdString();
+}
+
+TEST_F(OracleTranslator, BoundValuesStayParameters) {
+    const QString out = sql("SELECT ID FROM A WHERE NOME = :nome OR NOME = :NOME OR X = :1");
+    EXPECT_EQ(out.count("?1"), 2) << out.toStdString();
+    EXPECT_TRUE(out.contains("?2")) << out.toStdString();
+    EXPECT_FALSE(out.contains(":")) << out.toStdString();
+}
+
+TEST_F(OracleTranslator, TextMeetingADateBecomesADate) {
+    const QString column =
+        sql("SELECT ID FROM A WHERE DATA BETWEEN '01/03/2024' AND :FIM", {{"FIM", OType::Text}});
+    EXPECT_EQ(column.count("ora_to_date("), 2) << column.toStdString();
+    const QString bind = sql("SELECT ID FROM A WHERE NOME < :D", {{"D", OType::Date}});
+    EXPECT_TRUE(bind.contains("ora_to_date(\"A\".\"NOME\")")) << bind.toStdString();
+}
+
+TEST_F(OracleTranslator, SchemaQualifiedTablesAreOneQuotedName) {
+    const QString out = sql("select p.sequencial_pedido from nexar_ven.pedido p");
+    EXPECT_TRUE(out.contains("FROM \"NEXAR_VEN.PEDIDO\" AS \"P\"")) << out.toStdString();
+    const QString unaliased =
+        sql("SELECT NEXAR_VEN.PEDIDO.SEQUENCIAL_PEDIDO FROM NEXAR_VEN.PEDIDO");
+    EXPECT_TRUE(unaliased.contains("\"PEDIDO\".\"SEQUENCIAL_PEDIDO\"")) << unaliased.toStdString();
+}
+
+} // namespace

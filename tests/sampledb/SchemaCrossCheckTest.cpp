@@ -1,0 +1,108 @@
+// Every table and column the module's statements name must exist in the stand-in database: each
+// corpus statement (report templates with all their filter lines and closing clauses at once) is
+// translated against the tiny database's catalogue and prepared by SQLite.
+#include "CorpusSession.h"
+#include "platform/core/Exception.h"
+#include "platform/db/SqliteConnection.h"
+#include "platform/db/oracle/Translator.h"
+#include "sampledb/SampleDb.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace nexar::test {
+namespace {
+
+QStringList filterLines(const QString& file, const QStringList& skip = {}) {
+    QStringList lines;
+    for (const QString& line : corpusLines(file)) {
+        if (line.startsWith(QLatin1Char('#')) || !line.contains(QLatin1Char('\t')) ||
+            skip.contains(line.section(QLatin1Char('\t'), 0, 0)))
+            continue;
+        lines << line.section(QLatin1Char('\t'), 1)
+                     .replace(QStringLiteral("{linhas}"), QStringLiteral("3, 12"));
+    }
+    return lines;
+}
+
+QStringList reportWithEverything(const QString& templ, bool synthetic) {
+    const QString k = synthetic ? QStringLiteral("sintetico") : QStringLiteral("analitico");
+    QStringList sql = corpusLines(QStringLiteral("templates/%1.sql").arg(templ));
+    // The synthetic kind never carries a box number or a production order (the window switches
+    // to the analytic kind for those).
+    sql << filterLines(QStringLiteral("report/filters.txt"),
+                       synthetic ? QStringList{"CAIXA", "ORDEM_PRODUCAO"} : QStringList{});
+    if (synthetic) {
+        const QString detail = corpusLines(QStringLiteral("report/detalhes_pedido.txt")).first();
+        for (QString& l : sql)
+            l.replace(QStringLiteral("/*DETALHES*/"), detail);
+    }
+    sql << corpusLines(QStringLiteral("report/close_view.sql"))
+        << corpusLines(QStringLiteral("report/where_producao.sql"))
+        << corpusLines(QStringLiteral("report/group_%1.sql").arg(k));
+    if (synthetic)
+        sql << corpusLines(QStringLiteral("report/group_pedido.sql"));
+    sql << corpusLines(QStringLiteral("report/order_%1.sql").arg(k))
+        << corpusLines(QStringLiteral("report/order_rast_%1.sql").arg(k));
+    return sql;
+}
+
+QList<std::pair<QString, QString>> everyStatement() {
+    QList<std::pair<QString, QString>> all;
+    for (const QString& t :
+         QDir(QStringLiteral(NEXAR_CORPUS_DIR "/templates")).entryList({"*.sql"})) {
+        const QString name = t.chopped(4);
+        all << std::pair{
+            name, reportWithEverything(name, name.contains(QLatin1String("Sintetico"))).join('\n')};
+    }
+    QStringList summary = corpusLines(QStringLiteral("resumo/Q_ResumoAbateBase.sql"));
+    summary << filterLines(QStringLiteral("resumo/filters.txt"))
+            << corpusLines(QStringLiteral("resumo/closing.sql"));
+    all << std::pair{QStringLiteral("Q_ResumoAbate"), summary.join('\n')};
+    for (const char* folder : {"statements", "searches", "lookups"}) {
+        const QDir dir(QStringLiteral(NEXAR_CORPUS_DIR "/") + QLatin1String(folder));
+        for (const QString& f : dir.entryList({"*.sql"})) {
+            QString text = corpusLines(QLatin1String(folder) + QLatin1Char('/') + f).join('\n');
+            for (const char* key : {"{c}", "{g}", "{l}", "{o}", "{a}"})
+                text.replace(QLatin1String(key), QStringLiteral("1"));
+            text.replace(QStringLiteral("${ROLE_PASSWORD}"), QStringLiteral("X"));
+            all << std::pair{f, text};
+        }
+    }
+    return all;
+}
+
+TEST(SchemaCrossCheckTest, EveryStatementTranslatesAndPreparesOnTheStandIn) {
+    // The driver's connection brings the runtime functions the translations call.
+    const auto connection = db::SqliteConnection::open(CorpusSession::fixturePath());
+    sqlite3* db = connection->handle();
+    db::oracle::SqliteCatalog catalog(db);
+    const auto statements = everyStatement();
+    ASSERT_GE(statements.size(), 40);
+    for (const auto& [name, sql] : statements) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            const db::oracle::Translation t = db::oracle::translate(sql, catalog);
+            QStringList texts;
+            if (!t.main.sql.isEmpty())
+                texts << t.main.sql;
+            for (const auto& step : t.steps)
+                texts << step.dml.sql << step.args.sql;
+            for (const QString& text : texts) {
+                if (text.isEmpty() || t.kind == db::oracle::Translation::Kind::SetRole)
+                    continue;
+                sqlite3_stmt* stmt = nullptr;
+                const int rc =
+                    sqlite3_prepare_v2(db, text.toUtf8().constData(), -1, &stmt, nullptr);
+                EXPECT_EQ(rc, SQLITE_OK) << sqlite3_errmsg(db) << "\n" << text.toStdString();
+                sqlite3_finalize(stmt);
+            }
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace nexar::test

@@ -1,0 +1,1 @@
+select /*PRG #6134*/ rv.sequencial_regiao_venda "Código", nome "Descricao" from NEXAR_FIN.REGIAO_VENDA rv, nexar_fin.regiao_usuario ru where rv.sequencial_regiao_venda = ru.sequencial_regiao_venda and ru.usuario = user

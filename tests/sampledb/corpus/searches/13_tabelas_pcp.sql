@@ -1,0 +1,1 @@
+SELECT /*PRG #7852*/ T.ID_TABELA_PCP "Número", T.DESCRICAO "Descrição" FROM NEXAR_PCP.TABELA_PCP T WHERE T.codigo_empresa = {c}

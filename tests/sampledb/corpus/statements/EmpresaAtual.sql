@@ -1,0 +1,1 @@
+select NEXAR.PKG_NEXAR.Get_Empresa EMPRESA from dual

@@ -1,0 +1,1 @@
+delete nexar.nexar_session where name like '*BDE*%'

@@ -15,7 +15,7 @@ namespace nexar::report {
 struct TextRun {
     QRectF rect;
     QString text;
-    FontSpec font;
+    FontStyle font;
     Align align = Align::Left;
     QColor color = Qt::black;
 };

@@ -12,12 +12,12 @@ namespace nexar::report {
 
 class Record;
 
-struct FontSpec {
+struct FontStyle {
     QString family = QStringLiteral("Arial");
     double pointSize = 8.0;
     bool bold = false;
     bool italic = false;
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontStyle&) const = default;
 };
 
 enum class Align { Left, Right, Center };
@@ -48,7 +48,7 @@ struct Element {
     double left = 0, top = 0, width = 0, height = 0;
     // Where the layout put it; a region moves its children by the difference.
     double designTop = 0;
-    FontSpec font;
+    FontStyle font;
     Align align = Align::Left;
     bool visible = true;
     bool autoSize = false; // label sized to its text

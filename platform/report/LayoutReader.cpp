@@ -15,10 +15,10 @@ class Reader {
 public:
     explicit Reader(QString source) : source_(std::move(source)) {}
 
-    std::unique_ptr<Report> report(const QJsonObject& o, const FontSpec& inherited) {
+    std::unique_ptr<Report> report(const QJsonObject& o, const FontStyle& inherited) {
         auto r = std::make_unique<Report>();
         r->name = o.value(QStringLiteral("name")).toString();
-        const FontSpec font = fontOf(o.value(QStringLiteral("font")).toObject(), inherited);
+        const FontStyle font = fontOf(o.value(QStringLiteral("font")).toObject(), inherited);
         page(o.value(QStringLiteral("page")).toObject(), r->page);
         if (o.contains(QStringLiteral("pageWord")))
             r->pageWord = o.value(QStringLiteral("pageWord")).toString();
@@ -70,7 +70,7 @@ private:
             fail(QStringLiteral("margins leave no printable area"));
     }
 
-    static FontSpec fontOf(const QJsonObject& o, FontSpec f) {
+    static FontStyle fontOf(const QJsonObject& o, FontStyle f) {
         f.family = o.value(QStringLiteral("family")).toString(f.family);
         f.pointSize = o.value(QStringLiteral("size")).toDouble(f.pointSize);
         f.bold = o.value(QStringLiteral("bold")).toBool(false);
@@ -79,7 +79,7 @@ private:
     }
 
     std::unique_ptr<Band> band(const QJsonObject& parent, const QString& key, BandKind kind,
-                               const FontSpec& font) {
+                               const FontStyle& font) {
         if (!parent.contains(key))
             return nullptr;
         const QJsonObject o = parent.value(key).toObject();
@@ -93,7 +93,7 @@ private:
         return b;
     }
 
-    std::vector<std::unique_ptr<Element>> elements(const QJsonArray& list, const FontSpec& font) {
+    std::vector<std::unique_ptr<Element>> elements(const QJsonArray& list, const FontStyle& font) {
         std::vector<std::unique_ptr<Element>> out;
         for (const QJsonValue& v : list)
             out.push_back(element(v.toObject(), font));
@@ -129,7 +129,7 @@ private:
         fail(QStringLiteral("unknown alignment \"%1\"").arg(name));
     }
 
-    std::unique_ptr<Element> element(const QJsonObject& o, const FontSpec& font) {
+    std::unique_ptr<Element> element(const QJsonObject& o, const FontStyle& font) {
         auto e = std::make_unique<Element>();
         e->kind = kindOf(o.value(QStringLiteral("kind")).toString());
         e->name = o.value(QStringLiteral("name")).toString();
@@ -201,7 +201,7 @@ std::unique_ptr<Report> parseLayout(const QByteArray& json, const QString& sourc
         throw Exception(QStringLiteral("Layout %1: not a JSON object (%2 at offset %3)")
                             .arg(sourceName, error.errorString())
                             .arg(error.offset));
-    return Reader(sourceName).report(doc.object(), FontSpec{});
+    return Reader(sourceName).report(doc.object(), FontStyle{});
 }
 
 std::unique_ptr<Report> loadLayout(const QString& path) {

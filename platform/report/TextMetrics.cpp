@@ -18,53 +18,53 @@ struct Measurer {
     double scale; // mm per measured pixel
 };
 
-QString fontKey(const FontSpec& f) {
+QString fontKey(const FontStyle& f) {
     return QStringLiteral("%1|%2|%3|%4").arg(f.family).arg(f.pointSize).arg(f.bold).arg(f.italic);
 }
 
-const Measurer& measurer(const FontSpec& spec) {
+const Measurer& measurer(const FontStyle& style) {
     // Most calls ask for the font of the call before: skip building the key then.
-    static FontSpec lastSpec;
+    static FontStyle lastStyle;
     static const Measurer* last = nullptr;
-    if (last && spec == lastSpec)
+    if (last && style == lastStyle)
         return *last;
     static QHash<QString, std::shared_ptr<Measurer>> cache;
-    const QString key = fontKey(spec);
+    const QString key = fontKey(style);
     auto it = cache.find(key);
     if (it == cache.end()) {
-        QFont font = qtFont(spec);
-        font.setPixelSize(qRound(spec.pointSize * kPixelsPerPoint));
+        QFont font = qtFont(style);
+        font.setPixelSize(qRound(style.pointSize * kPixelsPerPoint));
         it = cache.insert(key, std::make_shared<Measurer>(
                                    Measurer{QFontMetricsF(font), kMmPerPoint / kPixelsPerPoint}));
     }
-    lastSpec = spec;
+    lastStyle = style;
     last = it->get();
     return *last;
 }
 
 } // namespace
 
-QFont qtFont(const FontSpec& spec) {
-    QFont font(spec.family);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setPointSizeF(spec.pointSize);
+QFont qtFont(const FontStyle& style) {
+    QFont font(style.family);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setPointSizeF(style.pointSize);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     return font;
 }
 
-double textWidthMm(const FontSpec& font, const QString& text) {
+double textWidthMm(const FontStyle& font, const QString& text) {
     const Measurer& m = measurer(font);
     return m.metrics.horizontalAdvance(text) * m.scale;
 }
 
-double lineHeightMm(const FontSpec& font) {
+double lineHeightMm(const FontStyle& font) {
     const Measurer& m = measurer(font);
     return m.metrics.height() * m.scale;
 }
 
-QStringList wrapText(const FontSpec& font, const QString& text, double widthMm) {
+QStringList wrapText(const FontStyle& font, const QString& text, double widthMm) {
     QStringList lines;
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     for (const QString& paragraph : text.split(breaks)) {

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QPrinter>
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QFrame;
+class QPrintDialog;
+class QToolButton;
+
+namespace nexar::report {
+class Report;
+struct DataSources;
+} // namespace nexar::report
+
+namespace nexar::ui {
+class EnterNavigation;
+class TranslationTable;
+} // namespace nexar::ui
+
+namespace nexar::forms {
+
+// The ancestor of report windows: tool bar (view, print, export, send, exit), Enter moving to the
+// next field, and the guard that lets a view or print command run only once at a time.
+//
+// Click handlers belong to buttons and can be replaced; a derived window binds its own in its
+// constructor. The guard is put in place by FormCreate, which runs once, when the window is
+// first shown (or when a derived window calls it): from then on the view and print buttons run
+// ExecutaVisualiza / ExecutaImprime, which call the handlers bound before. A handler bound after
+// FormCreate bypasses the guard.
+class TF_Print_Form5 : public QDialog {
+    Q_OBJECT
+
+public:
+    using ClickHandler = std::function<void(QObject* sender)>;
+
+    explicit TF_Print_Form5(QWidget* parent = nullptr);
+    ~TF_Print_Form5() override;
+
+    void setClickHandler(QAbstractButton* button, ClickHandler handler);
+    ClickHandler clickHandler(QAbstractButton* button) const;
+
+    virtual void FormCreate();
+    virtual void FormShow() {}
+    // Enter-key navigation; a derived window's handler calls this first.
+    virtual void FormKeyPress(QObject* sender, QChar& key);
+    virtual void B_VisualizaClick(QObject* /*sender*/) {}
+    virtual void B_ImprimeClick(QObject* /*sender*/) {}
+    void B_SairClick(QObject* sender);
+    void ToolButton6Click(QObject* sender) { B_SairClick(sender); }
+    // Printer and page-range setup.
+    void B_ConfiguraClick(QObject* sender);
+    // Shows the report in a new preview window, modally.
+    void Preview(QObject* sender, report::Report& report, const report::DataSources& sources);
+
+    bool BotaoClicado = false;
+    ClickHandler EventoVisualizaFilho;
+    ClickHandler EventoImprimeFilho;
+
+    QFrame* Panel_ToolBar;
+    QFrame* Panel_TopToolBar;
+    QFrame* ToolBar1;
+    QFrame* Bevel_Panel;
+    QToolButton* B_Visualiza;
+    QToolButton* B_Imprime;
+    QToolButton* B_Exportar;
+    QToolButton* B_Envia;
+    QToolButton* B_Sair;
+    QFrame* ToolButton1;
+    QPrintDialog* PrintDialog1;
+    ui::TranslationTable* siLang_F_Print_Form5;
+    QPrinter* printer() { return &printer_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ExecutaVisualiza(QObject* sender);
+    void ExecutaImprime(QObject* sender);
+    void runGuardedHandler(QObject* sender, const ClickHandler& handler);
+    void leaveActiveControl();
+    void buildToolBar();
+    void buildTexts();
+    void dispatchClick(QAbstractButton* button);
+
+    QPrinter printer_;
+    QHash<QAbstractButton*, ClickHandler> handlers_;
+    ui::EnterNavigation* navigation_ = nullptr;
+    bool created_ = false;
+};
+
+} // namespace nexar::forms

@@ -1,0 +1,116 @@
+#include "platform/report/Devices.h"
+
+#include "platform/core/Exception.h"
+#include "platform/report/Generator.h"
+#include "platform/report/PagePainter.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <cmath>
+
+namespace nexar::report {
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+// A standard paper when the layout's size is one (printers know those by name), else a custom one.
+QPageSize paperSize(const Page& page) {
+    const QSizeF mm(page.width, page.height);
+    const QPageSize::PageSizeId id =
+        QPageSize::id(mm, QPageSize::Millimeter, QPageSize::FuzzyMatch);
+    if (id != QPageSize::Custom) {
+        const QSizeF standard = QPageSize(id).size(QPageSize::Millimeter);
+        if (std::abs(standard.width() - mm.width()) < 0.5 &&
+            std::abs(standard.height() - mm.height()) < 0.5)
+            return QPageSize(id);
+    }
+    return QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}
+
+void setPaper(QPagedPaintDevice& device, const Page& page) {
+    // The size is taken as given (a wide size stays wide). Margins may be refused by a printer;
+    // that does not matter, as positions in the display list already include the layout's.
+    device.setPageSize(paperSize(page));
+    device.setPageOrientation(QPageLayout::Portrait);
+    device.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
+}
+
+} // namespace
+
+bool printToDevice(Generator& generator, QPagedPaintDevice& device, int fromPage, int toPage,
+                   const ProgressCallback& progress) {
+    QPainter painter;
+    while (auto page = generator.nextPage()) {
+        const bool wanted = page->number >= fromPage && (toPage <= 0 || page->number <= toPage);
+        if (wanted) {
+            setPaper(device, *page);
+            if (!painter.isActive()) {
+                if (!painter.begin(&device))
+                    throw Exception(QStringLiteral("The output device cannot be opened"));
+            } else if (!device.newPage()) {
+                throw Exception(QStringLiteral("The output device refused a new page"));
+            }
+            paintPage(painter, *page, device.logicalDpiX() / kMmPerInch);
+        }
+        if (progress && !progress(generator)) {
+            painter.end();
+            return false;
+        }
+        if (toPage > 0 && page->number >= toPage)
+            break;
+    }
+    if (painter.isActive())
+        painter.end();
+    return true;
+}
+
+bool printToPdf(Generator& generator, const QString& path, const ProgressCallback& progress) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    bool done = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("nexar report"));
+        done = printToDevice(generator, writer, 1, 0, progress);
+    }
+    if (!done) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        throw Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    return true;
+}
+
+bool printToPrinter(Generator& generator, QPrinter& printer, const ProgressCallback& progress) {
+    printer.setFullPage(true);
+    int from = 1, to = 0;
+    if (printer.printRange() == QPrinter::PageRange) {
+        from = std::max(1, printer.fromPage());
+        to = printer.toPage();
+    }
+    return printToDevice(generator, printer, from, to, progress);
+}
+
+bool printWithDialog(Generator& generator, QWidget* parent, int currentPage,
+                     const ProgressCallback& progress) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, currentPage > 0);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (printer.printRange() == QPrinter::CurrentPage && currentPage > 0) {
+        printer.setFullPage(true);
+        return printToDevice(generator, printer, currentPage, currentPage, progress);
+    }
+    return printToPrinter(generator, printer, progress);
+}
+
+} // namespace nexar::report

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QPagedPaintDevice;
+class QPrinter;
+class QWidget;
+
+namespace nexar::report {
+
+class Generator;
+
+// Called after every page; answering false cancels the run.
+using ProgressCallback = std::function<bool(const Generator& generator)>;
+
+// Pages fromPage..toPage (1-based, 0 = no limit) of a run to a paged device, one page in memory at
+// a time, each page taking its size from the layout. Answers false when cancelled.
+bool printToDevice(Generator& generator, QPagedPaintDevice& device, int fromPage, int toPage,
+                   const ProgressCallback& progress = {});
+
+// A PDF file, without any dialog. The file appears only once complete; a cancelled or failed
+// run leaves no file (failures raise nexar::Exception).
+bool printToPdf(Generator& generator, const QString& path, const ProgressCallback& progress = {});
+
+// A printer already set up; its page range is honoured.
+bool printToPrinter(Generator& generator, QPrinter& printer, const ProgressCallback& progress = {});
+
+// The print dialog first (page range enabled); false when the user cancels it. `currentPage` is
+// offered as the dialog's current page.
+bool printWithDialog(Generator& generator, QWidget* parent, int currentPage = 0,
+                     const ProgressCallback& progress = {});
+
+} // namespace nexar::report

@@ -1,0 +1,392 @@
+#include "platform/report/Generator.h"
+
+#include "platform/core/Exception.h"
+#include "platform/report/Dataset.h"
+
+#include <algorithm>
+
+namespace nexar::report {
+
+namespace {
+
+constexpr double kEpsilon = 0.001;
+
+// Splits a block too tall for a whole page at `cut`: what fits stays, the rest starts the next
+// page. At least one item always stays, so a run can never stall.
+std::pair<Block, Block> splitBlock(Block block, double cut) {
+    Block head, rest;
+    for (Item& item : block.items)
+        (itemBottom(item) <= cut + kEpsilon ? head : rest).items.push_back(std::move(item));
+    if (head.items.empty() && !rest.items.empty()) {
+        auto first =
+            std::min_element(rest.items.begin(), rest.items.end(),
+                             [](const Item& a, const Item& b) { return itemTop(a) < itemTop(b); });
+        head.items.push_back(std::move(*first));
+        rest.items.erase(first);
+    }
+    head.height = cut;
+    if (rest.items.empty())
+        return {std::move(head), Block{}};
+    double restTop = block.height;
+    for (const Item& item : rest.items)
+        restTop = std::min(restTop, itemTop(item));
+    for (Item& item : rest.items)
+        translateItem(item, 0, -restTop);
+    rest.height = std::max(0.0, block.height - restTop);
+    return {std::move(head), std::move(rest)};
+}
+
+void checkColumn(const Dataset& data, const QString& reportName, const QString& what,
+                 const QString& column) {
+    if (data.columnIndex(column) < 0)
+        throw Exception(
+            QStringLiteral("Report %1: %2 names unknown column %3").arg(reportName, what, column));
+}
+
+// Every column, group and dataset a report and its sub-reports name must exist before a run.
+void validateElements(const Report& report, const Dataset& data, const DataSources& sources,
+                      const std::vector<std::unique_ptr<Element>>& elements) {
+    for (const auto& e : elements) {
+        const bool readsColumn = e->kind == ElementKind::Field ||
+                                 e->kind == ElementKind::MemoField || e->kind == ElementKind::Sum;
+        if (readsColumn && !e->column.isEmpty())
+            checkColumn(data, report.name, QStringLiteral("element ") + e->name, e->column);
+        if (e->kind == ElementKind::Sum && !e->resetGroup.isEmpty() &&
+            report.groupIndex(e->resetGroup) < 0)
+            throw Exception(QStringLiteral("Report %1: sum %2 resets on unknown group %3")
+                                .arg(report.name, e->name, e->resetGroup));
+        validateElements(report, data, sources, e->children);
+        if (e->kind == ElementKind::SubReport && e->subReport) {
+            Dataset* child = sources.named.value(e->dataset);
+            if (!child)
+                throw Exception(QStringLiteral("Report %1: sub-report %2 names unknown dataset %3")
+                                    .arg(report.name, e->name, e->dataset));
+            for (Band* band : e->subReport->bands())
+                validateElements(*e->subReport, *child, sources, band->elements);
+        }
+    }
+}
+
+void collectSums(const std::vector<std::unique_ptr<Element>>& elements,
+                 std::vector<const Element*>& out) {
+    for (const auto& e : elements) {
+        if (e->kind == ElementKind::Sum)
+            out.push_back(e.get());
+        collectSums(e->children, out);
+    }
+}
+
+} // namespace
+
+struct Generator::Step {
+    enum class Kind { Title, Header, Detail, Footer, Summary };
+    Kind kind = Kind::Detail;
+    int group = -1;
+    std::shared_ptr<const Record> record;
+};
+
+struct Generator::State {
+    enum class Phase { NotStarted, Records, Summary, Done };
+    Phase phase = Phase::NotStarted;
+    std::deque<Step> queue;
+    std::shared_ptr<const Record> previous;
+    std::vector<double> sums;
+    int openGroups = 0;
+    int pageNumber = 0;
+    int recordsRead = 0;
+    std::optional<Step> pendingStep;
+    std::optional<Block> pendingBlock;
+    bool finished = false;
+    double bodyEnd = 0;
+    int datasetPosition = 0;
+};
+
+Generator::Generator(Report& report, DataSources sources, double printDateTime)
+    : report_(report), sources_(std::move(sources)), printDateTime_(printDateTime),
+      state_(std::make_unique<State>()) {}
+
+Generator::~Generator() = default;
+
+bool Generator::finished() const {
+    return state_->finished;
+}
+int Generator::pagesDone() const {
+    return state_->pageNumber;
+}
+double Generator::contentEnd() const {
+    return state_->bodyEnd;
+}
+int Generator::recordsRead() const {
+    return state_->recordsRead;
+}
+int Generator::recordCount() const {
+    return sources_.main ? sources_.main->recordCount() : 0;
+}
+
+QString Generator::progressText() const {
+    const int total = recordCount();
+    QString text = QStringLiteral("Página %1 - %2 registros").arg(pagesDone()).arg(recordsRead());
+    if (total >= 0)
+        text += QStringLiteral(" de %1").arg(total);
+    return text;
+}
+
+std::shared_ptr<const Generator::State> Generator::checkpoint() const {
+    auto copy = std::make_shared<State>(*state_);
+    if (sources_.main)
+        copy->datasetPosition = sources_.main->position();
+    return copy;
+}
+
+void Generator::restore(const std::shared_ptr<const State>& state) {
+    *state_ = *state;
+    if (sources_.main && state_->phase != State::Phase::NotStarted)
+        sources_.main->seek(state_->datasetPosition);
+}
+
+void Generator::bind() {
+    if (!sources_.main)
+        throw Exception(QStringLiteral("Report %1 has no dataset").arg(report_.name));
+    const Dataset& data = *sources_.main;
+    groupColumns_.clear();
+    for (const Group& g : report_.groups) {
+        checkColumn(data, report_.name, QStringLiteral("group ") + g.name, g.column);
+        groupColumns_.push_back(data.columnIndex(g.column));
+    }
+    std::vector<const Element*> sumElements;
+    for (Band* band : report_.bands()) {
+        validateElements(report_, data, sources_, band->elements);
+        collectSums(band->elements, sumElements);
+    }
+    sums_.clear();
+    for (const Element* e : sumElements)
+        sums_.push_back({e, e->column.isEmpty() ? -1 : data.columnIndex(e->column),
+                         e->resetGroup.isEmpty() ? -1 : report_.groupIndex(e->resetGroup)});
+}
+
+void Generator::start() {
+    if (report_.beforePrint)
+        report_.beforePrint(report_);
+    bind();
+    state_->sums.assign(sums_.size(), 0.0);
+    sources_.main->first();
+    state_->phase = State::Phase::Records;
+    if (report_.title)
+        state_->queue.push_back({Step::Kind::Title, -1, std::make_shared<Record>()});
+}
+
+const Record& Generator::currentRecord() const {
+    static const Record empty;
+    if (state_->pendingStep && state_->pendingStep->record)
+        return *state_->pendingStep->record;
+    return state_->previous ? *state_->previous : empty;
+}
+
+void Generator::queueRecord() {
+    Dataset& data = *sources_.main;
+    auto current = std::make_shared<Record>(Record::capture(data));
+    const int groupCount = static_cast<int>(report_.groups.size());
+    int breakAt = groupCount;
+    if (!state_->previous) {
+        breakAt = 0;
+    } else {
+        for (int g = 0; g < groupCount; ++g)
+            if (!(current->value(groupColumns_[g]) == state_->previous->value(groupColumns_[g]))) {
+                breakAt = g;
+                break;
+            }
+        // An outer break closes every inner group, innermost first.
+        for (int g = groupCount - 1; g >= breakAt; --g)
+            state_->queue.push_back({Step::Kind::Footer, g, state_->previous});
+    }
+    for (int g = breakAt; g < groupCount; ++g)
+        state_->queue.push_back({Step::Kind::Header, g, current});
+    state_->queue.push_back({Step::Kind::Detail, -1, current});
+    state_->previous = current;
+    ++state_->recordsRead;
+    data.next();
+}
+
+bool Generator::nextStep(Step& step) {
+    while (state_->queue.empty()) {
+        switch (state_->phase) {
+        case State::Phase::NotStarted:
+        case State::Phase::Records:
+            if (!sources_.main->eof()) {
+                queueRecord();
+                break;
+            }
+            if (state_->previous)
+                for (int g = static_cast<int>(report_.groups.size()) - 1; g >= 0; --g)
+                    state_->queue.push_back({Step::Kind::Footer, g, state_->previous});
+            state_->phase = State::Phase::Summary;
+            break;
+        case State::Phase::Summary:
+            if (report_.summary)
+                state_->queue.push_back(
+                    {Step::Kind::Summary, -1,
+                     state_->previous ? state_->previous : std::make_shared<Record>()});
+            state_->phase = State::Phase::Done;
+            break;
+        case State::Phase::Done:
+            return false;
+        }
+    }
+    step = std::move(state_->queue.front());
+    state_->queue.pop_front();
+    return true;
+}
+
+RenderContext Generator::context(const Record& record, int pageNumber) const {
+    RenderContext ctx;
+    ctx.record = &record;
+    ctx.sum = [this](const Element& e) {
+        for (std::size_t i = 0; i < sums_.size(); ++i)
+            if (sums_[i].element == &e)
+                return state_->sums[i];
+        return 0.0;
+    };
+    ctx.pageNumber = pageNumber;
+    ctx.pageWord = report_.pageWord;
+    ctx.printDateTime = printDateTime_;
+    ctx.sources = &sources_;
+    ctx.originX = report_.page.marginLeft;
+    return ctx;
+}
+
+Block Generator::renderPageBand(Band* band, const Record& record, int pageNumber) {
+    if (!band || !band->visible)
+        return {};
+    if (band->beforePrint)
+        band->beforePrint(record);
+    return renderBand(*band, context(record, pageNumber));
+}
+
+Block Generator::renderStep(const Step& step) {
+    Band* band = nullptr;
+    switch (step.kind) {
+    case Step::Kind::Title:
+        band = report_.title.get();
+        break;
+    case Step::Kind::Header:
+        band = report_.groups[step.group].header.get();
+        break;
+    case Step::Kind::Footer:
+        band = report_.groups[step.group].footer.get();
+        break;
+    case Step::Kind::Summary:
+        band = report_.summary.get();
+        break;
+    case Step::Kind::Detail:
+        band = report_.detail.get();
+        for (std::size_t i = 0; i < sums_.size(); ++i)
+            if (sums_[i].column >= 0)
+                state_->sums[i] += step.record->value(sums_[i].column).toDouble();
+        break;
+    }
+    Block block = renderPageBand(band, *step.record, state_->pageNumber);
+    // A footer prints its group's sums, then they start again for the next group.
+    if (step.kind == Step::Kind::Footer)
+        for (std::size_t i = 0; i < sums_.size(); ++i)
+            if (sums_[i].resetGroup == step.group)
+                state_->sums[i] = 0;
+    return block;
+}
+
+void Generator::afterPlaced(const Step& step) {
+    if (step.kind == Step::Kind::Header)
+        state_->openGroups = step.group + 1;
+    else if (step.kind == Step::Kind::Footer)
+        state_->openGroups = step.group;
+}
+
+std::optional<Page> Generator::nextPage() {
+    if (state_->finished)
+        return std::nullopt;
+    if (state_->phase == State::Phase::NotStarted)
+        start();
+    const PageSetup& setup = report_.page;
+    Page page;
+    page.number = ++state_->pageNumber;
+    page.width = setup.width;
+    page.height = setup.height;
+    double y = setup.marginTop;
+    auto place = [&](Block&& block) {
+        for (Item& item : block.items) {
+            translateItem(item, 0, y);
+            page.items.push_back(std::move(item));
+        }
+        y += block.height;
+    };
+
+    place(renderPageBand(report_.pageHeader.get(), currentRecord(), page.number));
+    // Groups that go on from the last page show their headers again.
+    for (int g = 0; g < state_->openGroups; ++g) {
+        Group& group = report_.groups[g];
+        if (group.reprintHeader && group.header)
+            place(renderPageBand(group.header.get(), currentRecord(), page.number));
+    }
+    const bool hasFooter = report_.pageFooter && report_.pageFooter->visible;
+    const double footerHeight = hasFooter ? report_.pageFooter->height : 0.0;
+    const double bodyBottom = setup.height - setup.marginBottom - footerHeight;
+    const double bodyTop = y;
+
+    for (;;) {
+        Step step;
+        Block block;
+        if (state_->pendingStep) {
+            step = std::move(*state_->pendingStep);
+            block = std::move(*state_->pendingBlock);
+            state_->pendingStep.reset();
+            state_->pendingBlock.reset();
+        } else if (nextStep(step)) {
+            block = renderStep(step);
+        } else {
+            state_->finished = true;
+            break;
+        }
+        if (y + block.height <= bodyBottom + kEpsilon) {
+            place(std::move(block));
+            afterPlaced(step);
+            continue;
+        }
+        if (y <= bodyTop + kEpsilon) {
+            // Taller than a whole page: print what fits and carry the rest over.
+            auto [head, rest] = splitBlock(std::move(block), bodyBottom - y);
+            place(std::move(head));
+            if (rest.items.empty()) {
+                afterPlaced(step);
+                continue;
+            }
+            block = std::move(rest);
+        }
+        state_->pendingStep = std::move(step);
+        state_->pendingBlock = std::move(block);
+        break;
+    }
+    state_->bodyEnd = y;
+
+    if (hasFooter) {
+        Block footer = renderPageBand(report_.pageFooter.get(), currentRecord(), page.number);
+        y = bodyBottom;
+        place(std::move(footer));
+    }
+    return page;
+}
+
+Block renderContinuous(Report& report, const DataSources& sources, double printDateTime,
+                       double width) {
+    report.page = PageSetup{width, 1e7, 0, 0, 0, 0};
+    Generator generator(report, sources, printDateTime);
+    Block block;
+    while (auto page = generator.nextPage()) {
+        for (Item& item : page->items)
+            block.items.push_back(std::move(item));
+    }
+    for (const Item& item : block.items)
+        block.height = std::max(block.height, itemBottom(item));
+    block.height = std::max(block.height, generator.contentEnd());
+    return block;
+}
+
+} // namespace nexar::report

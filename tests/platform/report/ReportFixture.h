@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/report/Generator.h"
+#include "platform/report/LayoutReader.h"
+#include "platform/report/MemoryDataset.h"
+
+#include <QString>
+#include <memory>
+
+namespace nexar::report::testing {
+
+// A small shipping-like layout on a short page: order, product and packing-date groups, sums
+// reset by their group and over the whole report, a stretching memo in the order header, a
+// hidden region and a sub-report in the summary.
+QByteArray shippingLayoutJson();
+
+struct Row {
+    int order;
+    QString product;
+    QString packing;
+    double weight;
+    QString note = {};
+};
+
+std::unique_ptr<MemoryDataset> shippingRows(const std::vector<Row>& rows);
+std::unique_ptr<MemoryDataset> lotRows(int count);
+
+// Portuguese separators for the whole test.
+void usePortugueseSeparators();
+
+// Fixed print date 15/12/2026 10:30.
+double printDate();
+
+// Runs layout over rows and answers the text dump.
+QString dump(Report& report, Dataset& rows, Dataset* lots = nullptr);
+std::vector<Page> allPages(Report& report, Dataset& rows, Dataset* lots = nullptr);
+
+} // namespace nexar::report::testing

@@ -1,0 +1,82 @@
+// Prints a layout's pages as text, over rows read from a CSV file (first line: column names,
+// fields separated by ';'). Numbers are read with a '.' decimal point.
+//   nexar-report-dump layout.json rows.csv [lots=lots.csv ...]
+#include "platform/core/Exception.h"
+#include "platform/report/Generator.h"
+#include "platform/report/LayoutReader.h"
+#include "platform/report/MemoryDataset.h"
+#include "platform/report/TextDump.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <map>
+
+using namespace nexar;
+using namespace nexar::report;
+
+namespace {
+
+std::unique_ptr<MemoryDataset> readCsv(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw Exception(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    QTextStream in(&file);
+    const QStringList columns = in.readLine().split(QLatin1Char(';'));
+    auto data = std::make_unique<MemoryDataset>(columns);
+    int lineNo = 1;
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        ++lineNo;
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(QLatin1Char(';'));
+        if (fields.size() != columns.size())
+            throw Exception(QStringLiteral("%1 line %2: %3 fields for %4 columns")
+                                .arg(path)
+                                .arg(lineNo)
+                                .arg(fields.size())
+                                .arg(columns.size()));
+        std::vector<Variant> row;
+        for (const QString& f : fields) {
+            bool isNumber = false;
+            const double number = f.toDouble(&isNumber);
+            row.push_back(f.isEmpty() ? Variant() : isNumber ? Variant(number) : Variant(f));
+        }
+        data->addRow(std::move(row));
+    }
+    return data;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: nexar-report-dump layout.json rows.csv [name=sub.csv ...]\n");
+        return 2;
+    }
+    try {
+        auto layout = loadLayout(args[1]);
+        auto rows = readCsv(args[2]);
+        std::map<QString, std::unique_ptr<MemoryDataset>> named;
+        DataSources sources{rows.get(), {}};
+        for (const QString& arg : args.mid(3)) {
+            const qsizetype eq = arg.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                throw Exception(QStringLiteral("Expected name=file.csv, got %1").arg(arg));
+            auto& data = named[arg.left(eq)] = readCsv(arg.mid(eq + 1));
+            sources.named.insert(arg.left(eq), data.get());
+        }
+        Generator generator(*layout, sources, 0);
+        QTextStream(stdout) << dumpReport(generator);
+        return 0;
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}

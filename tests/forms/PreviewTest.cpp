@@ -62,9 +62,15 @@ TEST_F(PreviewTest, FirstPageShowsWhileTheRestIsStillBeingMade) {
     EXPECT_EQ(preview->NumEdit1->GetValue(), 1);
     EXPECT_EQ(preview->cbZoom->currentIndex(), 0);
     EXPECT_EQ(preview->ppViewer1->zoomMode(), Viewer::ZoomMode::PageWidth);
-    QTest::qWait(50);
-    EXPECT_NE(preview->L_Status->text(), QStringLiteral("..."));
-    EXPECT_TRUE(preview->L_Status->text().contains(QStringLiteral("registros")));
+    // the status line follows the run's progress while pages are still being made
+    QString status;
+    QTest::qWaitFor(
+        [&] {
+            status = preview->L_Status->text();
+            return status.contains(QStringLiteral("registros")) || !preview->ppViewer1->busy();
+        },
+        5000);
+    EXPECT_TRUE(status.contains(QStringLiteral("registros"))) << status.toStdString();
     // Closing stops the run at once.
     preview->close();
     EXPECT_FALSE(preview->ppViewer1->busy());

@@ -167,7 +167,6 @@ void TF_Print_Form5::FormCreate() {
     if (created_)
         return;
     created_ = true;
-    QCoreApplication::processEvents();
     EventoVisualizaFilho = clickHandler(B_Visualiza);
     EventoImprimeFilho = clickHandler(B_Imprime);
     setClickHandler(B_Visualiza, [this](QObject* s) { ExecutaVisualiza(s); });

@@ -6,4 +6,4 @@ BUILD="${BUILD_DIR:-$ROOT/build}"
 "$ROOT/scripts/setup.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD"
-ctest --output-on-failure -j "${JOBS:-2}" "$@"
+ctest --output-on-failure --timeout 300 -j "${JOBS:-2}" "$@"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "forms/PrintForm5.h"
 
 namespace nexar::shipping {
 
 // The shipping conference report window.
-class TF_RExpedicaoV2 : public QDialog {
+class TF_RExpedicaoV2 : public forms::TF_Print_Form5 {
     Q_OBJECT
 public:
     explicit TF_RExpedicaoV2(QWidget* owner = nullptr);

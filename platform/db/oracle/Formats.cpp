@@ -4,7 +4,9 @@
 #include "platform/db/oracle/Errors.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace nexar::db::oracle {
@@ -40,8 +42,10 @@ struct Element {
     QString literal;
 };
 
+using Elements = std::vector<Element>;
+
 // Splits a date format model into its elements, longest names first.
-std::vector<Element> dateElements(const QString& format) {
+Elements parseDateElements(const QString& format) {
     static const std::pair<const char*, El> names[] = {
         {"HH24", El::HH24},   {"HH12", El::HH12}, {"YYYY", El::YYYY}, {"RRRR", El::RRRR},
         {"MONTH", El::MONTH}, {"MON", El::MON},   {"YYY", El::YYY},   {"A.M.", El::AMPM},
@@ -82,9 +86,103 @@ std::vector<Element> dateElements(const QString& format) {
     return out;
 }
 
-QString padded(int value, int width, bool fm) {
-    return fm ? QString::number(value)
-              : QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+// Reports format one or two models for every row: parse each text once. Few distinct models
+// exist, so a short most-recently-used list is enough; a model that fails to parse is not kept.
+template <typename Model, Model (*Parse)(const QString&)>
+std::shared_ptr<const Model> parsedModel(const QString& format) {
+    constexpr std::size_t kKept = 16;
+    thread_local std::vector<std::pair<QString, std::shared_ptr<const Model>>> recent;
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        if (recent[i].first == format) {
+            if (i > 0)
+                std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(i),
+                            recent.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return recent.front().second;
+        }
+    }
+    auto parsed = std::make_shared<const Model>(Parse(format));
+    if (recent.size() == kKept)
+        recent.pop_back();
+    recent.insert(recent.begin(), {format, parsed});
+    return parsed;
+}
+
+std::shared_ptr<const Elements> dateElements(const QString& format) {
+    return parsedModel<Elements, parseDateElements>(format);
+}
+
+// A number format model taken apart: what formatNumber needs besides the value.
+struct NumberModel {
+    bool fm = false;
+    QString f;        // upper case, FM removed
+    int point = -1;   // of '.' or 'D' in f
+    QString intPart;  // before the point
+    QString fracPart; // after it
+    int digitSlots = 0;
+};
+
+NumberModel parseNumberModel(const QString& format) {
+    NumberModel m;
+    m.f = format.toUpper();
+    if (m.f.startsWith(QLatin1String("FM"))) {
+        m.fm = true;
+        m.f.remove(0, 2);
+    }
+    m.point = std::max(m.f.indexOf(QLatin1Char('.')), m.f.indexOf(QLatin1Char('D')));
+    m.intPart = m.point < 0 ? m.f : m.f.left(m.point);
+    m.fracPart = m.point < 0 ? QString() : m.f.mid(m.point + 1);
+    for (QChar c : m.intPart)
+        if (c != QLatin1Char('9') && c != QLatin1Char('0') && c != QLatin1Char(',') &&
+            c != QLatin1Char('G'))
+            raiseOra(1481, QStringLiteral("invalid number format model"));
+    for (QChar c : m.fracPart)
+        if (c != QLatin1Char('9') && c != QLatin1Char('0'))
+            raiseOra(1481, QStringLiteral("invalid number format model"));
+    if (m.f.isEmpty())
+        raiseOra(1481, QStringLiteral("invalid number format model"));
+    for (QChar c : m.intPart)
+        m.digitSlots += (c == QLatin1Char('9') || c == QLatin1Char('0')) ? 1 : 0;
+    return m;
+}
+
+// Appends value in decimal, zero-filled to width (the sign counting) unless FM is on.
+void appendPadded(QString& out, int value, int width, bool fm) {
+    char digits[12];
+    int n = 0;
+    unsigned v = static_cast<unsigned>(value < 0 ? -value : value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    if (value < 0)
+        out += QLatin1Char('-');
+    for (int k = n + (value < 0 ? 1 : 0); !fm && k < width; ++k)
+        out += QLatin1Char('0');
+    while (n > 0)
+        out += QLatin1Char(digits[--n]);
+}
+
+// Calendar parts of a day count, as datetime::toDateTime gives them, without building a QDateTime.
+struct DateParts {
+    int year, month, day, hour, minute, second;
+};
+
+DateParts dateParts(double days) {
+    static const qint64 epochJulian = QDate(1899, 12, 30).toJulianDay();
+    const double whole = datetime::truncDay(days);
+    qint64 secs = std::llround((days - whole) * datetime::kSecondsPerDay);
+    qint64 julian = epochJulian + static_cast<qint64>(whole);
+    if (secs >= 86400) {
+        ++julian;
+        secs -= 86400;
+    }
+    secs = (secs % 86400 + 86400) % 86400; // QTime::addSecs wraps
+    DateParts p{};
+    QDate::fromJulianDay(julian).getDate(&p.year, &p.month, &p.day);
+    p.hour = static_cast<int>(secs / 3600);
+    p.minute = static_cast<int>(secs / 60 % 60);
+    p.second = static_cast<int>(secs % 60);
+    return p;
 }
 
 } // namespace
@@ -115,24 +213,13 @@ QString numberText(double value) {
 }
 
 QString formatNumber(double value, const QString& format) {
-    QString f = format.toUpper();
-    bool fm = false;
-    if (f.startsWith(QLatin1String("FM"))) {
-        fm = true;
-        f.remove(0, 2);
-    }
-    const int point = std::max(f.indexOf(QLatin1Char('.')), f.indexOf(QLatin1Char('D')));
-    const QString intPart = point < 0 ? f : f.left(point);
-    const QString fracPart = point < 0 ? QString() : f.mid(point + 1);
-    for (QChar c : intPart)
-        if (c != QLatin1Char('9') && c != QLatin1Char('0') && c != QLatin1Char(',') &&
-            c != QLatin1Char('G'))
-            raiseOra(1481, QStringLiteral("invalid number format model"));
-    for (QChar c : fracPart)
-        if (c != QLatin1Char('9') && c != QLatin1Char('0'))
-            raiseOra(1481, QStringLiteral("invalid number format model"));
-    if (f.isEmpty())
-        raiseOra(1481, QStringLiteral("invalid number format model"));
+    const std::shared_ptr<const NumberModel> model =
+        parsedModel<NumberModel, parseNumberModel>(format);
+    const bool fm = model->fm;
+    const QString& f = model->f;
+    const int point = model->point;
+    const QString& intPart = model->intPart;
+    const QString& fracPart = model->fracPart;
 
     const int fracDigits = static_cast<int>(fracPart.size());
     const QString digits = QString::number(std::fabs(value), 'f', fracDigits);
@@ -144,9 +231,7 @@ QString formatNumber(double value, const QString& format) {
     const bool negative =
         value < 0 && (intDigits.size() > 0 || fracText.count(QLatin1Char('0')) != fracText.size());
 
-    int digitSlots = 0;
-    for (QChar c : intPart)
-        digitSlots += (c == QLatin1Char('9') || c == QLatin1Char('0')) ? 1 : 0;
+    const int digitSlots = model->digitSlots;
     const int width = static_cast<int>(f.size()) + 1;
     if (intDigits.size() > digitSlots)
         return QString(width, QLatin1Char('#'));
@@ -199,12 +284,12 @@ QString formatNumber(double value, const QString& format) {
 }
 
 QString formatDate(double days, const QString& format) {
-    const QDateTime dt = datetime::toDateTime(datetime::roundToSeconds(days));
-    const QDate d = dt.date();
-    const QTime t = dt.time();
+    const DateParts d = dateParts(datetime::roundToSeconds(days));
+    const std::shared_ptr<const Elements> elements = dateElements(format);
     bool fm = false;
     QString out;
-    for (const Element& e : dateElements(format)) {
+    out.reserve(format.size() + 8);
+    for (const Element& e : *elements) {
         switch (e.kind) {
         case El::Literal:
             out += e.literal;
@@ -213,47 +298,47 @@ QString formatDate(double days, const QString& format) {
             fm = !fm;
             break;
         case El::DD:
-            out += padded(d.day(), 2, fm);
+            appendPadded(out, d.day, 2, fm);
             break;
         case El::MM:
-            out += padded(d.month(), 2, fm);
+            appendPadded(out, d.month, 2, fm);
             break;
         case El::YYYY:
         case El::RRRR:
-            out += padded(d.year(), 4, fm);
+            appendPadded(out, d.year, 4, fm);
             break;
         case El::YYY:
-            out += padded(d.year() % 1000, 3, fm);
+            appendPadded(out, d.year % 1000, 3, fm);
             break;
         case El::YY:
         case El::RR:
-            out += padded(d.year() % 100, 2, fm);
+            appendPadded(out, d.year % 100, 2, fm);
             break;
         case El::Y:
-            out += QString::number(d.year() % 10);
+            out += QString::number(d.year % 10);
             break;
         case El::HH24:
-            out += padded(t.hour(), 2, fm);
+            appendPadded(out, d.hour, 2, fm);
             break;
         case El::HH12:
-            out += padded(t.hour() % 12 == 0 ? 12 : t.hour() % 12, 2, fm);
+            appendPadded(out, d.hour % 12 == 0 ? 12 : d.hour % 12, 2, fm);
             break;
         case El::MI:
-            out += padded(t.minute(), 2, fm);
+            appendPadded(out, d.minute, 2, fm);
             break;
         case El::SS:
-            out += padded(t.second(), 2, fm);
+            appendPadded(out, d.second, 2, fm);
             break;
         case El::MON:
-            out += QString::fromLatin1(kMonths[d.month() - 1]).left(3);
+            out += QString::fromLatin1(kMonths[d.month - 1]).left(3);
             break;
         case El::MONTH: {
-            const QString m = QString::fromLatin1(kMonths[d.month() - 1]);
+            const QString m = QString::fromLatin1(kMonths[d.month - 1]);
             out += fm ? m : m.leftJustified(9, QLatin1Char(' '));
             break;
         }
         case El::AMPM:
-            out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+            out += d.hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
             break;
         }
     }
@@ -277,7 +362,8 @@ double parseDate(const QString& text, const QString& format) {
                                "a non-numeric character was found where a numeric was expected"));
         return text.mid(start, i - start).toInt();
     };
-    for (const Element& e : dateElements(format)) {
+    const std::shared_ptr<const Elements> elements = dateElements(format);
+    for (const Element& e : *elements) {
         if (i >= n)
             break;
         switch (e.kind) {

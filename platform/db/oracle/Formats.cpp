@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nexar::db::oracle {
@@ -346,8 +347,15 @@ QString formatDate(double days, const QString& format) {
 }
 
 double parseDate(const QString& text, const QString& format) {
-    const QDate today = QDate::currentDate();
-    int year = today.year(), month = today.month(), day = 1, hour = 0, minute = 0, second = 0;
+    // the clock is read only when the format leaves the year or month out (a time-zone look-up)
+    std::optional<QDate> todayRead;
+    auto today = [&todayRead] {
+        if (!todayRead)
+            todayRead = QDate::currentDate();
+        return *todayRead;
+    };
+    std::optional<int> year, month;
+    int day = 1, hour = 0, minute = 0, second = 0;
     bool pm = false, hasAmPm = false;
     int i = 0;
     const int n = static_cast<int>(text.size());
@@ -383,19 +391,20 @@ double parseDate(const QString& text, const QString& format) {
         case El::YYYY:
         case El::RRRR: {
             const int start = i;
-            year = number(4);
+            int v = number(4);
             if (e.kind == El::RRRR && i - start <= 2)
-                year += year < 50 ? 2000 : 1900;
+                v += v < 50 ? 2000 : 1900;
+            year = v;
             break;
         }
         case El::YYY:
-            year = today.year() / 1000 * 1000 + number(3);
+            year = today().year() / 1000 * 1000 + number(3);
             break;
         case El::YY:
-            year = today.year() / 100 * 100 + number(2);
+            year = today().year() / 100 * 100 + number(2);
             break;
         case El::Y:
-            year = today.year() / 10 * 10 + number(1);
+            year = today().year() / 10 * 10 + number(1);
             break;
         case El::RR: {
             const int start = i;
@@ -459,13 +468,15 @@ double parseDate(const QString& text, const QString& format) {
                  QStringLiteral("date format picture ends before converting entire input string"));
     if (hasAmPm)
         hour = hour % 12 + (pm ? 12 : 0);
-    if (month < 1 || month > 12)
+    const int y = year ? *year : today().year();
+    const int m = month ? *month : today().month();
+    if (m < 1 || m > 12)
         raiseOra(1843, QStringLiteral("not a valid month"));
-    if (year < 1 || year > 9999)
+    if (y < 1 || y > 9999)
         raiseOra(1841, QStringLiteral("(full) year must be between -4713 and +9999, and not be 0"));
-    if (day < 1 || day > QDate(year, month, 1).daysInMonth())
+    if (day < 1 || day > QDate(y, m, 1).daysInMonth())
         raiseOra(1847, QStringLiteral("day of month must be between 1 and last day of month"));
-    return datetime::fromParts(year, month, day, hour, minute, second);
+    return datetime::fromParts(y, m, day, hour, minute, second);
 }
 
 double parseNumber(const QString& text) {

@@ -96,11 +96,29 @@ std::optional<double> dateArg(sqlite3_context* ctx, sqlite3_value* v) {
 }
 
 // ---- the functions
+// Joins the UTF-8 bytes as they are: runs for several columns of every row of a report.
 void concat(sqlite3_context* ctx, int argc, Args argv) {
-    QString out;
-    for (int i = 0; i < argc; ++i)
-        out += textArg(argv[i]).value_or(QString());
-    resultText(ctx, out);
+    QByteArray out;
+    for (int i = 0; i < argc; ++i) {
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            out += numberText(sqlite3_value_double(argv[i])).toUtf8();
+            break;
+        case SQLITE_BLOB:
+            raiseOra(932, QStringLiteral("inconsistent datatypes: expected CHAR got BLOB"));
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
+            out.append(text, sqlite3_value_bytes(argv[i]));
+            break;
+        }
+        }
+    }
+    if (out.isEmpty())
+        return sqlite3_result_null(ctx);
+    sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
 void dateText(sqlite3_context* ctx, int, Args argv) {

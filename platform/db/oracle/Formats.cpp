@@ -193,6 +193,9 @@ QString numberText(double value) {
         return value < 0 ? QStringLiteral("-~") : QStringLiteral("~");
     if (value == 0)
         return QStringLiteral("0");
+    // whole numbers of up to 15 digits come out as their digits: the common case, made cheap
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(static_cast<qint64>(value));
     // 15 significant digits, written out without an exponent as Oracle does
     const QString e = QString::number(std::fabs(value), 'e', 14);
     const int ePos = e.indexOf(QLatin1Char('e'));

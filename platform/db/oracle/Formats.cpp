@@ -226,7 +226,11 @@ QString formatNumber(double value, const QString& format) {
     const QString& fracPart = model->fracPart;
 
     const int fracDigits = static_cast<int>(fracPart.size());
-    const QString digits = QString::number(std::fabs(value), 'f', fracDigits);
+    // whole values, the usual case, skip the general decimal conversion
+    const double magnitude = std::fabs(value);
+    const QString digits = fracDigits == 0 && magnitude < 1e15 && magnitude == std::trunc(magnitude)
+                               ? QString::number(static_cast<qint64>(magnitude))
+                               : QString::number(magnitude, 'f', fracDigits);
     const int dot = digits.indexOf(QLatin1Char('.'));
     QString intDigits = dot < 0 ? digits : digits.left(dot);
     const QString fracText = dot < 0 ? QString() : digits.mid(dot + 1);

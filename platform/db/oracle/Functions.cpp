@@ -77,10 +77,21 @@ void resultNumber(sqlite3_context* ctx, std::optional<double> v) {
         sqlite3_result_null(ctx);
 }
 
+// A format argument is nearly always a literal: SQLite keeps its text with the statement while
+// the argument stays the same, sparing a conversion on every row. Null when it is NULL or ''.
+std::optional<QString> formatArg(sqlite3_context* ctx, Args argv, int i) {
+    if (const auto* kept = static_cast<const std::optional<QString>*>(sqlite3_get_auxdata(ctx, i)))
+        return *kept;
+    std::optional<QString> text = textArg(argv[i]);
+    sqlite3_set_auxdata(ctx, i, new std::optional<QString>(text),
+                        [](void* p) { delete static_cast<std::optional<QString>*>(p); });
+    return text;
+}
+
 QString dateFormatArg(sqlite3_context* ctx, int argc, Args argv) {
     if (argc < 2)
         return session(ctx).dateFormat();
-    return textArg(argv[1]).value_or(QString());
+    return formatArg(ctx, argv, 1).value_or(QString());
 }
 
 // Session date from text or a date already.
@@ -137,7 +148,10 @@ void toChar(sqlite3_context* ctx, int argc, Args argv) {
     const std::optional<double> v = numArg(argv[0]);
     if (!v)
         return sqlite3_result_null(ctx);
-    resultText(ctx, formatNumber(*v, *textArg(argv[1])));
+    const std::optional<QString> format = formatArg(ctx, argv, 1);
+    if (!format) // an empty text format is NULL too
+        return sqlite3_result_null(ctx);
+    resultText(ctx, formatNumber(*v, *format));
 }
 
 void toCharDate(sqlite3_context* ctx, int argc, Args argv) {

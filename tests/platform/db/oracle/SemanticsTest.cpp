@@ -207,6 +207,14 @@ TEST_F(OracleSemantics, DistinctGroupByInAndSubqueries) {
               QStringList({"3", "2", "1"}));
 }
 
+TEST_F(OracleSemantics, FormatModelsMayChangeFromRowToRow) {
+    EXPECT_EQ(column("SELECT TO_CHAR(X, DECODE(ID, 1, '099', 3, 'FM9999')) FROM A ORDER BY ID"),
+              QStringList({" 010", "NULL", "30"}));
+    EXPECT_EQ(
+        column("SELECT TO_CHAR(DATA, DECODE(ID, 1, 'DD/MM/YYYY', 'YYYY')) FROM A ORDER BY ID"),
+        QStringList({"15/03/2024", "NULL", "2024"}));
+}
+
 TEST_F(OracleSemantics, BindsAreCaseInsensitiveRepeatedAndEmptyTextIsNull) {
     db::ParamList p;
     p.byName("Id").setFloat(1);

@@ -233,22 +233,52 @@ void roundNumber(sqlite3_context* ctx, int argc, Args argv) {
     sqlite3_result_double(ctx, scaled(*v, std::trunc(*n), true));
 }
 
-void substr(sqlite3_context* ctx, int argc, Args argv) {
-    const auto s = textArg(argv[0]);
-    const auto start = numArg(argv[1]);
-    const auto len = argc > 2 ? numArg(argv[2]) : std::optional<double>(1e9);
-    if (!s || !start || !len)
+// The text as UTF-8 bytes when it is stored text of ASCII only, where bytes are characters.
+std::optional<QByteArrayView> asciiText(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const QByteArrayView bytes(text, sqlite3_value_bytes(v));
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return std::nullopt;
+    return bytes;
+}
+
+void resultBytes(sqlite3_context* ctx, QByteArrayView bytes) {
+    if (bytes.isEmpty())
         return sqlite3_result_null(ctx);
-    const qint64 size = s->size();
-    qint64 from = static_cast<qint64>(std::trunc(*start));
+    sqlite3_result_text(ctx, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
+// Oracle's start and length over a text of size characters: the first index and the count, or
+// nothing when the result is NULL.
+std::optional<std::pair<qint64, qint64>> substrRange(qint64 size, double start, double len) {
+    qint64 from = static_cast<qint64>(std::trunc(start));
     if (from == 0)
         from = 1;
     if (from < 0)
         from = size + from + 1;
-    const qint64 count = static_cast<qint64>(std::trunc(*len));
+    const qint64 count = static_cast<qint64>(std::trunc(len));
     if (from < 1 || from > size || count < 1)
+        return std::nullopt;
+    return std::pair(from - 1, count);
+}
+
+void substr(sqlite3_context* ctx, int argc, Args argv) {
+    const std::optional<QByteArrayView> ascii = asciiText(argv[0]);
+    const auto s = ascii ? std::optional<QString>() : textArg(argv[0]);
+    const auto start = numArg(argv[1]);
+    const auto len = argc > 2 ? numArg(argv[2]) : std::optional<double>(1e9);
+    if ((!ascii && !s) || !start || !len)
         return sqlite3_result_null(ctx);
-    resultText(ctx, s->mid(from - 1, count));
+    const auto range = substrRange(ascii ? ascii->size() : s->size(), *start, *len);
+    if (!range)
+        return sqlite3_result_null(ctx);
+    if (ascii)
+        return resultBytes(ctx, ascii->sliced(range->first)
+                                    .first(std::min(range->second, ascii->size() - range->first)));
+    resultText(ctx, s->mid(range->first, range->second));
 }
 
 void length(sqlite3_context* ctx, int, Args argv) {
@@ -267,6 +297,16 @@ QString trimSet(const QString& s, const QString& set, bool left, bool right) {
 }
 
 void trimFunction(sqlite3_context* ctx, int argc, Args argv, bool left, bool right) {
+    if (argc == 1 && sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        // blanks only: a blank byte is never part of a longer UTF-8 character
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        qsizetype a = 0, b = sqlite3_value_bytes(argv[0]);
+        while (left && a < b && text[a] == ' ')
+            ++a;
+        while (right && b > a && text[b - 1] == ' ')
+            --b;
+        return resultBytes(ctx, QByteArrayView(text + a, b - a));
+    }
     const auto s = textArg(argv[0]);
     const auto set = argc > 1 ? textArg(argv[1]) : std::optional<QString>(QStringLiteral(" "));
     if (!s || !set)

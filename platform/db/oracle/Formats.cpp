@@ -375,7 +375,14 @@ double parseDate(const QString& text, const QString& format) {
         if (i == start)
             raiseOra(1858, QStringLiteral(
                                "a non-numeric character was found where a numeric was expected"));
-        return text.mid(start, i - start).toInt();
+        int value = 0;
+        for (int k = start; k < i; ++k) {
+            const char16_t c = text[k].unicode();
+            if (c < u'0' || c > u'9') // a digit of another script: as QString::toInt reads it
+                return text.mid(start, i - start).toInt();
+            value = value * 10 + (c - u'0');
+        }
+        return value;
     };
     const std::shared_ptr<const Elements> elements = dateElements(format);
     for (const Element& e : *elements) {

@@ -30,10 +30,19 @@ template <typename F> void eachRow(sqlite3* db, const QString& sql, const QStrin
     sqlite3_finalize(stmt);
 }
 
-QString quoted(const QString& name) {
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+// The same with a statement kept by the caller, prepared on first use; arg binds ?1.
+template <typename F>
+void eachRowKept(sqlite3* db, sqlite3_stmt*& kept, const char* sql, const QString& arg, F&& row) {
+    if (!kept && sqlite3_prepare_v2(db, sql, -1, &kept, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(kept);
+        kept = nullptr;
+        return;
+    }
+    const QByteArray utf8 = arg.toUtf8();
+    sqlite3_bind_text(kept, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(kept) == SQLITE_ROW)
+        row(kept);
+    sqlite3_reset(kept);
 }
 
 } // namespace
@@ -62,8 +71,8 @@ const Catalog::Table* SqliteCatalog::table(const QString& name) {
     if (it != tables_.constEnd())
         return it->get();
     std::shared_ptr<Table> table;
-    eachRow(
-        db_, QStringLiteral("PRAGMA main.table_info(%1)").arg(quoted(key)), QString(),
+    eachRowKept(
+        db_, tableInfo_, "SELECT cid, name, type FROM pragma_table_info(?1, 'main')", key,
         [&](sqlite3_stmt* stmt) {
             if (!table) {
                 table = std::make_shared<Table>();
@@ -72,16 +81,17 @@ const Catalog::Table* SqliteCatalog::table(const QString& name) {
             table->columns.push_back({columnText(stmt, 1), typeFromDeclared(columnText(stmt, 2))});
         });
     if (table) {
-        eachRow(db_,
-                QStringLiteral(
-                    "SELECT upper(column_name), data_type FROM \"%1\" WHERE upper(table_name) = ?1")
-                    .arg(QLatin1String(kColumnTypesTable)),
-                key, [&](sqlite3_stmt* stmt) {
-                    const QString column = columnText(stmt, 0);
-                    for (Column& c : table->columns)
-                        if (c.name.toUpper() == column)
-                            c.type = typeFromDeclared(columnText(stmt, 1));
-                });
+        static const QByteArray typesSql =
+            QStringLiteral(
+                "SELECT upper(column_name), data_type FROM \"%1\" WHERE upper(table_name) = ?1")
+                .arg(QLatin1String(kColumnTypesTable))
+                .toUtf8();
+        eachRowKept(db_, columnTypes_, typesSql.constData(), key, [&](sqlite3_stmt* stmt) {
+            const QString column = columnText(stmt, 0);
+            for (Column& c : table->columns)
+                if (c.name.toUpper() == column)
+                    c.type = typeFromDeclared(columnText(stmt, 1));
+        });
     }
     tables_.insert(key, table);
     return table.get();
@@ -114,7 +124,15 @@ const Catalog::Routine* SqliteCatalog::routine(const QString& name) {
     return it == all.constEnd() ? nullptr : &*it;
 }
 
+SqliteCatalog::~SqliteCatalog() {
+    sqlite3_finalize(tableInfo_);
+    sqlite3_finalize(columnTypes_);
+}
+
 void SqliteCatalog::invalidate() {
+    // a table of column types created since would not be seen by a statement prepared without it
+    sqlite3_finalize(columnTypes_);
+    columnTypes_ = nullptr;
     tables_.clear();
     routinesLoaded_ = false;
 }

@@ -45,6 +45,12 @@ void eachRowKept(sqlite3* db, sqlite3_stmt*& kept, const char* sql, const QStrin
     sqlite3_reset(kept);
 }
 
+QString quoted(const QString& name) {
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
 } // namespace
 
 OType typeFromDeclared(const QString& declared) {
@@ -71,8 +77,9 @@ const Catalog::Table* SqliteCatalog::table(const QString& name) {
     if (it != tables_.constEnd())
         return it->get();
     std::shared_ptr<Table> table;
-    eachRowKept(
-        db_, tableInfo_, "SELECT cid, name, type FROM pragma_table_info(?1, 'main')", key,
+    // PRAGMA directly: its table-valued form prepares the PRAGMA again on every run
+    eachRow(
+        db_, QStringLiteral("PRAGMA main.table_info(%1)").arg(quoted(key)), QString(),
         [&](sqlite3_stmt* stmt) {
             if (!table) {
                 table = std::make_shared<Table>();
@@ -125,7 +132,6 @@ const Catalog::Routine* SqliteCatalog::routine(const QString& name) {
 }
 
 SqliteCatalog::~SqliteCatalog() {
-    sqlite3_finalize(tableInfo_);
     sqlite3_finalize(columnTypes_);
 }
 

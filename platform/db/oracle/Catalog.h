@@ -57,7 +57,6 @@ private:
 
     sqlite3* db_;
     // prepared once: a report names a dozen tables
-    sqlite3_stmt* tableInfo_ = nullptr;
     sqlite3_stmt* columnTypes_ = nullptr;
     QHash<QString, std::shared_ptr<Table>> tables_; // null entry: known to be missing
     QHash<QString, Routine> routines_;

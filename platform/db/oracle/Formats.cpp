@@ -41,6 +41,7 @@ enum class El {
 struct Element {
     El kind;
     QString literal;
+    QByteArray literalUtf8;
 };
 
 using Elements = std::vector<Element>;
@@ -62,12 +63,13 @@ Elements parseDateElements(const QString& format) {
             const int close = up.indexOf(QLatin1Char('"'), i + 1);
             if (close < 0)
                 raiseOra(1821, QStringLiteral("date format not recognized"));
-            out.push_back({El::Literal, format.mid(i + 1, close - i - 1)});
+            const QString text = format.mid(i + 1, close - i - 1);
+            out.push_back({El::Literal, text, text.toUtf8()});
             i = close + 1;
             continue;
         }
         if (!c.isLetterOrNumber()) {
-            out.push_back({El::Literal, QString(format[i])});
+            out.push_back({El::Literal, QString(format[i]), QString(format[i]).toUtf8()});
             ++i;
             continue;
         }
@@ -75,7 +77,7 @@ Elements parseDateElements(const QString& format) {
         for (const auto& [name, kind] : names) {
             const QLatin1String n(name);
             if (up.mid(i, n.size()) == n) {
-                out.push_back({kind, {}});
+                out.push_back({kind, {}, {}});
                 i += n.size();
                 matched = true;
                 break;
@@ -146,8 +148,27 @@ NumberModel parseNumberModel(const QString& format) {
     return m;
 }
 
+void put(QString& out, char c) {
+    out += QLatin1Char(c);
+}
+void put(QByteArray& out, char c) {
+    out += c;
+}
+void putLatin1(QString& out, const char* text, qsizetype size) {
+    out += QLatin1String(text, size);
+}
+void putLatin1(QByteArray& out, const char* text, qsizetype size) {
+    out.append(text, size);
+}
+const QString& literalOf(const Element& e, const QString&) {
+    return e.literal;
+}
+const QByteArray& literalOf(const Element& e, const QByteArray&) {
+    return e.literalUtf8;
+}
+
 // Appends value in decimal, zero-filled to width (the sign counting) unless FM is on.
-void appendPadded(QString& out, int value, int width, bool fm) {
+template <typename Out> void appendPadded(Out& out, int value, int width, bool fm) {
     char digits[12];
     int n = 0;
     unsigned v = static_cast<unsigned>(value < 0 ? -value : value);
@@ -156,11 +177,11 @@ void appendPadded(QString& out, int value, int width, bool fm) {
         v /= 10;
     } while (v > 0);
     if (value < 0)
-        out += QLatin1Char('-');
+        put(out, '-');
     for (int k = n + (value < 0 ? 1 : 0); !fm && k < width; ++k)
-        out += QLatin1Char('0');
+        put(out, '0');
     while (n > 0)
-        out += QLatin1Char(digits[--n]);
+        put(out, digits[--n]);
 }
 
 // Calendar parts of a day count, as datetime::toDateTime gives them, without building a QDateTime.
@@ -184,6 +205,69 @@ DateParts dateParts(double days) {
     p.minute = static_cast<int>(secs / 60 % 60);
     p.second = static_cast<int>(secs % 60);
     return p;
+}
+
+template <typename Out> Out formattedDate(double days, const Elements& elements) {
+    const DateParts d = dateParts(datetime::roundToSeconds(days));
+    bool fm = false;
+    Out out;
+    out.reserve(32);
+    for (const Element& e : elements) {
+        switch (e.kind) {
+        case El::Literal:
+            out += literalOf(e, out);
+            break;
+        case El::FM:
+            fm = !fm;
+            break;
+        case El::DD:
+            appendPadded(out, d.day, 2, fm);
+            break;
+        case El::MM:
+            appendPadded(out, d.month, 2, fm);
+            break;
+        case El::YYYY:
+        case El::RRRR:
+            appendPadded(out, d.year, 4, fm);
+            break;
+        case El::YYY:
+            appendPadded(out, d.year % 1000, 3, fm);
+            break;
+        case El::YY:
+        case El::RR:
+            appendPadded(out, d.year % 100, 2, fm);
+            break;
+        case El::Y:
+            appendPadded(out, d.year % 10, 1, true);
+            break;
+        case El::HH24:
+            appendPadded(out, d.hour, 2, fm);
+            break;
+        case El::HH12:
+            appendPadded(out, d.hour % 12 == 0 ? 12 : d.hour % 12, 2, fm);
+            break;
+        case El::MI:
+            appendPadded(out, d.minute, 2, fm);
+            break;
+        case El::SS:
+            appendPadded(out, d.second, 2, fm);
+            break;
+        case El::MON:
+            putLatin1(out, kMonths[d.month - 1], 3);
+            break;
+        case El::MONTH: {
+            const qsizetype size = qstrlen(kMonths[d.month - 1]);
+            putLatin1(out, kMonths[d.month - 1], size);
+            for (qsizetype k = size; !fm && k < 9; ++k)
+                put(out, ' ');
+            break;
+        }
+        case El::AMPM:
+            putLatin1(out, d.hour < 12 ? "AM" : "PM", 2);
+            break;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -292,65 +376,15 @@ QString formatNumber(double value, const QString& format) {
 }
 
 QString formatDate(double days, const QString& format) {
-    const DateParts d = dateParts(datetime::roundToSeconds(days));
-    const std::shared_ptr<const Elements> elements = dateElements(format);
-    bool fm = false;
-    QString out;
-    out.reserve(format.size() + 8);
-    for (const Element& e : *elements) {
-        switch (e.kind) {
-        case El::Literal:
-            out += e.literal;
-            break;
-        case El::FM:
-            fm = !fm;
-            break;
-        case El::DD:
-            appendPadded(out, d.day, 2, fm);
-            break;
-        case El::MM:
-            appendPadded(out, d.month, 2, fm);
-            break;
-        case El::YYYY:
-        case El::RRRR:
-            appendPadded(out, d.year, 4, fm);
-            break;
-        case El::YYY:
-            appendPadded(out, d.year % 1000, 3, fm);
-            break;
-        case El::YY:
-        case El::RR:
-            appendPadded(out, d.year % 100, 2, fm);
-            break;
-        case El::Y:
-            out += QString::number(d.year % 10);
-            break;
-        case El::HH24:
-            appendPadded(out, d.hour, 2, fm);
-            break;
-        case El::HH12:
-            appendPadded(out, d.hour % 12 == 0 ? 12 : d.hour % 12, 2, fm);
-            break;
-        case El::MI:
-            appendPadded(out, d.minute, 2, fm);
-            break;
-        case El::SS:
-            appendPadded(out, d.second, 2, fm);
-            break;
-        case El::MON:
-            out += QString::fromLatin1(kMonths[d.month - 1]).left(3);
-            break;
-        case El::MONTH: {
-            const QString m = QString::fromLatin1(kMonths[d.month - 1]);
-            out += fm ? m : m.leftJustified(9, QLatin1Char(' '));
-            break;
-        }
-        case El::AMPM:
-            out += d.hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-            break;
-        }
-    }
-    return out;
+    return formattedDate<QString>(days, *dateElements(format));
+}
+
+QByteArray formatDateUtf8(double days, const QString& format) {
+    // a character outside the BMP would be split between literal elements: go through UTF-16
+    for (QChar c : format)
+        if (c.isSurrogate())
+            return formatDate(days, format).toUtf8();
+    return formattedDate<QByteArray>(days, *dateElements(format));
 }
 
 double parseDate(const QString& text, const QString& format) {

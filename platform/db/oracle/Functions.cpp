@@ -70,6 +70,12 @@ void resultText(sqlite3_context* ctx, const QString& s) {
     sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
+void resultBytes(sqlite3_context* ctx, QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return sqlite3_result_null(ctx);
+    sqlite3_result_text(ctx, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
 void resultNumber(sqlite3_context* ctx, std::optional<double> v) {
     if (v)
         sqlite3_result_double(ctx, *v);
@@ -137,7 +143,7 @@ void dateText(sqlite3_context* ctx, int, Args argv) {
         resultText(ctx, textArg(argv[0]).value_or(QString()));
         return;
     }
-    resultText(ctx, formatDate(sqlite3_value_double(argv[0]), session(ctx).dateFormat()));
+    resultBytes(ctx, formatDateUtf8(sqlite3_value_double(argv[0]), session(ctx).dateFormat()));
 }
 
 void toChar(sqlite3_context* ctx, int argc, Args argv) {
@@ -160,7 +166,7 @@ void toCharDate(sqlite3_context* ctx, int argc, Args argv) {
     const std::optional<double> d = dateArg(ctx, argv[0]);
     if (!d)
         return sqlite3_result_null(ctx);
-    resultText(ctx, formatDate(*d, dateFormatArg(ctx, argc, argv)));
+    resultBytes(ctx, formatDateUtf8(*d, dateFormatArg(ctx, argc, argv)));
 }
 
 void toDate(sqlite3_context* ctx, int argc, Args argv) {
@@ -243,12 +249,6 @@ std::optional<QByteArrayView> asciiText(sqlite3_value* v) {
         if (static_cast<unsigned char>(c) >= 0x80)
             return std::nullopt;
     return bytes;
-}
-
-void resultBytes(sqlite3_context* ctx, QByteArrayView bytes) {
-    if (bytes.isEmpty())
-        return sqlite3_result_null(ctx);
-    sqlite3_result_text(ctx, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
 }
 
 // Oracle's start and length over a text of size characters: the first index and the count, or

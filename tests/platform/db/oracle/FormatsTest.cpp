@@ -147,3 +147,13 @@ TEST(OracleFormats, LikeIsCaseSensitiveWithEscapes) {
                   c.match)
             << c.text << " LIKE " << c.pattern;
 }
+
+TEST(OracleFormats, DateTextInUtf8IsTheSameText) {
+    const double when = datetime::fromParts(2024, 5, 7, 15, 4, 9);
+    for (const char* format : {"DD/MM/YYYY", "FMDD MONTH YYYY", "MONTH\"à \"Y", "HH12:MI:SS AM",
+                               "DDMMYY\"ØØØØ\"", "MON-RR HH24"})
+        EXPECT_EQ(formatDateUtf8(when, QString::fromUtf8(format)),
+                  formatDate(when, QString::fromUtf8(format)).toUtf8())
+            << format;
+    EXPECT_EQ(formatDateUtf8(when, QStringLiteral("DD \"à\" MONTH")), QByteArray("07 à MAY      "));
+}

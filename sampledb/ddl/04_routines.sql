@@ -37,8 +37,7 @@ INSERT INTO "NEXAR$ROUTINES" (NAME, KIND, RESULT_TYPE, BODY) VALUES
 -- SIF (4) + slaughter date DDMMYY (6) + sequence (4); companies with a separator print the three
 -- parts apart. Codes of another shape ('-', a production table''s own code) pass unchanged.
 ('NEXAR_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE', 'FUNCTION', 'VARCHAR2',
- 'SELECT CASE WHEN ?2 IS NULL OR length(?2) <> 14 OR P.SEPARADOR_RASTREABILIDADE IS NULL THEN ?2
-              ELSE substr(?2, 1, 4) || P.SEPARADOR_RASTREABILIDADE || substr(?2, 5, 6)
-                   || P.SEPARADOR_RASTREABILIDADE || substr(?2, 11, 4) END
-    FROM (SELECT (SELECT SEPARADOR_RASTREABILIDADE FROM "NEXAR_PCP.PARAMETROS"
-                   WHERE CODIGO_EMPRESA = ?1) AS SEPARADOR_RASTREABILIDADE) P');
+ 'SELECT CASE WHEN ?2 IS NULL OR length(?2) <> 14 THEN ?2
+              ELSE coalesce((SELECT substr(?2, 1, 4) || SEPARADOR_RASTREABILIDADE || substr(?2, 5, 6)
+                                    || SEPARADOR_RASTREABILIDADE || substr(?2, 11, 4)
+                               FROM "NEXAR_PCP.PARAMETROS" WHERE CODIGO_EMPRESA = ?1), ?2) END');

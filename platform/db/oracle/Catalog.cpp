@@ -30,6 +30,21 @@ template <typename F> void eachRow(sqlite3* db, const QString& sql, const QStrin
     sqlite3_finalize(stmt);
 }
 
+// The same with a statement kept by the caller, prepared on first use; arg binds ?1.
+template <typename F>
+void eachRowKept(sqlite3* db, sqlite3_stmt*& kept, const char* sql, const QString& arg, F&& row) {
+    if (!kept && sqlite3_prepare_v2(db, sql, -1, &kept, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(kept);
+        kept = nullptr;
+        return;
+    }
+    const QByteArray utf8 = arg.toUtf8();
+    sqlite3_bind_text(kept, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(kept) == SQLITE_ROW)
+        row(kept);
+    sqlite3_reset(kept);
+}
+
 QString quoted(const QString& name) {
     QString q = name;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -62,6 +77,7 @@ const Catalog::Table* SqliteCatalog::table(const QString& name) {
     if (it != tables_.constEnd())
         return it->get();
     std::shared_ptr<Table> table;
+    // PRAGMA directly: its table-valued form prepares the PRAGMA again on every run
     eachRow(
         db_, QStringLiteral("PRAGMA main.table_info(%1)").arg(quoted(key)), QString(),
         [&](sqlite3_stmt* stmt) {
@@ -72,16 +88,17 @@ const Catalog::Table* SqliteCatalog::table(const QString& name) {
             table->columns.push_back({columnText(stmt, 1), typeFromDeclared(columnText(stmt, 2))});
         });
     if (table) {
-        eachRow(db_,
-                QStringLiteral(
-                    "SELECT upper(column_name), data_type FROM \"%1\" WHERE upper(table_name) = ?1")
-                    .arg(QLatin1String(kColumnTypesTable)),
-                key, [&](sqlite3_stmt* stmt) {
-                    const QString column = columnText(stmt, 0);
-                    for (Column& c : table->columns)
-                        if (c.name.toUpper() == column)
-                            c.type = typeFromDeclared(columnText(stmt, 1));
-                });
+        static const QByteArray typesSql =
+            QStringLiteral(
+                "SELECT upper(column_name), data_type FROM \"%1\" WHERE upper(table_name) = ?1")
+                .arg(QLatin1String(kColumnTypesTable))
+                .toUtf8();
+        eachRowKept(db_, columnTypes_, typesSql.constData(), key, [&](sqlite3_stmt* stmt) {
+            const QString column = columnText(stmt, 0);
+            for (Column& c : table->columns)
+                if (c.name.toUpper() == column)
+                    c.type = typeFromDeclared(columnText(stmt, 1));
+        });
     }
     tables_.insert(key, table);
     return table.get();
@@ -114,7 +131,14 @@ const Catalog::Routine* SqliteCatalog::routine(const QString& name) {
     return it == all.constEnd() ? nullptr : &*it;
 }
 
+SqliteCatalog::~SqliteCatalog() {
+    sqlite3_finalize(columnTypes_);
+}
+
 void SqliteCatalog::invalidate() {
+    // a table of column types created since would not be seen by a statement prepared without it
+    sqlite3_finalize(columnTypes_);
+    columnTypes_ = nullptr;
     tables_.clear();
     routinesLoaded_ = false;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace nexar::db::oracle {
 
@@ -43,6 +44,9 @@ public:
 class SqliteCatalog : public Catalog {
 public:
     explicit SqliteCatalog(sqlite3* db) : db_(db) {}
+    ~SqliteCatalog() override;
+    SqliteCatalog(const SqliteCatalog&) = delete;
+    SqliteCatalog& operator=(const SqliteCatalog&) = delete;
     const Table* table(const QString& name) override;
     const Routine* routine(const QString& name) override;
     const QHash<QString, Routine>& routines();
@@ -52,6 +56,8 @@ private:
     void loadRoutines();
 
     sqlite3* db_;
+    // prepared once: a report names a dozen tables
+    sqlite3_stmt* columnTypes_ = nullptr;
     QHash<QString, std::shared_ptr<Table>> tables_; // null entry: known to be missing
     QHash<QString, Routine> routines_;
     bool routinesLoaded_ = false;

@@ -4,7 +4,10 @@
 #include "platform/db/oracle/Errors.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace nexar::db::oracle {
@@ -38,10 +41,13 @@ enum class El {
 struct Element {
     El kind;
     QString literal;
+    QByteArray literalUtf8;
 };
 
+using Elements = std::vector<Element>;
+
 // Splits a date format model into its elements, longest names first.
-std::vector<Element> dateElements(const QString& format) {
+Elements parseDateElements(const QString& format) {
     static const std::pair<const char*, El> names[] = {
         {"HH24", El::HH24},   {"HH12", El::HH12}, {"YYYY", El::YYYY}, {"RRRR", El::RRRR},
         {"MONTH", El::MONTH}, {"MON", El::MON},   {"YYY", El::YYY},   {"A.M.", El::AMPM},
@@ -57,12 +63,13 @@ std::vector<Element> dateElements(const QString& format) {
             const int close = up.indexOf(QLatin1Char('"'), i + 1);
             if (close < 0)
                 raiseOra(1821, QStringLiteral("date format not recognized"));
-            out.push_back({El::Literal, format.mid(i + 1, close - i - 1)});
+            const QString text = format.mid(i + 1, close - i - 1);
+            out.push_back({El::Literal, text, text.toUtf8()});
             i = close + 1;
             continue;
         }
         if (!c.isLetterOrNumber()) {
-            out.push_back({El::Literal, QString(format[i])});
+            out.push_back({El::Literal, QString(format[i]), QString(format[i]).toUtf8()});
             ++i;
             continue;
         }
@@ -70,7 +77,7 @@ std::vector<Element> dateElements(const QString& format) {
         for (const auto& [name, kind] : names) {
             const QLatin1String n(name);
             if (up.mid(i, n.size()) == n) {
-                out.push_back({kind, {}});
+                out.push_back({kind, {}, {}});
                 i += n.size();
                 matched = true;
                 break;
@@ -82,9 +89,185 @@ std::vector<Element> dateElements(const QString& format) {
     return out;
 }
 
-QString padded(int value, int width, bool fm) {
-    return fm ? QString::number(value)
-              : QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+// Reports format one or two models for every row: parse each text once. Few distinct models
+// exist, so a short most-recently-used list is enough; a model that fails to parse is not kept.
+template <typename Model, Model (*Parse)(const QString&)>
+std::shared_ptr<const Model> parsedModel(const QString& format) {
+    constexpr std::size_t kKept = 16;
+    thread_local std::vector<std::pair<QString, std::shared_ptr<const Model>>> recent;
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        if (recent[i].first == format) {
+            if (i > 0)
+                std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(i),
+                            recent.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return recent.front().second;
+        }
+    }
+    auto parsed = std::make_shared<const Model>(Parse(format));
+    if (recent.size() == kKept)
+        recent.pop_back();
+    recent.insert(recent.begin(), {format, parsed});
+    return parsed;
+}
+
+std::shared_ptr<const Elements> dateElements(const QString& format) {
+    return parsedModel<Elements, parseDateElements>(format);
+}
+
+// A number format model taken apart: what formatNumber needs besides the value.
+struct NumberModel {
+    bool fm = false;
+    QString f;        // upper case, FM removed
+    int point = -1;   // of '.' or 'D' in f
+    QString intPart;  // before the point
+    QString fracPart; // after it
+    int digitSlots = 0;
+};
+
+NumberModel parseNumberModel(const QString& format) {
+    NumberModel m;
+    m.f = format.toUpper();
+    if (m.f.startsWith(QLatin1String("FM"))) {
+        m.fm = true;
+        m.f.remove(0, 2);
+    }
+    m.point = std::max(m.f.indexOf(QLatin1Char('.')), m.f.indexOf(QLatin1Char('D')));
+    m.intPart = m.point < 0 ? m.f : m.f.left(m.point);
+    m.fracPart = m.point < 0 ? QString() : m.f.mid(m.point + 1);
+    for (QChar c : m.intPart)
+        if (c != QLatin1Char('9') && c != QLatin1Char('0') && c != QLatin1Char(',') &&
+            c != QLatin1Char('G'))
+            raiseOra(1481, QStringLiteral("invalid number format model"));
+    for (QChar c : m.fracPart)
+        if (c != QLatin1Char('9') && c != QLatin1Char('0'))
+            raiseOra(1481, QStringLiteral("invalid number format model"));
+    if (m.f.isEmpty())
+        raiseOra(1481, QStringLiteral("invalid number format model"));
+    for (QChar c : m.intPart)
+        m.digitSlots += (c == QLatin1Char('9') || c == QLatin1Char('0')) ? 1 : 0;
+    return m;
+}
+
+void put(QString& out, char c) {
+    out += QLatin1Char(c);
+}
+void put(QByteArray& out, char c) {
+    out += c;
+}
+void putLatin1(QString& out, const char* text, qsizetype size) {
+    out += QLatin1String(text, size);
+}
+void putLatin1(QByteArray& out, const char* text, qsizetype size) {
+    out.append(text, size);
+}
+const QString& literalOf(const Element& e, const QString&) {
+    return e.literal;
+}
+const QByteArray& literalOf(const Element& e, const QByteArray&) {
+    return e.literalUtf8;
+}
+
+// Appends value in decimal, zero-filled to width (the sign counting) unless FM is on.
+template <typename Out> void appendPadded(Out& out, int value, int width, bool fm) {
+    char digits[12];
+    int n = 0;
+    unsigned v = static_cast<unsigned>(value < 0 ? -value : value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    if (value < 0)
+        put(out, '-');
+    for (int k = n + (value < 0 ? 1 : 0); !fm && k < width; ++k)
+        put(out, '0');
+    while (n > 0)
+        put(out, digits[--n]);
+}
+
+// Calendar parts of a day count, as datetime::toDateTime gives them, without building a QDateTime.
+struct DateParts {
+    int year, month, day, hour, minute, second;
+};
+
+DateParts dateParts(double days) {
+    static const qint64 epochJulian = QDate(1899, 12, 30).toJulianDay();
+    const double whole = datetime::truncDay(days);
+    qint64 secs = std::llround((days - whole) * datetime::kSecondsPerDay);
+    qint64 julian = epochJulian + static_cast<qint64>(whole);
+    if (secs >= 86400) {
+        ++julian;
+        secs -= 86400;
+    }
+    secs = (secs % 86400 + 86400) % 86400; // QTime::addSecs wraps
+    DateParts p{};
+    QDate::fromJulianDay(julian).getDate(&p.year, &p.month, &p.day);
+    p.hour = static_cast<int>(secs / 3600);
+    p.minute = static_cast<int>(secs / 60 % 60);
+    p.second = static_cast<int>(secs % 60);
+    return p;
+}
+
+template <typename Out> Out formattedDate(double days, const Elements& elements) {
+    const DateParts d = dateParts(datetime::roundToSeconds(days));
+    bool fm = false;
+    Out out;
+    out.reserve(32);
+    for (const Element& e : elements) {
+        switch (e.kind) {
+        case El::Literal:
+            out += literalOf(e, out);
+            break;
+        case El::FM:
+            fm = !fm;
+            break;
+        case El::DD:
+            appendPadded(out, d.day, 2, fm);
+            break;
+        case El::MM:
+            appendPadded(out, d.month, 2, fm);
+            break;
+        case El::YYYY:
+        case El::RRRR:
+            appendPadded(out, d.year, 4, fm);
+            break;
+        case El::YYY:
+            appendPadded(out, d.year % 1000, 3, fm);
+            break;
+        case El::YY:
+        case El::RR:
+            appendPadded(out, d.year % 100, 2, fm);
+            break;
+        case El::Y:
+            appendPadded(out, d.year % 10, 1, true);
+            break;
+        case El::HH24:
+            appendPadded(out, d.hour, 2, fm);
+            break;
+        case El::HH12:
+            appendPadded(out, d.hour % 12 == 0 ? 12 : d.hour % 12, 2, fm);
+            break;
+        case El::MI:
+            appendPadded(out, d.minute, 2, fm);
+            break;
+        case El::SS:
+            appendPadded(out, d.second, 2, fm);
+            break;
+        case El::MON:
+            putLatin1(out, kMonths[d.month - 1], 3);
+            break;
+        case El::MONTH: {
+            const qsizetype size = qstrlen(kMonths[d.month - 1]);
+            putLatin1(out, kMonths[d.month - 1], size);
+            for (qsizetype k = size; !fm && k < 9; ++k)
+                put(out, ' ');
+            break;
+        }
+        case El::AMPM:
+            putLatin1(out, d.hour < 12 ? "AM" : "PM", 2);
+            break;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -94,6 +277,9 @@ QString numberText(double value) {
         return value < 0 ? QStringLiteral("-~") : QStringLiteral("~");
     if (value == 0)
         return QStringLiteral("0");
+    // whole numbers of up to 15 digits come out as their digits: the common case, made cheap
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(static_cast<qint64>(value));
     // 15 significant digits, written out without an exponent as Oracle does
     const QString e = QString::number(std::fabs(value), 'e', 14);
     const int ePos = e.indexOf(QLatin1Char('e'));
@@ -115,27 +301,20 @@ QString numberText(double value) {
 }
 
 QString formatNumber(double value, const QString& format) {
-    QString f = format.toUpper();
-    bool fm = false;
-    if (f.startsWith(QLatin1String("FM"))) {
-        fm = true;
-        f.remove(0, 2);
-    }
-    const int point = std::max(f.indexOf(QLatin1Char('.')), f.indexOf(QLatin1Char('D')));
-    const QString intPart = point < 0 ? f : f.left(point);
-    const QString fracPart = point < 0 ? QString() : f.mid(point + 1);
-    for (QChar c : intPart)
-        if (c != QLatin1Char('9') && c != QLatin1Char('0') && c != QLatin1Char(',') &&
-            c != QLatin1Char('G'))
-            raiseOra(1481, QStringLiteral("invalid number format model"));
-    for (QChar c : fracPart)
-        if (c != QLatin1Char('9') && c != QLatin1Char('0'))
-            raiseOra(1481, QStringLiteral("invalid number format model"));
-    if (f.isEmpty())
-        raiseOra(1481, QStringLiteral("invalid number format model"));
+    const std::shared_ptr<const NumberModel> model =
+        parsedModel<NumberModel, parseNumberModel>(format);
+    const bool fm = model->fm;
+    const QString& f = model->f;
+    const int point = model->point;
+    const QString& intPart = model->intPart;
+    const QString& fracPart = model->fracPart;
 
     const int fracDigits = static_cast<int>(fracPart.size());
-    const QString digits = QString::number(std::fabs(value), 'f', fracDigits);
+    // whole values, the usual case, skip the general decimal conversion
+    const double magnitude = std::fabs(value);
+    const QString digits = fracDigits == 0 && magnitude < 1e15 && magnitude == std::trunc(magnitude)
+                               ? QString::number(static_cast<qint64>(magnitude))
+                               : QString::number(magnitude, 'f', fracDigits);
     const int dot = digits.indexOf(QLatin1Char('.'));
     QString intDigits = dot < 0 ? digits : digits.left(dot);
     const QString fracText = dot < 0 ? QString() : digits.mid(dot + 1);
@@ -144,9 +323,7 @@ QString formatNumber(double value, const QString& format) {
     const bool negative =
         value < 0 && (intDigits.size() > 0 || fracText.count(QLatin1Char('0')) != fracText.size());
 
-    int digitSlots = 0;
-    for (QChar c : intPart)
-        digitSlots += (c == QLatin1Char('9') || c == QLatin1Char('0')) ? 1 : 0;
+    const int digitSlots = model->digitSlots;
     const int width = static_cast<int>(f.size()) + 1;
     if (intDigits.size() > digitSlots)
         return QString(width, QLatin1Char('#'));
@@ -199,70 +376,27 @@ QString formatNumber(double value, const QString& format) {
 }
 
 QString formatDate(double days, const QString& format) {
-    const QDateTime dt = datetime::toDateTime(datetime::roundToSeconds(days));
-    const QDate d = dt.date();
-    const QTime t = dt.time();
-    bool fm = false;
-    QString out;
-    for (const Element& e : dateElements(format)) {
-        switch (e.kind) {
-        case El::Literal:
-            out += e.literal;
-            break;
-        case El::FM:
-            fm = !fm;
-            break;
-        case El::DD:
-            out += padded(d.day(), 2, fm);
-            break;
-        case El::MM:
-            out += padded(d.month(), 2, fm);
-            break;
-        case El::YYYY:
-        case El::RRRR:
-            out += padded(d.year(), 4, fm);
-            break;
-        case El::YYY:
-            out += padded(d.year() % 1000, 3, fm);
-            break;
-        case El::YY:
-        case El::RR:
-            out += padded(d.year() % 100, 2, fm);
-            break;
-        case El::Y:
-            out += QString::number(d.year() % 10);
-            break;
-        case El::HH24:
-            out += padded(t.hour(), 2, fm);
-            break;
-        case El::HH12:
-            out += padded(t.hour() % 12 == 0 ? 12 : t.hour() % 12, 2, fm);
-            break;
-        case El::MI:
-            out += padded(t.minute(), 2, fm);
-            break;
-        case El::SS:
-            out += padded(t.second(), 2, fm);
-            break;
-        case El::MON:
-            out += QString::fromLatin1(kMonths[d.month() - 1]).left(3);
-            break;
-        case El::MONTH: {
-            const QString m = QString::fromLatin1(kMonths[d.month() - 1]);
-            out += fm ? m : m.leftJustified(9, QLatin1Char(' '));
-            break;
-        }
-        case El::AMPM:
-            out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-            break;
-        }
-    }
-    return out;
+    return formattedDate<QString>(days, *dateElements(format));
+}
+
+QByteArray formatDateUtf8(double days, const QString& format) {
+    // a character outside the BMP would be split between literal elements: go through UTF-16
+    for (QChar c : format)
+        if (c.isSurrogate())
+            return formatDate(days, format).toUtf8();
+    return formattedDate<QByteArray>(days, *dateElements(format));
 }
 
 double parseDate(const QString& text, const QString& format) {
-    const QDate today = QDate::currentDate();
-    int year = today.year(), month = today.month(), day = 1, hour = 0, minute = 0, second = 0;
+    // the clock is read only when the format leaves the year or month out (a time-zone look-up)
+    std::optional<QDate> todayRead;
+    auto today = [&todayRead] {
+        if (!todayRead)
+            todayRead = QDate::currentDate();
+        return *todayRead;
+    };
+    std::optional<int> year, month;
+    int day = 1, hour = 0, minute = 0, second = 0;
     bool pm = false, hasAmPm = false;
     int i = 0;
     const int n = static_cast<int>(text.size());
@@ -275,9 +409,17 @@ double parseDate(const QString& text, const QString& format) {
         if (i == start)
             raiseOra(1858, QStringLiteral(
                                "a non-numeric character was found where a numeric was expected"));
-        return text.mid(start, i - start).toInt();
+        int value = 0;
+        for (int k = start; k < i; ++k) {
+            const char16_t c = text[k].unicode();
+            if (c < u'0' || c > u'9') // a digit of another script: as QString::toInt reads it
+                return text.mid(start, i - start).toInt();
+            value = value * 10 + (c - u'0');
+        }
+        return value;
     };
-    for (const Element& e : dateElements(format)) {
+    const std::shared_ptr<const Elements> elements = dateElements(format);
+    for (const Element& e : *elements) {
         if (i >= n)
             break;
         switch (e.kind) {
@@ -297,19 +439,20 @@ double parseDate(const QString& text, const QString& format) {
         case El::YYYY:
         case El::RRRR: {
             const int start = i;
-            year = number(4);
+            int v = number(4);
             if (e.kind == El::RRRR && i - start <= 2)
-                year += year < 50 ? 2000 : 1900;
+                v += v < 50 ? 2000 : 1900;
+            year = v;
             break;
         }
         case El::YYY:
-            year = today.year() / 1000 * 1000 + number(3);
+            year = today().year() / 1000 * 1000 + number(3);
             break;
         case El::YY:
-            year = today.year() / 100 * 100 + number(2);
+            year = today().year() / 100 * 100 + number(2);
             break;
         case El::Y:
-            year = today.year() / 10 * 10 + number(1);
+            year = today().year() / 10 * 10 + number(1);
             break;
         case El::RR: {
             const int start = i;
@@ -373,13 +516,15 @@ double parseDate(const QString& text, const QString& format) {
                  QStringLiteral("date format picture ends before converting entire input string"));
     if (hasAmPm)
         hour = hour % 12 + (pm ? 12 : 0);
-    if (month < 1 || month > 12)
+    const int y = year ? *year : today().year();
+    const int m = month ? *month : today().month();
+    if (m < 1 || m > 12)
         raiseOra(1843, QStringLiteral("not a valid month"));
-    if (year < 1 || year > 9999)
+    if (y < 1 || y > 9999)
         raiseOra(1841, QStringLiteral("(full) year must be between -4713 and +9999, and not be 0"));
-    if (day < 1 || day > QDate(year, month, 1).daysInMonth())
+    if (day < 1 || day > QDate(y, m, 1).daysInMonth())
         raiseOra(1847, QStringLiteral("day of month must be between 1 and last day of month"));
-    return datetime::fromParts(year, month, day, hour, minute, second);
+    return datetime::fromParts(y, m, day, hour, minute, second);
 }
 
 double parseNumber(const QString& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace nexar::db::oracle {
@@ -14,6 +15,8 @@ QString formatNumber(double value, const QString& format);
 // TO_CHAR(date, format) with DD, MM, YYYY, YYY, YY, Y, RR, RRRR, HH24, HH/HH12, MI, SS, MON,
 // MONTH, AM/PM, FM, punctuation and "literal" text. Raises ORA-01821 for an unknown element.
 QString formatDate(double days, const QString& format);
+// The same as UTF-8, what SQLite takes.
+QByteArray formatDateUtf8(double days, const QString& format);
 
 // TO_DATE(text, format); the same elements. Raises ORA-01858, ORA-01843, ORA-01847, ORA-01830...
 double parseDate(const QString& text, const QString& format);

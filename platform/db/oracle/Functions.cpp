@@ -70,6 +70,12 @@ void resultText(sqlite3_context* ctx, const QString& s) {
     sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
+void resultBytes(sqlite3_context* ctx, QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return sqlite3_result_null(ctx);
+    sqlite3_result_text(ctx, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
 void resultNumber(sqlite3_context* ctx, std::optional<double> v) {
     if (v)
         sqlite3_result_double(ctx, *v);
@@ -77,10 +83,21 @@ void resultNumber(sqlite3_context* ctx, std::optional<double> v) {
         sqlite3_result_null(ctx);
 }
 
+// A format argument is nearly always a literal: SQLite keeps its text with the statement while
+// the argument stays the same, sparing a conversion on every row. Null when it is NULL or ''.
+std::optional<QString> formatArg(sqlite3_context* ctx, Args argv, int i) {
+    if (const auto* kept = static_cast<const std::optional<QString>*>(sqlite3_get_auxdata(ctx, i)))
+        return *kept;
+    std::optional<QString> text = textArg(argv[i]);
+    sqlite3_set_auxdata(ctx, i, new std::optional<QString>(text),
+                        [](void* p) { delete static_cast<std::optional<QString>*>(p); });
+    return text;
+}
+
 QString dateFormatArg(sqlite3_context* ctx, int argc, Args argv) {
     if (argc < 2)
         return session(ctx).dateFormat();
-    return textArg(argv[1]).value_or(QString());
+    return formatArg(ctx, argv, 1).value_or(QString());
 }
 
 // Session date from text or a date already.
@@ -96,11 +113,29 @@ std::optional<double> dateArg(sqlite3_context* ctx, sqlite3_value* v) {
 }
 
 // ---- the functions
+// Joins the UTF-8 bytes as they are: runs for several columns of every row of a report.
 void concat(sqlite3_context* ctx, int argc, Args argv) {
-    QString out;
-    for (int i = 0; i < argc; ++i)
-        out += textArg(argv[i]).value_or(QString());
-    resultText(ctx, out);
+    QByteArray out;
+    for (int i = 0; i < argc; ++i) {
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            out += numberText(sqlite3_value_double(argv[i])).toUtf8();
+            break;
+        case SQLITE_BLOB:
+            raiseOra(932, QStringLiteral("inconsistent datatypes: expected CHAR got BLOB"));
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
+            out.append(text, sqlite3_value_bytes(argv[i]));
+            break;
+        }
+        }
+    }
+    if (out.isEmpty())
+        return sqlite3_result_null(ctx);
+    sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
 void dateText(sqlite3_context* ctx, int, Args argv) {
@@ -108,7 +143,7 @@ void dateText(sqlite3_context* ctx, int, Args argv) {
         resultText(ctx, textArg(argv[0]).value_or(QString()));
         return;
     }
-    resultText(ctx, formatDate(sqlite3_value_double(argv[0]), session(ctx).dateFormat()));
+    resultBytes(ctx, formatDateUtf8(sqlite3_value_double(argv[0]), session(ctx).dateFormat()));
 }
 
 void toChar(sqlite3_context* ctx, int argc, Args argv) {
@@ -119,7 +154,10 @@ void toChar(sqlite3_context* ctx, int argc, Args argv) {
     const std::optional<double> v = numArg(argv[0]);
     if (!v)
         return sqlite3_result_null(ctx);
-    resultText(ctx, formatNumber(*v, *textArg(argv[1])));
+    const std::optional<QString> format = formatArg(ctx, argv, 1);
+    if (!format) // an empty text format is NULL too
+        return sqlite3_result_null(ctx);
+    resultText(ctx, formatNumber(*v, *format));
 }
 
 void toCharDate(sqlite3_context* ctx, int argc, Args argv) {
@@ -128,7 +166,7 @@ void toCharDate(sqlite3_context* ctx, int argc, Args argv) {
     const std::optional<double> d = dateArg(ctx, argv[0]);
     if (!d)
         return sqlite3_result_null(ctx);
-    resultText(ctx, formatDate(*d, dateFormatArg(ctx, argc, argv)));
+    resultBytes(ctx, formatDateUtf8(*d, dateFormatArg(ctx, argc, argv)));
 }
 
 void toDate(sqlite3_context* ctx, int argc, Args argv) {
@@ -201,22 +239,46 @@ void roundNumber(sqlite3_context* ctx, int argc, Args argv) {
     sqlite3_result_double(ctx, scaled(*v, std::trunc(*n), true));
 }
 
-void substr(sqlite3_context* ctx, int argc, Args argv) {
-    const auto s = textArg(argv[0]);
-    const auto start = numArg(argv[1]);
-    const auto len = argc > 2 ? numArg(argv[2]) : std::optional<double>(1e9);
-    if (!s || !start || !len)
-        return sqlite3_result_null(ctx);
-    const qint64 size = s->size();
-    qint64 from = static_cast<qint64>(std::trunc(*start));
+// The text as UTF-8 bytes when it is stored text of ASCII only, where bytes are characters.
+std::optional<QByteArrayView> asciiText(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const QByteArrayView bytes(text, sqlite3_value_bytes(v));
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return std::nullopt;
+    return bytes;
+}
+
+// Oracle's start and length over a text of size characters: the first index and the count, or
+// nothing when the result is NULL.
+std::optional<std::pair<qint64, qint64>> substrRange(qint64 size, double start, double len) {
+    qint64 from = static_cast<qint64>(std::trunc(start));
     if (from == 0)
         from = 1;
     if (from < 0)
         from = size + from + 1;
-    const qint64 count = static_cast<qint64>(std::trunc(*len));
+    const qint64 count = static_cast<qint64>(std::trunc(len));
     if (from < 1 || from > size || count < 1)
+        return std::nullopt;
+    return std::pair(from - 1, count);
+}
+
+void substr(sqlite3_context* ctx, int argc, Args argv) {
+    const std::optional<QByteArrayView> ascii = asciiText(argv[0]);
+    const auto s = ascii ? std::optional<QString>() : textArg(argv[0]);
+    const auto start = numArg(argv[1]);
+    const auto len = argc > 2 ? numArg(argv[2]) : std::optional<double>(1e9);
+    if ((!ascii && !s) || !start || !len)
         return sqlite3_result_null(ctx);
-    resultText(ctx, s->mid(from - 1, count));
+    const auto range = substrRange(ascii ? ascii->size() : s->size(), *start, *len);
+    if (!range)
+        return sqlite3_result_null(ctx);
+    if (ascii)
+        return resultBytes(ctx, ascii->sliced(range->first)
+                                    .first(std::min(range->second, ascii->size() - range->first)));
+    resultText(ctx, s->mid(range->first, range->second));
 }
 
 void length(sqlite3_context* ctx, int, Args argv) {
@@ -235,6 +297,16 @@ QString trimSet(const QString& s, const QString& set, bool left, bool right) {
 }
 
 void trimFunction(sqlite3_context* ctx, int argc, Args argv, bool left, bool right) {
+    if (argc == 1 && sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        // blanks only: a blank byte is never part of a longer UTF-8 character
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        qsizetype a = 0, b = sqlite3_value_bytes(argv[0]);
+        while (left && a < b && text[a] == ' ')
+            ++a;
+        while (right && b > a && text[b - 1] == ' ')
+            --b;
+        return resultBytes(ctx, QByteArrayView(text + a, b - a));
+    }
     const auto s = textArg(argv[0]);
     const auto set = argc > 1 ? textArg(argv[1]) : std::optional<QString>(QStringLiteral(" "));
     if (!s || !set)

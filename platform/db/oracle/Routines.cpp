@@ -73,8 +73,10 @@ struct Routines::Routine {
 
     void step(sqlite3_stmt* stmt, int argc, sqlite3_value** argv, sqlite3_context* ctx) {
         sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        const int count = std::min(argc, sqlite3_bind_parameter_count(stmt));
+        const int parameters = sqlite3_bind_parameter_count(stmt);
+        if (argc < parameters) // the ones not passed are NULL
+            sqlite3_clear_bindings(stmt);
+        const int count = std::min(argc, parameters);
         for (int i = 0; i < count; ++i)
             sqlite3_bind_value(stmt, i + 1, argv[i]);
         bool first = true;

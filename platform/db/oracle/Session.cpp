@@ -96,6 +96,8 @@ void SessionState::load() {
         }
     }
     sqlite3_finalize(stmt);
+    const QVariant format = values_.value(QString::fromLatin1(sessionkey::kDateFormat));
+    dateFormat_ = format.isNull() ? QString::fromLatin1(kDefaultDateFormat) : format.toString();
     loaded_ = true;
 }
 
@@ -133,8 +135,9 @@ void SessionState::setValue(const QString& key, const QVariant& value) {
 }
 
 QString SessionState::dateFormat() {
-    const QVariant v = value(QString::fromLatin1(sessionkey::kDateFormat));
-    return v.isNull() ? QString::fromLatin1(kDefaultDateFormat) : v.toString();
+    if (!loaded_)
+        load();
+    return dateFormat_;
 }
 
 QString SessionState::user() {

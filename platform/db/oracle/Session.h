@@ -36,6 +36,7 @@ private:
 
     sqlite3* db_;
     QHash<QString, QVariant> values_;
+    QString dateFormat_; // asked for on every row of a report: kept apart
     bool loaded_ = false;
 };
 

@@ -20,7 +20,11 @@ TEST(OracleFormats, NumberTextIsOracles) {
                  {0, "0"},
                  {0.00001, ".00001"},
                  {123456789012.0, "123456789012"},
-                 {-12.25, "-12.25"}};
+                 {-12.25, "-12.25"},
+                 {-42, "-42"},
+                 {999999999999999.0, "999999999999999"},
+                 {1e15, "1000000000000000"},
+                 {1234567890123456.0, "1234567890123460"}};
     for (const auto& c : cases)
         EXPECT_EQ(numberText(c.value), QString::fromLatin1(c.text)) << c.value;
 }
@@ -142,4 +146,14 @@ TEST(OracleFormats, LikeIsCaseSensitiveWithEscapes) {
                             c.escape ? QChar(QLatin1Char(c.escape)) : QChar()),
                   c.match)
             << c.text << " LIKE " << c.pattern;
+}
+
+TEST(OracleFormats, DateTextInUtf8IsTheSameText) {
+    const double when = datetime::fromParts(2024, 5, 7, 15, 4, 9);
+    for (const char* format : {"DD/MM/YYYY", "FMDD MONTH YYYY", "MONTH\"à \"Y", "HH12:MI:SS AM",
+                               "DDMMYY\"ØØØØ\"", "MON-RR HH24"})
+        EXPECT_EQ(formatDateUtf8(when, QString::fromUtf8(format)),
+                  formatDate(when, QString::fromUtf8(format)).toUtf8())
+            << format;
+    EXPECT_EQ(formatDateUtf8(when, QStringLiteral("DD \"à\" MONTH")), QByteArray("07 à MAY      "));
 }

@@ -77,6 +77,9 @@ TEST_F(OracleSemantics, ExpressionsAnswerAsOracle) {
         {"SUBSTR('ABCDEF', -3)", "DEF"},
         {"SUBSTR('ABCDEF', -3, 2)", "DE"},
         {"SUBSTR('ABC', 5)", Variant()},
+        {"SUBSTR('ação', 2, 2)", "çã"},
+        {"SUBSTR('ação', -1)", "o"},
+        {"TRIM('  ação  ')", "ação"},
         {"LENGTH('')", Variant()},
         {"LENGTH('ação')", 4},
         {"LTRIM('  x ')", "x "},
@@ -205,6 +208,14 @@ TEST_F(OracleSemantics, DistinctGroupByInAndSubqueries) {
     EXPECT_EQ(column("SELECT * FROM C WHERE ID = 100"), QStringList({"100|10"}));
     EXPECT_EQ(column("SELECT TO_CHAR(ID) CODIGO FROM A ORDER BY TO_NUMBER(CODIGO) DESC"),
               QStringList({"3", "2", "1"}));
+}
+
+TEST_F(OracleSemantics, FormatModelsMayChangeFromRowToRow) {
+    EXPECT_EQ(column("SELECT TO_CHAR(X, DECODE(ID, 1, '099', 3, 'FM9999')) FROM A ORDER BY ID"),
+              QStringList({" 010", "NULL", "30"}));
+    EXPECT_EQ(
+        column("SELECT TO_CHAR(DATA, DECODE(ID, 1, 'DD/MM/YYYY', 'YYYY')) FROM A ORDER BY ID"),
+        QStringList({"15/03/2024", "NULL", "2024"}));
 }
 
 TEST_F(OracleSemantics, BindsAreCaseInsensitiveRepeatedAndEmptyTextIsNull) {

@@ -1,11 +1,11 @@
 #include "forms/Consult_Form5.h"
 
-#include "platform/ui/QueryTableModel.h"
 #include "forms/SortClause.h"
 #include "forms/SpeedButton.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/QueryTableModel.h"
 
 #include <QApplication>
 #include <QHeaderView>

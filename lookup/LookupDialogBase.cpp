@@ -1,7 +1,7 @@
 #include "lookup/LookupDialogBase.h"
 
-#include "platform/ui/QueryTableModel.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/QueryTableModel.h"
 
 #include <QAction>
 #include <QHBoxLayout>

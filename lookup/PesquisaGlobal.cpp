@@ -1,12 +1,12 @@
 #include "lookup/PesquisaGlobal.h"
 
 #include "lookup/LookupSql.h"
-#include "platform/ui/QueryTableModel.h"
 #include "lookup/StatementSort.h"
 #include "lookup/WaitCursor.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/QueryTableModel.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "lookup/PesquisaGlobal5.h"
 
-#include "platform/ui/QueryTableModel.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/QueryTableModel.h"
 
 #include <QComboBox>
 #include <QScopeGuard>

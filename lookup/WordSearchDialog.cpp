@@ -1,9 +1,9 @@
 #include "lookup/WordSearchDialog.h"
 
-#include "platform/ui/QueryTableModel.h"
 #include "lookup/SingleMatch.h"
 #include "lookup/WaitCursor.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/QueryTableModel.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -31,7 +31,9 @@ void showFailure(QObject*, const std::exception& error) {
 }
 
 // Creates a module-wide object owned by the application object and stores it in its variable.
-template <typename T> void create(T*& variable, QWidget* owner) { variable = new T(owner); }
+template <typename T> void create(T*& variable, QWidget* owner) {
+    variable = new T(owner);
+}
 
 // Clears the variable before destroying what it held.
 template <typename T> void destroy(T*& variable) {

@@ -15,11 +15,15 @@ QList<Database*>& registry() {
     return all;
 }
 
-QString nameOf(const QString& line) { return line.section(QLatin1Char('='), 0, 0); }
+QString nameOf(const QString& line) {
+    return line.section(QLatin1Char('='), 0, 0);
+}
 
 } // namespace
 
-Database::Database(const QString& alias) : alias_(alias) { registry().append(this); }
+Database::Database(const QString& alias) : alias_(alias) {
+    registry().append(this);
+}
 
 Database::~Database() {
     close();
@@ -144,6 +148,8 @@ void Database::registerQuery(Query* query) {
         queries_.append(query);
 }
 
-void Database::unregisterQuery(Query* query) { queries_.removeOne(query); }
+void Database::unregisterQuery(Query* query) {
+    queries_.removeOne(query);
+}
 
 } // namespace nexar::db

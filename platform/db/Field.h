@@ -12,7 +12,8 @@ class Query;
 // One column of an open query, read at the query's current row.
 class Field {
 public:
-    Field(Query* query, int index, ColumnInfo info) : query_(query), index_(index), info_(std::move(info)) {}
+    Field(Query* query, int index, ColumnInfo info)
+        : query_(query), index_(index), info_(std::move(info)) {}
 
     const QString& name() const { return info_.name; }
     FieldType type() const { return info_.type; }

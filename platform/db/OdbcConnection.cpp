@@ -19,9 +19,8 @@ QString diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
     SQLINTEGER native = 0;
     SQLCHAR text[1024];
     SQLSMALLINT length = 0;
-    for (SQLSMALLINT i = 1;
-         SQLGetDiagRec(handleType, handle, i, state, &native, text, sizeof text, &length) ==
-             SQL_SUCCESS;
+    for (SQLSMALLINT i = 1; SQLGetDiagRec(handleType, handle, i, state, &native, text, sizeof text,
+                                          &length) == SQL_SUCCESS;
          ++i)
         lines << QString::fromUtf8(reinterpret_cast<const char*>(text));
     return lines.isEmpty() ? QStringLiteral("ODBC call failed") : lines.join(QLatin1Char('\n'));
@@ -102,8 +101,9 @@ public:
             check(SQLDescribeColW(stmt_, i, name, 255, &nameLength, &dataType, &size, &digits,
                                   &nullable),
                   SQL_HANDLE_STMT, stmt_);
-            columns_.append({QString::fromUtf16(reinterpret_cast<const char16_t*>(name), nameLength),
-                             typeOfSqlType(dataType)});
+            columns_.append(
+                {QString::fromUtf16(reinterpret_cast<const char16_t*>(name), nameLength),
+                 typeOfSqlType(dataType)});
         }
         if (count == 0) {
             SQLLEN rows = 0;
@@ -159,8 +159,8 @@ private:
             v.text = value.toString().toStdU16String();
             v.indicator = static_cast<SQLLEN>(v.text.size() * sizeof(char16_t));
             rc = SQLBindParameter(stmt_, index, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
-                                  v.text.size() ? v.text.size() : 1, 0, v.text.data(),
-                                  v.indicator, &v.indicator);
+                                  v.text.size() ? v.text.size() : 1, 0, v.text.data(), v.indicator,
+                                  &v.indicator);
         }
         check(rc, SQL_HANDLE_STMT, stmt_);
     }
@@ -170,7 +170,8 @@ private:
         switch (type) {
         case FieldType::Float: {
             double d = 0;
-            check(SQLGetData(stmt_, index, SQL_C_DOUBLE, &d, 0, &indicator), SQL_HANDLE_STMT, stmt_);
+            check(SQLGetData(stmt_, index, SQL_C_DOUBLE, &d, 0, &indicator), SQL_HANDLE_STMT,
+                  stmt_);
             if (indicator != SQL_NULL_DATA) {
                 cell.kind = RowStore::Kind::Number;
                 cell.number = d;
@@ -184,8 +185,8 @@ private:
                   SQL_HANDLE_STMT, stmt_);
             if (indicator != SQL_NULL_DATA) {
                 cell.kind = RowStore::Kind::DateTime;
-                cell.number = datetime::fromParts(ts.year, ts.month, ts.day, ts.hour, ts.minute,
-                                                  ts.second);
+                cell.number =
+                    datetime::fromParts(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second);
             }
             return;
         }

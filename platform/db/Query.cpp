@@ -10,7 +10,9 @@ namespace nexar::db {
 
 Query::Query(const QString& databaseName) : databaseName_(databaseName) {}
 
-Query::~Query() { close(); }
+Query::~Query() {
+    close();
+}
 
 void Query::setDatabaseName(const QString& name) {
     close();
@@ -124,12 +126,14 @@ int Query::fetchMore(int count) {
     return got;
 }
 
-bool Query::isEmpty() const { return !active_ || rows_.rowCount() == 0; }
+bool Query::isEmpty() const {
+    return !active_ || rows_.rowCount() == 0;
+}
 
 void Query::requireBidirectional(const char* operation) const {
     if (uniDirectional_ && discarded_ > 0)
-        throw EDatabaseError(
-            QStringLiteral("%1 is not allowed on a unidirectional dataset").arg(QLatin1String(operation)));
+        throw EDatabaseError(QStringLiteral("%1 is not allowed on a unidirectional dataset")
+                                 .arg(QLatin1String(operation)));
 }
 
 void Query::first() {
@@ -196,7 +200,8 @@ Query::Bookmark Query::bookmark() const {
 void Query::gotoBookmark(const Bookmark& bookmark) {
     requireActive();
     if (uniDirectional_)
-        throw EDatabaseError(QStringLiteral("Bookmarks are not allowed on a unidirectional dataset"));
+        throw EDatabaseError(
+            QStringLiteral("Bookmarks are not allowed on a unidirectional dataset"));
     if (!bookmark.valid || bookmark.row >= rows_.rowCount())
         throw EDatabaseError(QStringLiteral("Bookmark not found"));
     current_ = bookmark.row;
@@ -254,7 +259,8 @@ Variant Query::currentValue(int column) const {
 
 Variant Query::valueAt(int row, int column) {
     requireActive();
-    if (row < 0 || column < 0 || column >= fieldCount() || !ensureRow(static_cast<std::size_t>(row)))
+    if (row < 0 || column < 0 || column >= fieldCount() ||
+        !ensureRow(static_cast<std::size_t>(row)))
         throw EDatabaseError(QStringLiteral("Row %1 is past the end of the dataset").arg(row + 1));
     return rows_.value(static_cast<std::size_t>(row) - discarded_, column);
 }
@@ -267,7 +273,9 @@ QString Query::displayFormat(const QString& fieldName) const {
     return displayFormats_.value(fieldName.toUpper());
 }
 
-Variant Field::value() const { return query_->currentValue(index_); }
+Variant Field::value() const {
+    return query_->currentValue(index_);
+}
 
 double Field::asFloat() const {
     // Numbers skip the Variant: full scans read them once per row.
@@ -280,11 +288,17 @@ double Field::asFloat() const {
     return value().toDouble();
 }
 
-QString Field::displayFormat() const { return query_->displayFormat(info_.name); }
+QString Field::displayFormat() const {
+    return query_->displayFormat(info_.name);
+}
 
-void Field::setDisplayFormat(const QString& format) { query_->setDisplayFormat(info_.name, format); }
+void Field::setDisplayFormat(const QString& format) {
+    query_->setDisplayFormat(info_.name, format);
+}
 
-QString Field::displayText() const { return formatValue(value(), displayFormat()); }
+QString Field::displayText() const {
+    return formatValue(value(), displayFormat());
+}
 
 QString formatValue(const Variant& value, const QString& displayFormat) {
     switch (value.type()) {

@@ -2,11 +2,11 @@
 
 #include "platform/ui/Guard.h"
 
+#include "support/RawSql.h"
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
-#include "support/RawSql.h"
 
 #include <sqlite3.h>
 #include <stdexcept>
@@ -42,7 +42,9 @@ void LookupFixture::TearDown() {
     database_.reset();
 }
 
-void LookupFixture::rawExec(const QString& sql) { test::rawExec(path_, sql); }
+void LookupFixture::rawExec(const QString& sql) {
+    test::rawExec(path_, sql);
+}
 
 int LookupFixture::rawCount(const QString& table) {
     sqlite3* db = nullptr;

@@ -11,7 +11,9 @@
 
 using namespace nexar;
 
-static void say(const QString& line) { std::printf("%s\n", line.toUtf8().constData()); }
+static void say(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+}
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

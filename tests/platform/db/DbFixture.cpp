@@ -22,7 +22,9 @@ void DbFixture::TearDown() {
     database_.reset();
 }
 
-void DbFixture::rawExec(const QString& sql) { test::rawExec(path_, sql); }
+void DbFixture::rawExec(const QString& sql) {
+    test::rawExec(path_, sql);
+}
 
 void DbFixture::fillNumbers(int count) {
     rawExec(QStringLiteral(

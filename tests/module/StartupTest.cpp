@@ -38,7 +38,7 @@ protected:
     ui::Language language() {
         return datamodule::DataModule_Library->siLangDispatcher_Main.language();
     }
-    // Server clock ahead of (positive) or behind the workstation by whole seconds.
+    // Server clock ahead of (positive) or behind the workstation by about that many seconds.
     void skewServerClock(int seconds) {
         fixedLocalClock = datetime::roundToSeconds(datetime::now());
         module::setLocalClock(&fixedClock);
@@ -101,7 +101,9 @@ TEST(ClockCheck, ExactlyThreeHoursPasses) {
 
 TEST_F(StartupTest, ModalCallWithFarApartClocksWarnsAndNeverShowsTheWindow) {
     module::bindHost(connection());
-    for (int seconds : {10801, -10801}) {
+    // A minute of margin: the server's clock keeps running between the two readings. The exact
+    // three-hour boundary is the ClockCheck table's.
+    for (int seconds : {10860, -10860}) {
         skewServerClock(seconds);
         messages_.clear();
         QPointer<QDialog> window =
@@ -125,7 +127,7 @@ TEST_F(StartupTest, ModalCallWithFarApartClocksWarnsAndNeverShowsTheWindow) {
 
 TEST_F(StartupTest, ModalCallWithinThreeHoursShowsTheWindowUntilClosed) {
     module::bindHost(connection());
-    skewServerClock(10800);
+    skewServerClock(10740);
     QPointer<QDialog> window =
         new shipping::TF_RExpedicaoV2(module::ModuleApplication::instance().handle());
     bool shown = false;

@@ -27,7 +27,7 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-struct ButtonSpec {
+struct ButtonEntry {
     QToolButton* TF_Consult_Form5::*member;
     const char* name;
     const char* caption;
@@ -36,7 +36,7 @@ struct ButtonSpec {
     bool visible;
 };
 
-const ButtonSpec kButtons[] = {
+const ButtonEntry kButtons[] = {
     {&TF_Consult_Form5::B_Localiza, "B_Localiza", "&Localizar", "Localiza um registro",
      QStyle::SP_FileDialogContentsView, true},
     {&TF_Consult_Form5::b_detalhe, "b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado",
@@ -57,13 +57,13 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent) {
     ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
     ToolButton1->setFixedWidth(8);
     AddToToolBar(ToolButton1);
-    for (const ButtonSpec& spec : kButtons) {
+    for (const ButtonEntry& entry : kButtons) {
         QToolButton* button =
-            makeSpeedButton(this, QString::fromLatin1(spec.name), QString::fromUtf8(spec.caption),
-                            QString::fromUtf8(spec.hint), style()->standardIcon(spec.glyph));
+            makeSpeedButton(this, QString::fromLatin1(entry.name), QString::fromUtf8(entry.caption),
+                            QString::fromUtf8(entry.hint), style()->standardIcon(entry.glyph));
         AddToToolBar(button);
-        button->setVisible(spec.visible);
-        this->*spec.member = button;
+        button->setVisible(entry.visible);
+        this->*entry.member = button;
     }
     ui::connectGuarded(B_Localiza, &QToolButton::clicked, this,
                        [this](bool) { B_LocalizaClick(); });

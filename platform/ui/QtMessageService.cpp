@@ -25,12 +25,12 @@ QMessageBox::Icon toQtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-struct ButtonSpec {
+struct ButtonEntry {
     MessageButton button;
     QMessageBox::StandardButton standard;
 };
 
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonEntry kButtons[] = {
     {Yes, QMessageBox::Yes},       {No, QMessageBox::No},        {Ok, QMessageBox::Ok},
     {Cancel, QMessageBox::Cancel}, {Abort, QMessageBox::Abort},  {Retry, QMessageBox::Retry},
     {Ignore, QMessageBox::Ignore}, {All, QMessageBox::YesToAll},
@@ -54,11 +54,11 @@ QString QtMessageService::buttonCaption(MessageButton button) {
 MessageButton QtMessageService::message(QWidget* parent, const QString& title, const QString& text,
                                         MessageIcon icon, MessageButtons buttons) {
     QMessageBox box(toQtIcon(icon), title, text, QMessageBox::NoButton, parent);
-    for (const ButtonSpec& spec : kButtons) {
-        if (!(buttons & spec.button))
+    for (const ButtonEntry& entry : kButtons) {
+        if (!(buttons & entry.button))
             continue;
-        QPushButton* b = box.addButton(spec.standard);
-        const QString caption = buttonCaption(spec.button);
+        QPushButton* b = box.addButton(entry.standard);
+        const QString caption = buttonCaption(entry.button);
         if (!caption.isEmpty())
             b->setText(caption);
     }
@@ -66,9 +66,9 @@ MessageButton QtMessageService::message(QWidget* parent, const QString& title, c
         box.addButton(QMessageBox::Ok);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
-    for (const ButtonSpec& spec : kButtons)
-        if (spec.standard == clicked)
-            return spec.button;
+    for (const ButtonEntry& entry : kButtons)
+        if (entry.standard == clicked)
+            return entry.button;
     return (buttons & Cancel) ? Cancel : Ok;
 }
 

@@ -18,18 +18,18 @@ bool readNumber(const QString& text, double& value) {
 
 } // namespace
 
-void applyBinding(db::ParamList& params, BindKind kind, const QString& spec) {
-    const qsizetype eq = spec.indexOf(QLatin1Char('='));
-    const QString name = (eq < 0 ? spec : spec.left(eq)).trimmed();
+void applyBinding(db::ParamList& params, BindKind kind, const QString& binding) {
+    const qsizetype eq = binding.indexOf(QLatin1Char('='));
+    const QString name = (eq < 0 ? binding : binding.left(eq)).trimmed();
     if (name.isEmpty() || name.startsWith(QLatin1Char(':')))
-        throw EConvertError(QStringLiteral("bad binding '%1': expected NAME=value").arg(spec));
+        throw EConvertError(QStringLiteral("bad binding '%1': expected NAME=value").arg(binding));
     if (kind == BindKind::Null) {
         params.byName(name).clear();
         return;
     }
     if (eq < 0)
-        throw EConvertError(QStringLiteral("bad binding '%1': expected NAME=value").arg(spec));
-    const QString value = spec.mid(eq + 1);
+        throw EConvertError(QStringLiteral("bad binding '%1': expected NAME=value").arg(binding));
+    const QString value = binding.mid(eq + 1);
     db::Param& p = params.byName(name);
     double number = 0;
     switch (kind) {

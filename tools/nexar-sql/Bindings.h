@@ -12,7 +12,7 @@ enum class BindKind { Guess, Text, Date, Null };
 
 // Parses "NAME=value" (or "NAME" for null) and sets the parameter; raises EConvertError with a
 // message naming the option for malformed input.
-void applyBinding(db::ParamList& params, BindKind kind, const QString& spec);
+void applyBinding(db::ParamList& params, BindKind kind, const QString& binding);
 
 // Splits a script into statements at lines holding only "/" (as SQL*Plus does); blank pieces are
 // dropped.

@@ -85,8 +85,8 @@ Options readOptions(const QCommandLineParser& parser) {
         {"d", sqlconsole::BindKind::Date},
         {"n", sqlconsole::BindKind::Null}};
     for (const auto& [option, kind] : kinds)
-        for (const QString& spec : parser.values(option))
-            sqlconsole::applyBinding(o.params, kind, spec);
+        for (const QString& binding : parser.values(option))
+            sqlconsole::applyBinding(o.params, kind, binding);
     return o;
 }
 

@@ -981,7 +981,7 @@ private:
             name == QLatin1String("DENSE_RANK")) {
             arity(e, 0, 0);
             if (!e.over)
-                raiseOra(30484, QStringLiteral("missing window specification for this function"));
+                raiseOra(30484, QStringLiteral("missing window clause (OVER) for this function"));
             return {name.toLower() + QStringLiteral("()"), OType::Number};
         }
         return {};

@@ -13,7 +13,7 @@ namespace {
 TEST(SqlConsoleBindings, TypesEachOptionsValue) {
     const struct {
         BindKind kind;
-        const char* spec;
+        const char* binding;
         db::ParamType type;
         Variant value;
     } cases[] = {
@@ -29,9 +29,9 @@ TEST(SqlConsoleBindings, TypesEachOptionsValue) {
         {BindKind::Null, "X", db::ParamType::Null, Variant()},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.binding);
         db::ParamList params;
-        applyBinding(params, c.kind, QString::fromUtf8(c.spec));
+        applyBinding(params, c.kind, QString::fromUtf8(c.binding));
         ASSERT_EQ(params.all().size(), 1u);
         EXPECT_EQ(params.all()[0].type(), c.type);
         EXPECT_EQ(params.all()[0].value(), c.value);
@@ -44,9 +44,10 @@ TEST(SqlConsoleBindings, RefusesMalformedBindings) {
                                                     {BindKind::Guess, ":X=1"},
                                                     {BindKind::Date, "DT=31/02/2024"},
                                                     {BindKind::Date, "DT=2024-03-14"}};
-    for (const auto& [kind, spec] : bad) {
+    for (const auto& [kind, binding] : bad) {
         db::ParamList params;
-        EXPECT_THROW(applyBinding(params, kind, QString::fromUtf8(spec)), EConvertError) << spec;
+        EXPECT_THROW(applyBinding(params, kind, QString::fromUtf8(binding)), EConvertError)
+            << binding;
     }
 }
 

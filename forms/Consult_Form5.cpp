@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QueryTableModel.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -17,15 +18,6 @@
 namespace nexar::forms {
 
 namespace {
-
-// The hourglass for the lifetime of one command, restored on every way out.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 struct ButtonEntry {
     QToolButton* TF_Consult_Form5::*member;
@@ -83,7 +75,7 @@ void TF_Consult_Form5::B_LocalizaClick() {
 }
 
 void TF_Consult_Form5::CliqueTitulo(QTableView* grid, int column) {
-    WaitCursor hourglass;
+    ui::WaitCursor hourglass;
     auto* model = grid ? qobject_cast<ui::QueryTableModel*>(grid->model()) : nullptr;
     if (!model)
         throw Exception(QStringLiteral("The grid shows no query"));

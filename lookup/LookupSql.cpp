@@ -1,13 +1,17 @@
 #include "lookup/LookupSql.h"
 
+#include "platform/core/Format.h"
+
+#include <algorithm>
+
 namespace nexar::lookup {
 
 QString whereMarker() {
-    return QStringLiteral("/* Clausula WHERE */");
+    return db::kWhereMarker;
 }
 
 QString orderByMarker() {
-    return QStringLiteral("/* Clausula ORDER BY */");
+    return db::kOrderByMarker;
 }
 
 QString trimBlanks(const QString& text) {
@@ -18,26 +22,6 @@ QString trimBlanks(const QString& text) {
     while (end > begin && text.at(end - 1).unicode() <= u' ')
         --end;
     return text.mid(begin, end - begin);
-}
-
-QString asciiUpper(QString text) {
-    for (QChar& c : text)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    return text;
-}
-
-QString asciiLower(QString text) {
-    for (QChar& c : text)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() - u'A' + u'a');
-    return text;
-}
-
-QString quoteIdentifier(const QString& name) {
-    QString inner = name;
-    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
 QString literalBody(const QString& text) {
@@ -65,11 +49,11 @@ QString searchLine(CaseMode mode, const QString& column, const QString& operador
     switch (mode) {
     case CaseMode::Upper:
         expression = QStringLiteral("Upper(") + quoted + QLatin1Char(')');
-        value = asciiUpper(word);
+        value = format::upperAscii(word);
         break;
     case CaseMode::Lower:
         expression = QStringLiteral("Lower(") + quoted + QLatin1Char(')');
-        value = asciiLower(word);
+        value = format::lowerAscii(word);
         break;
     case CaseMode::Identical:
         expression = quoted;
@@ -80,10 +64,7 @@ QString searchLine(CaseMode mode, const QString& column, const QString& operador
 }
 
 int findMarkerLine(const QStringList& lines, const QString& marker) {
-    for (qsizetype i = lines.size() - 1; i >= 0; --i)
-        if (lines.at(i).contains(marker))
-            return static_cast<int>(i);
-    return 0;
+    return static_cast<int>(std::max<qsizetype>(0, db::lastLineWith(lines, marker)));
 }
 
 void putWhereLine(QStringList& lines, const QString& whereLine) {

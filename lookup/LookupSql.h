@@ -3,10 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/db/StatementLines.h"
+
 // The statement-line vocabulary shared by the lookup dialogs: the caller's SELECT wrapped as an
 // inline view, a WHERE slot and an ORDER BY slot located by marker lines, and the search
 // condition built from the user's word. The word only ever reaches SQL inside a string literal.
 namespace nexar::lookup {
+
+using db::quoteIdentifier;
 
 QString whereMarker();   // "/* Clausula WHERE */"
 QString orderByMarker(); // "/* Clausula ORDER BY */"
@@ -16,12 +20,6 @@ enum class CaseMode { Upper, Lower, Identical };
 
 // Removes blanks and control characters from both ends.
 QString trimBlanks(const QString& text);
-// Only the 26 unaccented letters change case; the database's own Upper/Lower does the rest.
-QString asciiUpper(QString text);
-QString asciiLower(QString text);
-
-// A quoted identifier: the name in double quotes, inner double quotes doubled.
-QString quoteIdentifier(const QString& name);
 // The body of a string literal: trimmed, every single quote doubled.
 QString literalBody(const QString& text);
 

@@ -2,11 +2,12 @@
 
 #include "lookup/LookupSql.h"
 #include "lookup/StatementSort.h"
-#include "lookup/WaitCursor.h"
 #include "platform/core/Exception.h"
+#include "platform/core/Format.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/QueryTableModel.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -150,7 +151,7 @@ void TF_PesquisaGlobal::showEvent(QShowEvent* event) {
 }
 
 void TF_PesquisaGlobal::bindWord() {
-    const QString x = trimBlanks(asciiUpper(Word_Search->text()));
+    const QString x = trimBlanks(format::upperAscii(Word_Search->text()));
     QString pattern;
     if (RadioButton2->isChecked())
         pattern = x + QLatin1Char('%');
@@ -164,7 +165,7 @@ void TF_PesquisaGlobal::bindWord() {
 void TF_PesquisaGlobal::search() {
     if (!WordSearch)
         return;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     bindWord();
     reopen();
 }
@@ -172,7 +173,7 @@ void TF_PesquisaGlobal::search() {
 void TF_PesquisaGlobal::sortByColumn(int column) {
     if (!Query.isActive() || column < 0 || column >= Query.fieldCount())
         return;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     const QStringList previous = Query.sql();
     const QString sorted = resortStatement(previous, Query.field(column).name());
     try {

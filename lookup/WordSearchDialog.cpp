@@ -1,9 +1,9 @@
 #include "lookup/WordSearchDialog.h"
 
 #include "lookup/SingleMatch.h"
-#include "lookup/WaitCursor.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QueryTableModel.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -170,7 +170,7 @@ void WordSearchDialog::focusForOpening(bool searchBox) {
 void WordSearchDialog::runSearch() {
     if (!canSearch())
         return;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     search();
 }
 
@@ -196,7 +196,7 @@ void WordSearchDialog::acceptSingleMatch() {
 void WordSearchDialog::sortByColumn(int column) {
     if (!Query.isActive() || column < 0 || column >= Query.fieldCount())
         return;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     QStringList lines = Query.sql();
     putOrderLine(lines, Query.field(column).name());
     reopen([&] {

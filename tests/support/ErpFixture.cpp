@@ -1,6 +1,7 @@
 #include "support/ErpFixture.h"
 
 #include "sampledb/SampleDb.h"
+#include "support/RawSql.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -40,12 +41,7 @@ void ErpFixture::TearDown() {
 }
 
 void ErpFixture::rawExec(const QString& sql) {
-    char* error = nullptr;
-    const int rc = sqlite3_exec(host_, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    if (rc != SQLITE_OK)
-        throw std::runtime_error(message);
+    test::rawExec(host_, sql);
 }
 
 void ErpFixture::writeHostParams(const QList<QPair<QString, QString>>& nameValues) {

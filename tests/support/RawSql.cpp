@@ -11,11 +11,20 @@ void rawExec(const QString& databasePath, const QString& sql) {
         sqlite3_close(db);
         throw std::runtime_error("cannot open " + databasePath.toStdString());
     }
+    try {
+        rawExec(db, sql);
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    sqlite3_close(db);
+}
+
+void rawExec(sqlite3* handle, const QString& sql) {
     char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const int rc = sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &error);
     const std::string message = error ? error : "";
     sqlite3_free(error);
-    sqlite3_close(db);
     if (rc != SQLITE_OK)
         throw std::runtime_error(message);
 }

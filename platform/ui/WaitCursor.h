@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
-namespace nexar::lookup {
+namespace nexar::ui {
 
 // The hourglass for the length of a scope, restored also when the scope ends by an exception.
 class WaitCursor {
@@ -14,4 +14,4 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-} // namespace nexar::lookup
+} // namespace nexar::ui

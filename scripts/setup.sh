@@ -14,6 +14,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev
     fonts-liberation fontconfig
     xvfb xauth
+    ccache
 )
 
 missing=()
@@ -30,7 +31,11 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# A compiler cache shared by every checkout of the tree: paths are hashed relative to the parent
+# folder, so a second clone or worktree reuses the first one's objects.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}" CCACHE_NOHASHDIR=1
 if [ ! -f "$BUILD/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
 fi
 cmake --build "$BUILD" -j "${JOBS:-2}"

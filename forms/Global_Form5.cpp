@@ -1,5 +1,7 @@
 #include "forms/Global_Form5.h"
 
+#include "platform/report/Fonts.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -30,6 +32,7 @@ QFrame* whitePanel(QWidget* parent, const QString& name) {
 TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    report::installFontSubstitutions();
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setFontColor(Qt::white);
     buildToolBarStrip();

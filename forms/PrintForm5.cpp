@@ -3,6 +3,7 @@
 #include "forms/Preview.h"
 #include "forms/PrintForm5Texts.h"
 #include "platform/core/Exception.h"
+#include "platform/report/Fonts.h"
 #include "platform/ui/EnterNavigation.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageDispatcher.h"
@@ -50,6 +51,7 @@ QFrame* whiteFrame(QWidget* parent, const char* name) {
 
 TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Print_Form5"));
+    report::installFontSubstitutions();
     setWindowTitle(QStringLiteral("Relatorio"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -74,7 +76,8 @@ TF_Print_Form5::~TF_Print_Form5() = default;
 
 void TF_Print_Form5::buildToolBar() {
     Panel_ToolBar = whiteFrame(this, "Panel_ToolBar");
-    Panel_ToolBar->setFixedHeight(37);
+    // Tall enough for the buttons' icon and caption in every language.
+    Panel_ToolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     Panel_TopToolBar = whiteFrame(Panel_ToolBar, "Panel_TopToolBar");
     Panel_TopToolBar->setFixedHeight(5);
     ToolBar1 = whiteFrame(Panel_ToolBar, "ToolBar1");

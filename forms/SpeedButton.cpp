@@ -15,7 +15,9 @@ QToolButton* makeSpeedButton(QWidget* parent, const QString& name, const QString
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setFixedSize(65, 26);
+    // Sized from glyph and caption, never below the classic 65 x 26.
+    button->setMinimumSize(65, 26);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     QFont font = button->font();
     font.setBold(true);
     button->setFont(font);

@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/oracle/Translator.h"
+#include "reports/shipping/ReportStatement.h"
 #include "sampledb/SampleDb.h"
 
 #include <QCoreApplication>
@@ -40,30 +41,22 @@ QString readFile(const QString& path) {
     return QString::fromUtf8(f.readAll());
 }
 
-QStringList lines(const QString& relative) {
-    QString text = readFile(QStringLiteral(NEXAR_CORPUS_DIR "/") + relative);
-    if (text.endsWith('\n'))
-        text.chop(1);
-    return text.split('\n');
-}
-
-// What the window sends for the analytic kind, region mode, Faturamento switched on.
-QStringList oracleReport() {
-    QStringList sql = lines("templates/Q_ExpedicaoAnalitico.sql");
-    for (const QString& line : lines("report/filters.txt"))
-        if (line.startsWith("FATURAMENTO\t"))
-            sql << line.section('\t', 1);
-    sql << lines("report/close_view.sql") << lines("report/group_analitico.sql")
-        << lines("report/order_analitico.sql");
-    return sql;
-}
-
 // Functions, not globals: the date epoch is itself a static of another file.
 double periodStart() {
     return datetime::fromParts(2024, 1, 1);
 }
 double periodEnd() {
     return datetime::fromParts(2024, 12, 31);
+}
+
+// What the window sends for the analytic kind, region mode, Faturamento switched on.
+QStringList oracleReport() {
+    shipping::FilterState state;
+    state.empresa = kCompany;
+    state.faturamento = {true, periodStart(), periodEnd()};
+    db::Query q;
+    shipping::buildReportStatement(state, q);
+    return q.sql();
 }
 
 Totals runTranslated(const QStringList& sql) {

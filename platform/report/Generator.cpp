@@ -1,5 +1,7 @@
 #include "platform/report/Generator.h"
 
+#include "platform/report/Fonts.h"
+
 #include "platform/core/Exception.h"
 #include "platform/report/Dataset.h"
 
@@ -103,7 +105,9 @@ struct Generator::State {
 
 Generator::Generator(Report& report, DataSources sources, double printDateTime)
     : report_(report), sources_(std::move(sources)), printDateTime_(printDateTime),
-      state_(std::make_unique<State>()) {}
+      state_(std::make_unique<State>()) {
+    installFontSubstitutions();
+}
 
 Generator::~Generator() = default;
 

@@ -1,5 +1,7 @@
 #include "platform/report/TextMetrics.h"
 
+#include "platform/report/Fonts.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QRegularExpression>
@@ -45,6 +47,7 @@ const Measurer& measurer(const FontStyle& style) {
 } // namespace
 
 QFont qtFont(const FontStyle& style) {
+    installFontSubstitutions();
     QFont font(style.family);
     font.setBold(style.bold);
     font.setItalic(style.italic);

@@ -3,6 +3,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/db/SqliteConnection.h"
+#include "reports/shipping/StatementTexts.h"
 #include "sampledb/SampleDb.h"
 
 #include <QFile>
@@ -36,6 +37,9 @@ QString cellText(const Variant& v) {
 } // namespace
 
 QStringList corpusLines(const QString& relativePath) {
+    // The shipping report's own texts, as compiled into the module; the rest are kept here.
+    if (shipping::hasStatement(relativePath))
+        return shipping::statementLines(relativePath);
     QFile file(QStringLiteral(NEXAR_CORPUS_DIR "/") + relativePath);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("missing corpus file %1").arg(relativePath));
@@ -46,6 +50,8 @@ QStringList corpusLines(const QString& relativePath) {
 }
 
 QString corpusFilterLine(const QString& relativePath, const QString& name) {
+    if (shipping::hasStatement(relativePath))
+        return shipping::namedLine(relativePath, name);
     for (const QString& line : corpusLines(relativePath)) {
         if (line.startsWith(name + QLatin1Char('\t')))
             return line.mid(name.size() + 1);
@@ -128,10 +134,7 @@ void CorpusSession::prepare(db::Query& query, const QStringList& sql, const QLis
     }
 }
 
-Result CorpusSession::select(const QStringList& sql, const QList<Bind>& binds) {
-    db::Query query;
-    prepare(query, sql, binds);
-    query.open();
+Result readResult(db::Query& query) {
     Result result;
     result.columns = query.fieldNames();
     for (query.first(); !query.eof(); query.next()) {
@@ -141,6 +144,13 @@ Result CorpusSession::select(const QStringList& sql, const QList<Bind>& binds) {
         result.rows << row;
     }
     return result;
+}
+
+Result CorpusSession::select(const QStringList& sql, const QList<Bind>& binds) {
+    db::Query query;
+    prepare(query, sql, binds);
+    query.open();
+    return readResult(query);
 }
 
 qint64 CorpusSession::exec(const QStringList& sql, const QList<Bind>& binds) {

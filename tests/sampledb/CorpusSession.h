@@ -10,7 +10,8 @@
 
 namespace nexar::test {
 
-// The statement texts kept under tests/sampledb/corpus, as the module holds them: lines.
+// A statement's lines: the module's own text where it holds one, else the text kept under
+// tests/sampledb/corpus for statements other parts of the module build in code.
 QStringList corpusLines(const QString& relativePath);
 // The line named name in a "name<TAB>line" file of the corpus.
 QString corpusFilterLine(const QString& relativePath, const QString& name);
@@ -35,6 +36,9 @@ struct Result {
     // The rows reduced to the named columns, in that order.
     QList<QStringList> project(const QStringList& names) const;
 };
+
+// Every row of an open query, from the first.
+Result readResult(db::Query& query);
 
 // A private copy of the tiny database and a connection to it, as the module has it after the
 // host's login: session user set and the national-language settings applied.

@@ -2,9 +2,12 @@
 // corpus statement (report templates with all their filter lines and closing clauses at once) is
 // translated against the tiny database's catalogue and prepared by SQLite.
 #include "CorpusSession.h"
+#include "datamodule/SessionUtils.h"
 #include "platform/core/Exception.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/oracle/Translator.h"
+#include "reports/shipping/DescriptionLookups.h"
+#include "reports/shipping/StatementTexts.h"
 #include "sampledb/SampleDb.h"
 
 #include <QDir>
@@ -50,8 +53,7 @@ QStringList reportWithEverything(const QString& templ, bool synthetic) {
 
 QList<std::pair<QString, QString>> everyStatement() {
     QList<std::pair<QString, QString>> all;
-    for (const QString& t :
-         QDir(QStringLiteral(NEXAR_CORPUS_DIR "/templates")).entryList({"*.sql"})) {
+    for (const QString& t : shipping::statementFiles(QStringLiteral("templates"))) {
         const QString name = t.chopped(4);
         all << std::pair{
             name, reportWithEverything(name, name.contains(QLatin1String("Sintetico"))).join('\n')};
@@ -60,14 +62,31 @@ QList<std::pair<QString, QString>> everyStatement() {
     summary << filterLines(QStringLiteral("resumo/filters.txt"))
             << corpusLines(QStringLiteral("resumo/closing.sql"));
     all << std::pair{QStringLiteral("Q_ResumoAbate"), summary.join('\n')};
-    for (const char* folder : {"statements", "searches", "lookups"}) {
-        const QDir dir(QStringLiteral(NEXAR_CORPUS_DIR "/") + QLatin1String(folder));
-        for (const QString& f : dir.entryList({"*.sql"})) {
-            QString text = corpusLines(QLatin1String(folder) + QLatin1Char('/') + f).join('\n');
+    QStringList files = QDir(QStringLiteral(NEXAR_CORPUS_DIR "/statements")).entryList({"*.sql"});
+    for (QString& f : files)
+        f.prepend(QStringLiteral("statements/"));
+    for (const char* folder : {"statements", "searches"})
+        for (const QString& f : shipping::statementFiles(QLatin1String(folder)))
+            files << QLatin1String(folder) + QLatin1Char('/') + f;
+    for (const QString& f : files) {
+        {
+            QString text = corpusLines(f).join('\n');
             for (const char* key : {"{c}", "{g}", "{l}", "{o}", "{a}"})
                 text.replace(QLatin1String(key), QStringLiteral("1"));
             text.replace(QStringLiteral("${ROLE_PASSWORD}"), QStringLiteral("X"));
             all << std::pair{f, text};
+        }
+    }
+    // The code-description lookups, as the one-value lookup builds them in both modes.
+    for (const char* mode : {"R", "E"}) {
+        shipping::FilterState state;
+        state.filtroDigitacaoPedido = QLatin1String(mode);
+        state.regiao.code = 1;
+        for (int f = 0; f <= static_cast<int>(shipping::CodeField::OrdemProducao); ++f) {
+            const auto l = shipping::descriptionLookup(static_cast<shipping::CodeField>(f), state);
+            all << std::pair{
+                QStringLiteral("lookup %1 %2").arg(f).arg(QLatin1String(mode)),
+                datamodule::BuscaValorSql(l.table, l.field, l.keyField, l.condition).join('\n')};
         }
     }
     return all;

@@ -2,8 +2,10 @@
 // searches, description lookups, line picker, lookup dialog wrapping) on the tiny fixture.
 #include "CorpusSession.h"
 #include "ResultMatchers.h"
+#include "datamodule/SessionUtils.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
+#include "reports/shipping/DescriptionLookups.h"
 #include "sampledb/Role.h"
 
 #include <gtest/gtest.h>
@@ -343,32 +345,37 @@ TEST(StatementCorpusTest, Searches) {
     }
 }
 
-// BuscaValor's statements: the key always travels as text.
+// The code descriptions as the window looks them up: the key always travels as text.
 TEST(StatementCorpusTest, DescriptionLookups) {
+    using shipping::CodeField;
     const struct {
-        const char* file;
+        CodeField field;
+        const char* mode;
         const char* key;
         int g;
         const char* first;
     } cases[] = {
-        {"nEdit1", "100", 0, "ABC1D23 - 14/03/2024"},
-        {"nEdit1_regiao", "100", 1, "ABC1D23 - 14/03/2024"},
-        {"nEdit1_regiao", "100", 2, nullptr},
-        {"nEdit2", "5002", 0, "Sul"},
-        {"nEdit3", "205", 0, "Traseiro Bovino Casado"},
-        {"nEdit3", "999", 0, nullptr},
-        {"nEdit4", "503", 0, "Açougue D'Ávila ME"},
-        {"nEdit5", "32", 0, "Sul Carnes Representações"},
-        {"nEdit6_equipe", "2", 0, "Equipe Atacado"},
-        {"nEdit6_regiao", "3", 0, "Centro-Oeste"},
-        {"nEdit7", "2", 0, "OP 0045 - Cortes especiais"},
+        {CodeField::Romaneio, "R", "100", 0, "ABC1D23 - 14/03/2024"},
+        {CodeField::Romaneio, "R", "100", 1, "ABC1D23 - 14/03/2024"},
+        {CodeField::Romaneio, "", "100", 2, nullptr},
+        {CodeField::Pedido, "R", "5002", 0, "Sul"},
+        {CodeField::Produto, "R", "205", 0, "Traseiro Bovino Casado"},
+        {CodeField::Produto, "R", "999", 0, nullptr},
+        {CodeField::Cliente, "R", "503", 0, "Açougue D'Ávila ME"},
+        {CodeField::Agente, "R", "32", 0, "Sul Carnes Representações"},
+        {CodeField::Regiao, "", "2", 0, "Equipe Atacado"},
+        {CodeField::Regiao, "R", "3", 0, "Centro-Oeste"},
+        {CodeField::OrdemProducao, "R", "2", 0, "OP 0045 - Cortes especiais"},
     };
     CorpusSession s;
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " " + c.key);
-        QStringList sql = corpusLines(QStringLiteral("lookups/%1.sql").arg(c.file));
-        for (QString& line : sql)
-            line.replace(QStringLiteral("{g}"), QString::number(c.g));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.field)) + " " + c.key);
+        shipping::FilterState state;
+        state.filtroDigitacaoPedido = QLatin1String(c.mode);
+        state.regiao.code = c.g;
+        const auto l = shipping::descriptionLookup(c.field, state);
+        const QStringList sql =
+            datamodule::BuscaValorSql(l.table, l.field, l.keyField, l.condition);
         const Rows rows = rowsOf(s, sql, {text("1", c.key)});
         const Rows expected = c.first ? Rows({{QString::fromUtf8(c.first)}}) : Rows();
         EXPECT_EQ(rows.mid(0, 1), expected) << show(rows);

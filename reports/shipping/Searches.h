@@ -1,0 +1,28 @@
+#pragma once
+
+#include "reports/shipping/FilterState.h"
+
+namespace nexar::shipping {
+
+// The search buttons of the filter window.
+enum class Search { Romaneio, Pedido, Produto, Cliente, Agente, Regiao, OrdemProducao };
+
+// What a search button hands the lookup dialog: the statement with the filters already set
+// written in as numbers, the default search column and the default operator (1 "Iniciado",
+// 2 "Finalizado", 3 "Contendo"). The result column is always the first.
+struct SearchRequest {
+    QString sql;
+    int defaultField = 1;
+    int defaultOperator = 1;
+};
+
+// visualizarRegioes is the user's employee flag (0 without an employee row): 1 sees every region.
+SearchRequest searchRequest(Search search, const FilterState& state, double visualizarRegioes);
+
+// The statement file a search sends in the state's mode.
+QString searchFile(Search search, const FilterState& state, double visualizarRegioes);
+
+// A number as an SQL literal: digits with a '.' decimal point, whatever the locale.
+QString sqlNumber(double value);
+
+} // namespace nexar::shipping

@@ -1,0 +1,357 @@
+// The shipping report window on the offscreen platform, over a copy of the tiny fixture.
+#include "CorpusSession.h"
+#include "forms/NumEdit.h"
+#include "forms/Preview.h"
+#include "lookup/LookupInstances.h"
+#include "lookup/PesquisaGlobal5.h"
+#include "platform/core/Exception.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/RecordingMessageService.h"
+#include "reports/shipping/TF_RExpedicaoLinhas.h"
+#include "reports/shipping/TF_RExpedicaoV2.h"
+#include "support/ActiveWindow.h"
+#include "support/RawSql.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace nexar::test {
+namespace {
+
+using shipping::TF_RExpedicaoV2;
+
+class ShippingWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session_ = std::make_unique<CorpusSession>();
+        session_->exec({QStringLiteral("BEGIN NEXAR.PKG_NEXAR.SET_EMPRESA(:empresa); END;")},
+                       {num(QStringLiteral("empresa"), 1)});
+        ui::setExceptionHandler(
+            [this](QObject*, const std::exception& e) { handled_ << QString::fromUtf8(e.what()); });
+        lookup::F_PesquisaGlobal5 = new lookup::TF_PesquisaGlobal5;
+        window_ = std::make_unique<TF_RExpedicaoV2>();
+        showActive(window_.get());
+    }
+    void TearDown() override {
+        window_.reset();
+        delete lookup::F_PesquisaGlobal5;
+        lookup::F_PesquisaGlobal5 = nullptr;
+        ui::setExceptionHandler({});
+    }
+
+    // Runs body on the next modal window other than the report window, once it is shown.
+    void onNextModal(std::function<void(QWidget*)> body) {
+        auto* poll = new QTimer(window_.get());
+        auto tries = std::make_shared<int>(0);
+        QObject::connect(poll, &QTimer::timeout, window_.get(), [=, this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != window_.get() && modal->isVisible()) {
+                poll->deleteLater();
+                poll->stop();
+                modal->activateWindow();
+                (void)QTest::qWaitForWindowActive(modal);
+                body(modal);
+            } else if (++*tries > 400) {
+                poll->deleteLater();
+                poll->stop();
+            }
+        });
+        poll->start(10);
+    }
+
+    void check(QCheckBox* box, bool on) {
+        if (box->isChecked() != on)
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+
+    void typeCode(forms::TNumEdit* edit, const QString& code) {
+        ASSERT_TRUE(focusOn(edit));
+        edit->selectAll();
+        QTest::keyClicks(edit, code);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+
+    void view() { window_->B_Visualiza->click(); }
+
+    QStringList messageTexts() const {
+        QStringList texts;
+        for (const auto& m : messages_.boxes())
+            texts << m.text;
+        return texts;
+    }
+
+    std::unique_ptr<CorpusSession> session_;
+    ui::RecordingMessageService messages_;
+    QStringList handled_;
+    std::unique_ptr<TF_RExpedicaoV2> window_;
+};
+
+TEST_F(ShippingWindowTest, DefaultsAtShow) {
+    TF_RExpedicaoV2& w = *window_;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Relatório de Expedição"));
+    EXPECT_TRUE(w.cbRomaneio->isChecked());
+    for (QCheckBox* box :
+         {w.cbRegiao, w.cbPedido, w.cbAgente, w.cbCliente, w.cbProduto, w.cbLinhas, w.cbCaixa,
+          w.cbOp, w.cbProducao, w.CbEtiqueta, w.cbMovimento, w.cbFaturamento, w.cbUnidadeFabril})
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_TRUE(w.nEdit1->isEnabled());
+    EXPECT_FALSE(w.nEdit2->isEnabled());
+    EXPECT_FALSE(w.B_Pedido->isEnabled());
+    EXPECT_FALSE(w.sEdit1->isEnabled());
+    EXPECT_EQ(w.cxDateProducaoInicial->date(), QDate::currentDate());
+    EXPECT_EQ(w.cxDateMovimentoFinal->dateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    EXPECT_TRUE(w.rbAnalitico->isChecked());
+    EXPECT_TRUE(w.rbQuebraLinha->isChecked());
+    EXPECT_FALSE(w.rdgQuebra->isVisible());
+    EXPECT_EQ(w.EdtNomeRelatorio->text(), QStringLiteral("Conferência de Expedição - Analítico"));
+    EXPECT_EQ(w.Filtro_Digitacao_Pedido, QStringLiteral("R"));
+    EXPECT_EQ(w.cbRegiao->text(), QStringLiteral("Região"));
+    EXPECT_EQ(w.filterState().empresa, 1);
+    EXPECT_TRUE(w.DBLookupComboBox1->currentText().startsWith(QStringLiteral("( 01) ")))
+        << w.DBLookupComboBox1->currentText().toStdString();
+    EXPECT_TRUE(handled_.isEmpty()) << handled_.join("; ").toStdString();
+}
+
+struct CheckCase {
+    const char* name;
+    std::function<void(TF_RExpedicaoV2&)> set;
+    const char* message;
+    const char* focus;
+};
+
+TEST_F(ShippingWindowTest, ChecksStopTheRunWithTheirMessageAndFocus) {
+    const QDate d = QDate(2024, 3, 10);
+    const QList<CheckCase> cases = {
+        {"only the region",
+         [](TF_RExpedicaoV2& w) {
+             w.cbRomaneio->setChecked(false);
+             w.cbRegiao->setChecked(true);
+         },
+         "É Necessário escolher uma das opções!!!", "cbRomaneio"},
+        {"production range reversed",
+         [d](TF_RExpedicaoV2& w) {
+             w.cbProducao->setChecked(true);
+             w.cxDateProducaoInicial->setDate(d);
+             w.cxDateProducaoFinal->setDate(d.addDays(-1));
+         },
+         "Data de Produção Inválida!!!", "cxDateProducaoInicial"},
+        {"packing range reversed, production off",
+         [d](TF_RExpedicaoV2& w) {
+             w.CbEtiqueta->setChecked(true);
+             w.cxDateEtiquetaInicial->setDate(d);
+             w.cxDateEtiquetaFinal->setDate(d.addDays(-1));
+         },
+         "Data de Produção Inválida!!!", "cxDateEtiquetaInicial"},
+        {"movement range reversed by a minute",
+         [d](TF_RExpedicaoV2& w) {
+             w.cbMovimento->setChecked(true);
+             w.cxDateMovimentoInicial->setDateTime(QDateTime(d, QTime(8, 1)));
+             w.cxDateMovimentoFinal->setDateTime(QDateTime(d, QTime(8, 0)));
+         },
+         "Data de Movimentação Inválida!!!", "cxDateMovimentoInicial"},
+        {"invoicing range reversed",
+         [d](TF_RExpedicaoV2& w) {
+             w.cbFaturamento->setChecked(true);
+             w.cxDateFaturamentoInicial->setDate(d);
+             w.cxDateFaturamentoFinal->setDate(d.addDays(-1));
+         },
+         "Data de Faturamento Inválida!!!", "cxDateFaturamentoInicial"},
+        {"only a production order 0",
+         [](TF_RExpedicaoV2& w) {
+             w.cbRomaneio->setChecked(false);
+             w.cbOp->setChecked(true);
+         },
+         "É Necessário escolher mais uma das opções ou informar um número de Ordem de "
+         "Produção!!!",
+         "cbOp"},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window_ = std::make_unique<TF_RExpedicaoV2>();
+        showActive(window_.get());
+        c.set(*window_);
+        window_->HabilitaFiltros();
+        messages_.clear();
+        view();
+        ASSERT_EQ(messageTexts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(messages_.boxes().first().buttons, ui::Ok);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.focus));
+        EXPECT_FALSE(window_->Q_Expedicao->isActive());
+    }
+    EXPECT_TRUE(handled_.isEmpty()) << handled_.join("; ").toStdString();
+}
+
+TEST_F(ShippingWindowTest, EqualDatesPassAndUnknownCodesEndInTheEmptyReportMessage) {
+    TF_RExpedicaoV2& w = *window_;
+    check(w.cbProducao, true);
+    typeCode(w.nEdit1, QStringLiteral("987654"));
+    EXPECT_EQ(w.Label1->text(), QString());
+    view();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Não há nada para Imprimir!!!")});
+    EXPECT_TRUE(w.Q_Expedicao->isActive());
+    EXPECT_TRUE(handled_.isEmpty()) << handled_.join("; ").toStdString();
+}
+
+TEST_F(ShippingWindowTest, ViewOpensThePreviewOfTheRowsAndReleasesIt) {
+    TF_RExpedicaoV2& w = *window_;
+    typeCode(w.nEdit1, QStringLiteral("100"));
+    EXPECT_EQ(w.Label1->text(), QStringLiteral("ABC1D23 - 14/03/2024"));
+    bool previewed = false;
+    onNextModal([&](QWidget* modal) {
+        previewed = qobject_cast<forms::TF_Preview*>(modal) != nullptr;
+        modal->close();
+    });
+    view();
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(messages_.boxes().isEmpty());
+    EXPECT_EQ(w.Q_Expedicao->recordCount(), 4);
+    EXPECT_TRUE(w.Q_ResumoAbate->isActive());
+    EXPECT_EQ(w.Q_Expedicao->displayFormat(QStringLiteral("PESO")), QStringLiteral("0.000"));
+    EXPECT_TRUE(w.findChildren<forms::TF_Preview*>().isEmpty());
+    EXPECT_TRUE(handled_.isEmpty()) << handled_.join("; ").toStdString();
+    w.close();
+    EXPECT_FALSE(w.Q_Expedicao->isActive());
+}
+
+TEST_F(ShippingWindowTest, BadLineListStopsBeforeAnyQuery) {
+    TF_RExpedicaoV2& w = *window_;
+    check(w.cbLinhas, true);
+    w.sEdit1->setText(QStringLiteral("3, x"));
+    view();
+    ASSERT_EQ(messages_.boxes().size(), 1);
+    EXPECT_TRUE(messageTexts().first().contains(QStringLiteral("\"x\"")));
+    EXPECT_EQ(QApplication::focusWidget(), w.sEdit1);
+    EXPECT_FALSE(w.Q_Expedicao->isActive());
+}
+
+TEST_F(ShippingWindowTest, SyntheticClearsTheBoxNumber) {
+    TF_RExpedicaoV2& w = *window_;
+    check(w.cbCaixa, true);
+    w.sEdit4->setText(QStringLiteral("2403120000003012"));
+    QTest::mouseClick(w.rbSintetico, Qt::LeftButton, {}, QPoint(6, w.rbSintetico->height() / 2));
+    EXPECT_FALSE(w.cbCaixa->isChecked());
+    EXPECT_TRUE(w.sEdit4->text().isEmpty());
+    EXPECT_FALSE(w.sEdit4->isEnabled());
+    EXPECT_TRUE(w.rdgQuebra->isVisible());
+    EXPECT_EQ(w.EdtNomeRelatorio->text(), QStringLiteral("Conferência de Expedição - Sintético"));
+    EXPECT_TRUE(w.TextoSQL.contains(QStringLiteral("/*DETALHES*/")));
+}
+
+TEST_F(ShippingWindowTest, ProductionOrderForcesTheAnalyticKind) {
+    TF_RExpedicaoV2& w = *window_;
+    QTest::mouseClick(w.rbSintetico, Qt::LeftButton, {}, QPoint(6, w.rbSintetico->height() / 2));
+    ASSERT_TRUE(w.rdgQuebra->isVisible());
+    check(w.cbOp, true);
+    EXPECT_TRUE(w.rbAnalitico->isChecked());
+    EXPECT_FALSE(w.rdgQuebra->isVisible());
+    EXPECT_EQ(w.EdtNomeRelatorio->text(), QStringLiteral("Conferência de Expedição - Analítico"));
+    EXPECT_FALSE(w.rgTipoImpressaoNovo->isEnabled());
+    check(w.cbOp, false);
+    EXPECT_TRUE(w.rgTipoImpressaoNovo->isEnabled());
+}
+
+TEST_F(ShippingWindowTest, CompanyParametersChooseRegionOrTeam) {
+    TF_RExpedicaoV2& w = *window_;
+    const struct {
+        double company;
+        const char* caption;
+    } cases[] = {{2, "Equipe"}, {3, "Região"}, {1, "Região"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.company);
+        const int index = w.DBLookupComboBox1->findData(c.company);
+        ASSERT_GE(index, 0);
+        w.DBLookupComboBox1->setCurrentIndex(index);
+        w.DBLookupComboBox1->showPopup();
+        w.DBLookupComboBox1->hidePopup();
+        EXPECT_EQ(w.cbRegiao->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(w.filterState().empresa, c.company);
+    }
+}
+
+TEST_F(ShippingWindowTest, F3SearchesTheLoadListsAndFillsTheChosenOne) {
+    TF_RExpedicaoV2& w = *window_;
+    ASSERT_TRUE(focusOn(w.nEdit1));
+    onNextModal([](QWidget* modal) {
+        auto* grid = modal->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        ASSERT_TRUE(grid);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    QTest::keyClick(w.nEdit1, Qt::Key_F3);
+    EXPECT_EQ(w.nEdit1->GetValue(), 100);
+    EXPECT_EQ(w.Label1->text(), QStringLiteral("ABC1D23 - 14/03/2024"));
+    EXPECT_TRUE(handled_.isEmpty()) << handled_.join("; ").toStdString();
+}
+
+TEST_F(ShippingWindowTest, CancelledSearchChangesNothing) {
+    TF_RExpedicaoV2& w = *window_;
+    typeCode(w.nEdit1, QStringLiteral("100"));
+    onNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    w.B_Romaneio->click();
+    EXPECT_EQ(w.nEdit1->GetValue(), 100);
+    EXPECT_EQ(w.Label1->text(), QStringLiteral("ABC1D23 - 14/03/2024"));
+}
+
+TEST_F(ShippingWindowTest, ProductLineDialogWritesCodesInDescriptionOrder) {
+    TF_RExpedicaoV2& w = *window_;
+    check(w.cbLinhas, true);
+    w.sEdit1->setText(QStringLiteral("7"));
+    // Lines 12 and 3, listed by description with 3 first.
+    onNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<shipping::TF_RExpedicaoLinhas*>(modal);
+        ASSERT_TRUE(dialog);
+        QTableView* grid = dialog->DBGrid1;
+        grid->selectRow(1);
+        grid->selectionModel()->select(grid->model()->index(0, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        dialog->SpeedButton2->click();
+    });
+    w.B_Linhas->click();
+    EXPECT_EQ(w.sEdit1->text(), QStringLiteral("3,12"));
+    EXPECT_EQ(w.F_RExpedicaoLinhas, nullptr);
+
+    onNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<shipping::TF_RExpedicaoLinhas*>(modal);
+        dialog->SpeedButton1->click();
+        dialog->SpeedButton2->click();
+    });
+    w.B_Linhas->click();
+    EXPECT_EQ(w.sEdit1->text(), QStringLiteral("3,12,7"));
+
+    onNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    w.B_Linhas->click();
+    EXPECT_EQ(w.sEdit1->text(), QStringLiteral("3,12,7"));
+    EXPECT_TRUE(handled_.isEmpty()) << handled_.join("; ").toStdString();
+}
+
+TEST_F(ShippingWindowTest, DatabaseErrorInAHandlerReachesTheHandlerAndTheWindowStays) {
+    TF_RExpedicaoV2& w = *window_;
+    // Open cursors would hold the file locked against the change.
+    w.Q_Empresa->close();
+    w.Q_Permissao->close();
+    rawExec(session_->path(), QStringLiteral("DROP TABLE \"NEXAR_VEN.PRODUTO\""));
+    check(w.cbProduto, true);
+    typeCode(w.nEdit3, QStringLiteral("205"));
+    ASSERT_EQ(handled_.size(), 1);
+    EXPECT_TRUE(handled_.first().contains(QStringLiteral("ORA-00942")))
+        << handled_.first().toStdString();
+    EXPECT_TRUE(w.isVisible());
+    // The window goes on working.
+    check(w.cbProduto, false);
+    EXPECT_FALSE(w.nEdit3->isEnabled());
+}
+
+} // namespace
+} // namespace nexar::test

@@ -48,7 +48,9 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent) {
 
 void TF_Global_Form5::buildToolBarStrip() {
     Panel_ToolBar = whitePanel(this, QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setFixedHeight(kToolBarHeight);
+    // At least the classic height, taller when the buttons' glyph and caption need it.
+    Panel_ToolBar->setMinimumHeight(kToolBarHeight);
+    Panel_ToolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     Panel_TopToolBar = whitePanel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
     Panel_TopToolBar->setFixedHeight(kTopStripHeight);
     ToolBar1 = whitePanel(Panel_ToolBar, QStringLiteral("ToolBar1"));

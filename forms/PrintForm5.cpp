@@ -2,6 +2,7 @@
 
 #include "forms/Preview.h"
 #include "forms/PrintForm5Texts.h"
+#include "forms/SpeedButton.h"
 #include "platform/core/Exception.h"
 #include "platform/report/Fonts.h"
 #include "platform/ui/EnterNavigation.h"
@@ -20,20 +21,13 @@ namespace nexar::forms {
 namespace {
 
 QToolButton* speedButton(QWidget* parent, const char* name, QStyle::StandardPixmap glyph) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(parent->style()->standardIcon(glyph));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setFixedSize(65, 26);
-    b->setFocusPolicy(Qt::NoFocus);
+    QToolButton* b = makeSpeedButton(parent, QLatin1String(name), QString(), QString(),
+                                     parent->style()->standardIcon(glyph));
+    b->setIconSize(QSize(16, 16));
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     font.setBold(true);
     b->setFont(font);
-    QPalette palette = b->palette();
-    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    b->setPalette(palette);
     return b;
 }
 

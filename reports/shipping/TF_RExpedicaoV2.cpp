@@ -251,9 +251,9 @@ void TF_RExpedicaoV2::buildControls() {
 void TF_RExpedicaoV2::buildLayout() {
     auto* body = named(new QWidget(this), "pnlFiltros");
     auto* grid = new QGridLayout(body);
-    grid->setContentsMargins(8, 6, 8, 4);
+    grid->setContentsMargins(8, 4, 8, 2);
     grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(3);
+    grid->setVerticalSpacing(1);
     grid->setColumnStretch(3, 1);
     int row = 0;
     grid->addWidget(Label4, row, 0);
@@ -292,8 +292,13 @@ void TF_RExpedicaoV2::buildLayout() {
             previous = edit;
         }
     }
-    nEdit6->setFixedWidth(80);
     sEdit2->setMaximumWidth(50);
+    for (QWidget* date : std::initializer_list<QWidget*>{
+             cxDateProducaoInicial, cxDateProducaoFinal, cxDateEtiquetaInicial, cxDateEtiquetaFinal,
+             cxDateFaturamentoInicial, cxDateFaturamentoFinal})
+        date->setMinimumWidth(100);
+    cxDateMovimentoInicial->setMinimumWidth(135);
+    cxDateMovimentoFinal->setMinimumWidth(135);
     sEdit1->setMinimumWidth(120);
     grid->addWidget(CheckBox1, row++, 0, 1, 4);
     grid->addWidget(cbCodRastreabilidade, row++, 0, 1, 4);
@@ -302,7 +307,7 @@ void TF_RExpedicaoV2::buildLayout() {
 
     auto twoColumns = [](QGroupBox* group, QRadioButton* a, QRadioButton* b) {
         auto* line = new QHBoxLayout(group);
-        line->setContentsMargins(8, 2, 8, 4);
+        line->setContentsMargins(8, 0, 8, 2);
         line->addWidget(a, 1);
         line->addWidget(b, 1);
     };
@@ -310,7 +315,6 @@ void TF_RExpedicaoV2::buildLayout() {
     twoColumns(rdgQuebra, rbQuebraLinha, rbQuebraPedido);
     grid->addWidget(rgTipoImpressaoNovo, row++, 0, 1, 4);
     grid->addWidget(rdgQuebra, row++, 0, 1, 4);
-    grid->setRowStretch(row, 1);
     setTabOrder(cbCodRastreabilidade, rbAnalitico);
     setTabOrder(rbAnalitico, rbQuebraLinha);
     setTabOrder(rbQuebraLinha, EdtNomeRelatorio);
@@ -320,13 +324,16 @@ void TF_RExpedicaoV2::buildLayout() {
     bottom->setSpacing(2);
     bottom->addWidget(lblNomeRelatorio);
     bottom->addWidget(EdtNomeRelatorio);
+    // The name sits at the top, so a taller panel takes the place of the hidden break option.
+    bottom->addStretch();
     pnlBottom->setFixedHeight(50);
 
     auto* outer = static_cast<QVBoxLayout*>(layout());
     // The print form leaves a stretch under its tool bar for the window's body.
     delete outer->takeAt(outer->count() - 1);
-    outer->addWidget(body, 1);
+    outer->addWidget(body);
     outer->addWidget(pnlBottom);
+    outer->addStretch(1);
 }
 
 void TF_RExpedicaoV2::buildTexts() {

@@ -162,8 +162,14 @@ void checkComponents(QWidget& window, const std::vector<Component>& components) 
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text(), QString::fromUtf8(c.caption));
         EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.hint));
-        EXPECT_EQ(button->size(), QSize(65, 26));
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        if (!c.visible)
+            continue;
+        // Never below the classic size, and never smaller than its glyph and caption need.
+        EXPECT_GE(button->width(), 65);
+        EXPECT_GE(button->height(), 26);
+        EXPECT_GE(button->width(), button->sizeHint().width());
+        EXPECT_GE(button->height(), button->sizeHint().height());
     }
 }
 
@@ -179,7 +185,7 @@ TEST(BaseFormComponents, SingleForm) {
     checkComponents(window, kStrip);
     checkComponents(window, {{"B_Sair", "&Sair", "Fechar a tela", true}});
     EXPECT_EQ(window.windowTitle(), QStringLiteral("<Inserir um Título>"));
-    EXPECT_EQ(window.Panel_ToolBar->height(), 37);
+    EXPECT_GE(window.Panel_ToolBar->height(), 37);
     EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
 }

@@ -6,6 +6,7 @@
 #include "lookup/PesquisaGlobal5.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/RecordingMessageService.h"
 #include "reports/shipping/TF_RExpedicaoLinhas.h"
 #include "reports/shipping/TF_RExpedicaoV2.h"
@@ -129,6 +130,25 @@ struct CheckCase {
     const char* message;
     const char* focus;
 };
+
+// Every caption fits its control at the window's size, in each language of the tool bar.
+TEST_F(ShippingWindowTest, CaptionsFitAtTheDesignedSize) {
+    for (auto language : {ui::Language::Portuguese, ui::Language::Spanish, ui::Language::English}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        ui::LanguageDispatcher::main().setLanguage(language);
+        QApplication::processEvents();
+        EXPECT_EQ(window_->size(), QSize(502, 620));
+        for (QAbstractButton* b : window_->findChildren<QAbstractButton*>()) {
+            if (!b->isVisibleTo(window_.get()) || b->text().isEmpty())
+                continue;
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+            EXPECT_GE(b->height(), b->sizeHint().height()) << b->objectName().toStdString();
+        }
+        for (QDateTimeEdit* d : window_->findChildren<QDateTimeEdit*>())
+            EXPECT_GE(d->width(), d->sizeHint().width()) << d->objectName().toStdString();
+    }
+    ui::LanguageDispatcher::main().setLanguage(ui::Language::Portuguese);
+}
 
 TEST_F(ShippingWindowTest, ChecksStopTheRunWithTheirMessageAndFocus) {
     const QDate d = QDate(2024, 3, 10);

@@ -186,6 +186,20 @@ const Record& Generator::currentRecord() const {
     return state_->previous ? *state_->previous : empty;
 }
 
+// The page header sees the record that prints first on its page, as data fields in a page
+// header show the current record of the dataset.
+Record Generator::pageHeadRecord() const {
+    if (state_->pendingStep && state_->pendingStep->record &&
+        !state_->pendingStep->record->isEmpty())
+        return *state_->pendingStep->record;
+    for (const Step& step : state_->queue)
+        if (step.record && !step.record->isEmpty())
+            return *step.record;
+    if (sources_.main && !sources_.main->eof())
+        return Record::capture(*sources_.main);
+    return currentRecord();
+}
+
 void Generator::queueRecord() {
     Dataset& data = *sources_.main;
     auto current = std::make_shared<Record>(Record::capture(data));
@@ -323,7 +337,7 @@ std::optional<Page> Generator::nextPage() {
         y += block.height;
     };
 
-    place(renderPageBand(report_.pageHeader.get(), currentRecord(), page.number));
+    place(renderPageBand(report_.pageHeader.get(), pageHeadRecord(), page.number));
     // Groups that go on from the last page show their headers again.
     for (int g = 0; g < state_->openGroups; ++g) {
         Group& group = report_.groups[g];

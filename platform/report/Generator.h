@@ -49,6 +49,7 @@ private:
     Block renderPageBand(Band* band, const Record& record, int pageNumber);
     RenderContext context(const Record& record, int pageNumber) const;
     const Record& currentRecord() const;
+    Record pageHeadRecord() const;
 
     Report& report_;
     DataSources sources_;

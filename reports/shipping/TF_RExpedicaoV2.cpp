@@ -14,9 +14,11 @@
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/MessageService.h"
 #include "reports/shipping/DescriptionLookups.h"
+#include "reports/shipping/FilterChecks.h"
 #include "reports/shipping/LineList.h"
-#include "reports/shipping/PlainListing.h"
 #include "reports/shipping/ReportStatement.h"
+#include "reports/shipping/ShippingLayouts.h"
+#include "reports/shipping/ShippingRun.h"
 #include "reports/shipping/StatementTexts.h"
 #include "reports/shipping/TF_RExpedicaoLinhas.h"
 
@@ -169,6 +171,7 @@ TF_RExpedicaoV2::TF_RExpedicaoV2(QWidget* owner) : TCF_RExpedicao(owner) {
     Q_Permissao->setSql(statementLines(QStringLiteral("statements/Q_Permissao.sql")));
     Q_Expedicao = std::make_unique<db::Query>(kDatabase);
     Q_ResumoAbate = std::make_unique<db::Query>(kDatabase);
+    layouts_ = std::make_unique<ShippingLayouts>();
     resize(502, 620);
 }
 
@@ -580,6 +583,7 @@ void TF_RExpedicaoV2::rgTipoImpressaoNovoClick() {
         s.kind = ReportKind::Sintetico;
         s.codRastreabilidade = cbCodRastreabilidade->isChecked();
         TextoSQL = statementText(QStringLiteral("templates/%1.sql").arg(templateName(s)));
+        Report = &layouts_->ppSintetico();
     }
     HabilitaFiltros();
 }
@@ -678,34 +682,13 @@ void TF_RExpedicaoV2::setFocusTo(QWidget* control) {
 }
 
 bool TF_RExpedicaoV2::checkFilters() {
-    const auto fail = [this](const QString& message, QWidget* focus) {
-        ui::showMessage(this, QString(), message);
-        setFocusTo(focus);
-        return false;
-    };
-    const QCheckBox* enough[] = {cbRomaneio, cbPedido,   cbCliente,      cbProduto, cbCaixa,
-                                 cbOp,       cbProducao, cbMovimento,    cbLinhas,  cbFaturamento,
-                                 CbEtiqueta, cbAgente,   cbUnidadeFabril};
-    int checked = 0;
-    for (const QCheckBox* box : enough)
-        checked += box->isChecked() ? 1 : 0;
-    if (checked == 0)
-        return fail(QStringLiteral("É Necessário escolher uma das opções!!!"), cbRomaneio);
-    if (cbProducao->isChecked() && cxDateProducaoInicial->date() > cxDateProducaoFinal->date())
-        return fail(QStringLiteral("Data de Produção Inválida!!!"), cxDateProducaoInicial);
-    if (CbEtiqueta->isChecked() && cxDateEtiquetaInicial->date() > cxDateEtiquetaFinal->date())
-        return fail(QStringLiteral("Data de Produção Inválida!!!"), cxDateEtiquetaInicial);
-    if (cbMovimento->isChecked() &&
-        cxDateMovimentoInicial->dateTime() > cxDateMovimentoFinal->dateTime())
-        return fail(QStringLiteral("Data de Movimentação Inválida!!!"), cxDateMovimentoInicial);
-    if (cbFaturamento->isChecked() &&
-        cxDateFaturamentoInicial->date() > cxDateFaturamentoFinal->date())
-        return fail(QStringLiteral("Data de Faturamento Inválida!!!"), cxDateFaturamentoInicial);
-    if (checked == 1 && cbOp->isChecked() && codeText(nEdit7->GetValue()) == QLatin1String("0"))
-        return fail(QStringLiteral("É Necessário escolher mais uma das opções ou informar um "
-                                   "número de Ordem de Produção!!!"),
-                    cbOp);
-    return true;
+    const std::optional<FilterProblem> problem = shipping::checkFilters(filterState());
+    if (!problem)
+        return true;
+    ui::showMessage(this, QString(), problem->message);
+    if (auto* control = findChild<QWidget*>(problem->control))
+        setFocusTo(control);
+    return false;
 }
 
 void TF_RExpedicaoV2::B_ImprimeClick(QObject* sender) {
@@ -715,26 +698,24 @@ void TF_RExpedicaoV2::B_ImprimeClick(QObject* sender) {
 
 void TF_RExpedicaoV2::runReport(QObject* sender) {
     rgTipoImpressaoNovoClick();
-    const FilterState state = filterState();
+    FilterState state = filterState();
+    bool rows = false;
     try {
-        buildReportStatement(state, *Q_Expedicao);
+        rows = openShippingRun(state, *layouts_, *Q_Expedicao, *Q_ResumoAbate);
     } catch (const ELineListError& e) {
         ui::showMessage(this, QString(), QString::fromUtf8(e.what()));
         setFocusTo(sEdit1);
         return;
     }
-    Q_Expedicao->open();
-    Q_ExpedicaoAfterOpen();
-    if (Q_Expedicao->isEmpty()) {
+    if (!rows) {
         ui::showMessage(this, QString(), QStringLiteral("Não há nada para Imprimir!!!"));
         return;
     }
-    AbreResumoAbate();
     showReport(sender);
 }
 
 void TF_RExpedicaoV2::Q_ExpedicaoAfterOpen() {
-    Q_Expedicao->setDisplayFormat(QStringLiteral("PESO"), QStringLiteral("0.000"));
+    afterOpenExpedicao(*Q_Expedicao);
 }
 
 void TF_RExpedicaoV2::AbreResumoAbate() {
@@ -743,11 +724,11 @@ void TF_RExpedicaoV2::AbreResumoAbate() {
 }
 
 void TF_RExpedicaoV2::showReport(QObject* sender) {
-    listing_ = plainListing(EdtNomeRelatorio->text(), Q_Expedicao->fieldNames());
-    Report = listing_.get();
     report::QueryDataset rows(*Q_Expedicao);
+    report::QueryDataset resumo(*Q_ResumoAbate);
     report::DataSources sources;
     sources.main = &rows;
+    sources.named.insert(QStringLiteral("resumo"), &resumo);
     if (sender == B_Imprime) {
         report::Generator generator(*Report, sources, datetime::now());
         report::printWithDialog(generator, this);

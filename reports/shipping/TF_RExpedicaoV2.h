@@ -31,6 +31,7 @@ class Report;
 
 namespace nexar::shipping {
 
+class ShippingLayouts;
 class TF_RExpedicaoLinhas;
 
 // The company list: a drop-down whose closing, chosen or not, is an event of its own.
@@ -141,6 +142,7 @@ public:
 
     // Everything a run reads, taken from the controls.
     FilterState filterState() const;
+    ShippingLayouts& layouts() { return *layouts_; }
     // The kind, 0 analytic or 1 synthetic.
     int tipoImpressao() const;
     void setTipoImpressao(int kind);
@@ -196,7 +198,7 @@ private:
     const std::vector<CodeRow>& codeRows() const;
 
     std::vector<CodeRow> codeRows_;
-    std::unique_ptr<report::Report> listing_;
+    std::unique_ptr<ShippingLayouts> layouts_;
 };
 
 // The window made by the latest Ex_F_RExpedicaoV2 call; nothing clears it after a modal call.

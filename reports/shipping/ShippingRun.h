@@ -1,0 +1,23 @@
+#pragma once
+
+#include "reports/shipping/FilterState.h"
+
+namespace nexar::db {
+class Query;
+}
+
+namespace nexar::shipping {
+
+class ShippingLayouts;
+
+// One run's statements, as the window and the headless runner both make them: the kind choice,
+// the report statement built and opened after the layouts are adjusted to the filters, and the
+// slaughter summary when the report has rows. Answers false when it has none (the summary then
+// keeps its previous state). Raises ELineListError before any query for a bad line list.
+bool openShippingRun(FilterState& state, ShippingLayouts& layouts, db::Query& expedicao,
+                     db::Query& resumo);
+
+// What follows the opening of the report query: weights shown with three decimals.
+void afterOpenExpedicao(db::Query& expedicao);
+
+} // namespace nexar::shipping

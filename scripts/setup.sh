@@ -13,7 +13,7 @@ PACKAGES=(
     libxlsxwriter-dev
     libgtest-dev libgmock-dev
     fonts-liberation fontconfig
-    xvfb xauth
+    xvfb xauth poppler-utils
     ccache
 )
 

@@ -172,6 +172,10 @@ QString floatToStr(double value) {
         return QStringLiteral("NAN");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    // Whole numbers a double holds exactly print in full: box numbers have 16 digits.
+    constexpr double kExactIntegers = 9007199254740992.0; // 2^53
+    if (value == std::trunc(value) && std::fabs(value) < kExactIntegers)
+        return QString::number(static_cast<qint64>(value));
     QString text = QString::number(value, 'g', 15);
     if (const qsizetype e = text.indexOf(QLatin1Char('e')); e >= 0) {
         QString mantissa = text.left(e);

@@ -54,7 +54,9 @@ bool isStretcher(const Element& e) {
 
 TextRun textRun(const Element& e, const QString& text, double x, double y, double width,
                 double height) {
-    return TextRun{QRectF(x, y, width, height), text, e.font, e.align, e.color};
+    const bool fixedBox = e.kind == ElementKind::Field || e.kind == ElementKind::Sum ||
+                          (e.kind == ElementKind::Label && !e.autoSize);
+    return TextRun{QRectF(x, y, width, height), text, e.font, e.align, e.color, fixedBox};
 }
 
 Rendered renderText(const Element& e, const RenderContext& ctx, double dy) {

@@ -18,6 +18,8 @@ struct TextRun {
     FontStyle font;
     Align align = Align::Left;
     QColor color = Qt::black;
+    // Data shown in a box of fixed width is cut at its sides, as a printed form cuts it.
+    bool clipSides = false;
 };
 
 struct LineItem {

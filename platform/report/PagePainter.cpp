@@ -38,10 +38,19 @@ void paintPage(QPainter& painter, const Page& page, double pixelsPerMm, QPointF 
             font.setPointSizeF(t->font.pointSize * kMmPerPoint * pixelsPerMm * 72.0 / deviceDpi);
             painter.setFont(font);
             painter.setPen(t->color);
-            painter.drawText(rect(t->rect),
-                             alignFlags(t->align) | Qt::AlignTop | Qt::TextDontClip |
-                                 Qt::TextSingleLine,
-                             t->text);
+            const QRectF box = rect(t->rect);
+            if (t->clipSides) {
+                painter.save();
+                // Only the sides: a line's height never cuts its glyphs.
+                painter.setClipRect(
+                    QRectF(box.left(), box.top() - box.height(), box.width(), box.height() * 3),
+                    Qt::IntersectClip);
+            }
+            painter.drawText(
+                box, alignFlags(t->align) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
+                t->text);
+            if (t->clipSides)
+                painter.restore();
         } else if (const auto* l = std::get_if<LineItem>(&item)) {
             QPen pen(l->color, std::max(1.0, l->weightPt * kMmPerPoint * pixelsPerMm));
             pen.setCapStyle(Qt::FlatCap);

@@ -13,6 +13,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/MessageService.h"
+#include "reports/shipping/CompanyMode.h"
 #include "reports/shipping/DescriptionLookups.h"
 #include "reports/shipping/FilterChecks.h"
 #include "reports/shipping/LineList.h"
@@ -501,11 +502,7 @@ void TF_RExpedicaoV2::FormShow() {
 }
 
 void TF_RExpedicaoV2::CarregaFiltroDigitacao(double empresa) {
-    db::Query q(kDatabase);
-    q.setSql(statementLines(QStringLiteral("statements/CarregaFiltroDigitacao.sql")));
-    q.paramByName(QStringLiteral("codigo_empresa")).setFloat(empresa);
-    q.open();
-    Filtro_Digitacao_Pedido = q.isEmpty() ? QStringLiteral("R") : q.field(0).asString();
+    Filtro_Digitacao_Pedido = loadFiltroDigitacaoPedido(empresa);
     cbRegiao->setText(Filtro_Digitacao_Pedido == QLatin1String("R") ? QStringLiteral("Região")
                                                                     : QStringLiteral("Equipe"));
 }

@@ -64,7 +64,7 @@ TEST_F(PreviewTest, FirstPageShowsWhileTheRestIsStillBeingMade) {
     EXPECT_EQ(preview->ppViewer1->zoomMode(), Viewer::ZoomMode::PageWidth);
     // the status line follows the run's progress while pages are still being made
     QString status;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             status = preview->L_Status->text();
             return status.contains(QStringLiteral("registros")) || !preview->ppViewer1->busy();

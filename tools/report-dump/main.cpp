@@ -1,7 +1,9 @@
 // Prints a layout's pages as text, over rows read from a CSV file (first line: column names,
 // fields separated by ';'). Numbers are read with a '.' decimal point.
 //   nexar-report-dump layout.json rows.csv [lots=lots.csv ...]
+#include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
+#include "platform/core/Format.h"
 #include "platform/report/Generator.h"
 #include "platform/report/LayoutReader.h"
 #include "platform/report/MemoryDataset.h"
@@ -55,9 +57,24 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    // The print date and time of the run: now, unless given.
+    double printDateTime = datetime::now();
+    const QString dateOption = QStringLiteral("--print-date=");
+    for (qsizetype i = args.size() - 1; i > 0; --i) {
+        if (!args[i].startsWith(dateOption))
+            continue;
+        try {
+            printDateTime = format::strToDateTime(args[i].mid(dateOption.size()));
+        } catch (const Exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 2;
+        }
+        args.removeAt(i);
+    }
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: nexar-report-dump layout.json rows.csv [name=sub.csv ...]\n");
+        std::fprintf(stderr, "usage: nexar-report-dump layout.json rows.csv [name=sub.csv ...] "
+                             "[--print-date=\"dd/mm/yyyy hh:nn\"]\n");
         return 2;
     }
     try {
@@ -72,7 +89,7 @@ int main(int argc, char** argv) {
             auto& data = named[arg.left(eq)] = readCsv(arg.mid(eq + 1));
             sources.named.insert(arg.left(eq), data.get());
         }
-        Generator generator(*layout, sources, 0);
+        Generator generator(*layout, sources, printDateTime);
         QTextStream(stdout) << dumpReport(generator);
         return 0;
     } catch (const Exception& e) {

@@ -58,6 +58,9 @@ TEST(Format, FloatToStrIsShortestAndLocaleAware) {
     EXPECT_EQ(format::floatToStr(1234.56), "1234,56");
     EXPECT_EQ(format::floatToStr(0.1 + 0.2), "0,3");
     EXPECT_EQ(format::floatToStr(1e20), "1E20");
+    // Box numbers: whole numbers held exactly print in full.
+    EXPECT_EQ(format::floatToStr(2312270000016012.0), "2312270000016012");
+    EXPECT_EQ(format::floatToStr(-9007199254740991.0), "-9007199254740991");
 }
 
 TEST(Format, StrToFloatUsesTheDecimalSeparatorOnly) {

@@ -1,0 +1,167 @@
+#include "tools/nexar-report/Options.h"
+
+#include "platform/core/Exception.h"
+#include "platform/core/Format.h"
+
+#include <QCommandLineParser>
+#include <cmath>
+
+namespace nexar::reportcli {
+
+namespace {
+
+struct CodeOption {
+    const char* name;
+    const char* help;
+    shipping::CodeFilter shipping::FilterState::*filter;
+};
+
+const CodeOption kCodes[] = {
+    {"regiao", "sales region (region mode) or sales team (team mode)",
+     &shipping::FilterState::regiao},
+    {"romaneio", "load list number", &shipping::FilterState::romaneio},
+    {"pedido", "order number", &shipping::FilterState::pedido},
+    {"agente", "sales agent code", &shipping::FilterState::agente},
+    {"cliente", "customer code", &shipping::FilterState::cliente},
+    {"produto", "product code", &shipping::FilterState::produto},
+    {"op", "production order (production table) number", &shipping::FilterState::ordemProducao},
+};
+
+struct TextOption {
+    const char* name;
+    const char* help;
+    shipping::TextFilter shipping::FilterState::*filter;
+};
+
+const TextOption kTexts[] = {
+    {"linhas", "product lines, comma-separated codes (\"3,12\")", &shipping::FilterState::linhas},
+    {"caixa", "box number (analytic kind only)", &shipping::FilterState::caixa},
+    {"unidade", "plant code: the last three characters of the box number",
+     &shipping::FilterState::unidadeFabril},
+};
+
+struct PeriodOption {
+    const char* name;
+    const char* help;
+    shipping::DateRange shipping::FilterState::*range;
+    bool withTime;
+};
+
+const PeriodOption kPeriods[] = {
+    {"producao", "production period", &shipping::FilterState::producao, false},
+    {"embalagem", "packing-label period", &shipping::FilterState::embalagem, false},
+    {"movimento", "movement period, dates with time", &shipping::FilterState::movimento, true},
+    {"faturamento", "invoicing period", &shipping::FilterState::faturamento, false},
+};
+
+double wholeNumber(const QString& option, const QString& text) {
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("--%1: \"%2\" is not a whole number").arg(option, text));
+    return static_cast<double>(value);
+}
+
+double moment(const QString& option, const QString& text, bool withTime) {
+    try {
+        const double days = format::strToDateTime(text.trimmed());
+        return withTime ? days : std::floor(days);
+    } catch (const Exception&) {
+        throw EConvertError(QStringLiteral("--%1: \"%2\" is not a date (dd/mm/yyyy%3)")
+                                .arg(option, text, withTime ? " hh:mm" : ""));
+    }
+}
+
+shipping::DateRange period(const PeriodOption& p, const QString& text) {
+    const QString option = QLatin1String(p.name);
+    const qsizetype dots = text.indexOf(QStringLiteral(".."));
+    if (dots < 0)
+        throw EConvertError(
+            QStringLiteral("--%1: expected FROM..TO, got \"%2\"").arg(option, text));
+    return {true, moment(option, text.left(dots), p.withTime),
+            moment(option, text.mid(dots + 2), p.withTime)};
+}
+
+} // namespace
+
+void addOptions(QCommandLineParser& parser) {
+    parser.addOptions({
+        {"db", "Embedded ERP database file.", "FILE"},
+        {"user", "The session's database user (default GERENTE).", "NAME"},
+        {"company", "Company (plant) code (default 1).", "N"},
+        {"language", "Host language: 1 Portuguese, 2 Spanish, 3 English.", "N"},
+        {"kind", "analitico (default) or sintetico.", "KIND"},
+        {"break", "Synthetic break: linha (default) or pedido.", "BREAK"},
+        {"observacao", "Print the orders' observations."},
+        {"rastreabilidade", "Print the traceability code instead of the expiry date."},
+        {"nome", "Report name printed as its title (default after the kind).", "TEXT"},
+        {"pdf", "Write the report to a PDF file.", "FILE"},
+        {"dump", "Print the report's pages as text (the default output)."},
+        {"printer", "Print on the named printer.", "NAME"},
+        {{"q", "quiet"}, "No progress line."},
+    });
+    for (const CodeOption& o : kCodes)
+        parser.addOption({QLatin1String(o.name), QLatin1String(o.help), QStringLiteral("N")});
+    for (const TextOption& o : kTexts)
+        parser.addOption({QLatin1String(o.name), QLatin1String(o.help), QStringLiteral("TEXT")});
+    for (const PeriodOption& o : kPeriods)
+        parser.addOption(
+            {QLatin1String(o.name), QLatin1String(o.help), QStringLiteral("FROM..TO")});
+}
+
+RunOptions readOptions(const QCommandLineParser& parser) {
+    RunOptions o;
+    o.database = parser.value("db");
+    if (o.database.isEmpty())
+        throw EConvertError(QStringLiteral("--db: the ERP database file is required"));
+    if (parser.isSet("user"))
+        o.user = parser.value("user").toUpper();
+    if (parser.isSet("language"))
+        o.language = static_cast<int>(wholeNumber("language", parser.value("language")));
+    shipping::FilterState& s = o.state;
+    s.empresa = parser.isSet("company") ? wholeNumber("company", parser.value("company")) : 1;
+    const QString kind = parser.value("kind").toLower();
+    if (kind == QLatin1String("sintetico"))
+        s.kind = shipping::ReportKind::Sintetico;
+    else if (!kind.isEmpty() && kind != QLatin1String("analitico"))
+        throw EConvertError(QStringLiteral("--kind: analitico or sintetico, got \"%1\"").arg(kind));
+    const QString quebra = parser.value("break").toLower();
+    if (quebra == QLatin1String("pedido"))
+        s.quebra = shipping::Quebra::Pedido;
+    else if (!quebra.isEmpty() && quebra != QLatin1String("linha"))
+        throw EConvertError(QStringLiteral("--break: linha or pedido, got \"%1\"").arg(quebra));
+    for (const CodeOption& c : kCodes)
+        if (parser.isSet(QLatin1String(c.name)))
+            s.*c.filter = {true, wholeNumber(QLatin1String(c.name), parser.value(c.name)), {}};
+    for (const TextOption& t : kTexts)
+        if (parser.isSet(QLatin1String(t.name)))
+            s.*t.filter = {true, parser.value(t.name)};
+    for (const PeriodOption& p : kPeriods)
+        if (parser.isSet(QLatin1String(p.name)))
+            s.*p.range = period(p, parser.value(p.name));
+    s.imprimirObservacao = parser.isSet("observacao");
+    s.codRastreabilidade = parser.isSet("rastreabilidade");
+    o.nameGiven = parser.isSet("nome");
+    s.nomeRelatorio = o.nameGiven ? parser.value("nome") : shipping::defaultReportName(s.kind);
+    // A production order makes the report analytic, as in the window.
+    if (s.ordemProducao.on && s.kind == shipping::ReportKind::Sintetico)
+        throw EConvertError(QStringLiteral("--op: a production-order report is always analytic"));
+    if (s.caixa.on && s.kind == shipping::ReportKind::Sintetico)
+        throw EConvertError(
+            QStringLiteral("--caixa: the box number is for the analytic kind only"));
+    const int outputs = (parser.isSet("pdf") ? 1 : 0) + (parser.isSet("printer") ? 1 : 0) +
+                        (parser.isSet("dump") ? 1 : 0);
+    if (outputs > 1)
+        throw EConvertError(QStringLiteral("choose one of --pdf, --printer and --dump"));
+    if (parser.isSet("pdf")) {
+        o.output = Output::Pdf;
+        o.target = parser.value("pdf");
+    } else if (parser.isSet("printer")) {
+        o.output = Output::Printer;
+        o.target = parser.value("printer");
+    }
+    o.quiet = parser.isSet("quiet");
+    return o;
+}
+
+} // namespace nexar::reportcli

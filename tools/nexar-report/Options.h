@@ -1,0 +1,31 @@
+#pragma once
+
+#include "reports/shipping/FilterState.h"
+
+#include <QStringList>
+
+class QCommandLineParser;
+
+namespace nexar::reportcli {
+
+enum class Output { Pdf, Dump, Printer };
+
+// What a command line asks of one shipping report run.
+struct RunOptions {
+    QString database;
+    QString user = QStringLiteral("GERENTE");
+    int language = 1;
+    shipping::FilterState state;
+    bool nameGiven = false;
+    Output output = Output::Dump;
+    QString target; // PDF path or printer name
+    bool quiet = false;
+};
+
+// Declares every option: one per filter of the window, plus session and output.
+void addOptions(QCommandLineParser& parser);
+// Reads the options; raises nexar::EConvertError naming a bad value. Codes are whole numbers;
+// periods are "FROM..TO" in dd/mm/yyyy (with hh:mm for the movement period).
+RunOptions readOptions(const QCommandLineParser& parser);
+
+} // namespace nexar::reportcli

@@ -1,0 +1,195 @@
+// nexar-report: the shipping conference report without a window, on the same pipeline as the
+// report window (filter state, statements, layouts, print events), to a PDF, a printer or text.
+#include "datamodule/SessionUtils.h"
+#include "include/nexar_module.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Exception.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/report/Devices.h"
+#include "platform/report/Generator.h"
+#include "platform/report/QueryDataset.h"
+#include "platform/report/TextDump.h"
+#include "reports/shipping/CompanyMode.h"
+#include "reports/shipping/DescriptionLookups.h"
+#include "reports/shipping/FilterChecks.h"
+#include "reports/shipping/LineList.h"
+#include "reports/shipping/ShippingLayouts.h"
+#include "reports/shipping/ShippingRun.h"
+#include "sampledb/HostSession.h"
+#include "tools/nexar-report/Options.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTextStream>
+#include <cstdio>
+#include <sqlite3.h>
+
+using namespace nexar;
+
+namespace {
+
+// Exit statuses a script can tell apart.
+enum Status { Done = 0, Failed = 1, Usage = 2, Refused = 3, NothingToPrint = 4 };
+
+void say(std::FILE* to, const QString& text) {
+    std::fputs(text.toUtf8().constData(), to);
+    std::fputc('\n', to);
+    std::fflush(to);
+}
+
+// The descriptions the window shows beside each code, looked up the same way.
+void describeCodes(shipping::FilterState& s) {
+    using shipping::CodeField;
+    const std::pair<CodeField, shipping::CodeFilter*> codes[] = {
+        {CodeField::Regiao, &s.regiao},
+        {CodeField::Romaneio, &s.romaneio},
+        {CodeField::Pedido, &s.pedido},
+        {CodeField::Agente, &s.agente},
+        {CodeField::Cliente, &s.cliente},
+        {CodeField::Produto, &s.produto},
+        {CodeField::OrdemProducao, &s.ordemProducao}};
+    for (const auto& [field, filter] : codes)
+        if (filter->on)
+            filter->description = shipping::describeCode(field, s, filter->code);
+}
+
+// A progress line for long runs, at most twice a second.
+report::ProgressCallback progressLine(bool quiet, QElapsedTimer& clock, bool& shown) {
+    return [quiet, &clock, &shown](const report::Generator& g) {
+        if (quiet || clock.elapsed() < 500)
+            return true;
+        clock.restart();
+        shown = true;
+        std::fprintf(stderr, "\rnexar-report: page %d, %d rows read", g.pagesDone(),
+                     g.recordsRead());
+        std::fflush(stderr);
+        return true;
+    };
+}
+
+int render(const reportcli::RunOptions& o, report::Generator& generator) {
+    QElapsedTimer clock;
+    clock.start();
+    bool shown = false;
+    const report::ProgressCallback progress = progressLine(o.quiet, clock, shown);
+    switch (o.output) {
+    case reportcli::Output::Dump:
+        QTextStream(stdout) << report::dumpReport(generator);
+        break;
+    case reportcli::Output::Pdf:
+        report::printToPdf(generator, o.target, progress);
+        break;
+    case reportcli::Output::Printer: {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(o.target);
+        if (!printer.isValid())
+            throw Exception(QStringLiteral("No printer named \"%1\".").arg(o.target));
+        report::printToPrinter(generator, printer, progress);
+        break;
+    }
+    }
+    if (shown)
+        std::fputc('\n', stderr);
+    if (o.output == reportcli::Output::Pdf)
+        say(stdout, QStringLiteral("%1: %2 pages")
+                        .arg(QFileInfo(o.target).absoluteFilePath())
+                        .arg(generator.pagesDone()));
+    return Done;
+}
+
+int run(reportcli::RunOptions& o) {
+    if (!QFileInfo(o.database).isFile())
+        throw Exception(QStringLiteral("The ERP database \"%1\" does not exist.").arg(o.database));
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(o.database.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_close_v2(handle);
+        throw Exception(QStringLiteral("Cannot open \"%1\": %2").arg(o.database, why));
+    }
+    const struct Close {
+        sqlite3* h;
+        ~Close() { sqlite3_close_v2(h); }
+    } close{handle};
+    // Logged in as the ERP logs its users in, so the same visibility rules apply.
+    sampledb::prepareHostSession(
+        handle, {o.user, static_cast<int>(o.state.empresa), o.language, o.database});
+    const NexarDbConnection host{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, handle};
+    db::Database database(QStringLiteral("Data_Base"));
+    database.attach(&host);
+    // The host's parameter rows are the module's to take, as at DBSync.
+    datamodule::SincronizaParametros();
+
+    shipping::FilterState& s = o.state;
+    if (const auto problem = shipping::checkFilters(s)) {
+        say(stderr, problem->message);
+        return Refused;
+    }
+    s.filtroDigitacaoPedido = shipping::loadFiltroDigitacaoPedido(s.empresa);
+    s.empresaRazaoSocial = shipping::companyListText(s.empresa);
+    describeCodes(s);
+
+    shipping::ShippingLayouts layouts;
+    db::Query expedicao(QStringLiteral("Data_Base"));
+    db::Query resumo(QStringLiteral("Data_Base"));
+    try {
+        if (!shipping::openShippingRun(s, layouts, expedicao, resumo)) {
+            say(stderr, QStringLiteral("Não há nada para Imprimir!!!"));
+            return NothingToPrint;
+        }
+    } catch (const shipping::ELineListError& e) {
+        say(stderr, e.message());
+        return Refused;
+    }
+    report::QueryDataset rows(expedicao);
+    report::QueryDataset summary(resumo);
+    report::DataSources sources;
+    sources.main = &rows;
+    sources.named.insert(QStringLiteral("resumo"), &summary);
+    report::Generator generator(layouts.forKind(s.kind), sources, datetime::now());
+    return render(o, generator);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Reports need no display; a printer needs none either.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "The shipping conference report of an embedded ERP database, without a window.\n"
+        "Exit status: 0 done, 1 failure, 2 bad option, 3 filters refused, 4 nothing to print."));
+    parser.addHelpOption();
+    reportcli::addOptions(parser);
+    if (!parser.parse(app.arguments())) {
+        say(stderr, QStringLiteral("nexar-report: ") + parser.errorText());
+        return Usage;
+    }
+    if (parser.isSet("help")) {
+        say(stdout, parser.helpText());
+        return Done;
+    }
+    reportcli::RunOptions options;
+    try {
+        options = reportcli::readOptions(parser);
+    } catch (const Exception& e) {
+        say(stderr, QStringLiteral("nexar-report: ") + e.message());
+        return Usage;
+    }
+    try {
+        return run(options);
+    } catch (const Exception& e) {
+        say(stderr, QStringLiteral("nexar-report: ") + e.message());
+        return Failed;
+    } catch (const std::exception& e) {
+        say(stderr, QStringLiteral("nexar-report: ") + QString::fromUtf8(e.what()));
+        return Failed;
+    }
+}

@@ -25,6 +25,8 @@ Size sizeOf(Scale scale) {
     switch (scale) {
     case Scale::Bench:
         return {150, 120000, 800, 24, 30};
+    case Scale::Medium:
+        return {75, 10000, 300, 14, 12};
     case Scale::Small:
         return {45, 3000, 120, 10, 8};
     case Scale::Tiny:

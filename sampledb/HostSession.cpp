@@ -1,10 +1,14 @@
 #include "sampledb/HostSession.h"
 
 #include "include/nexar_module.h"
+#include "platform/core/Exception.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqliteConnection.h"
 #include "sampledb/Role.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
 
 namespace nexar::sampledb {
 
@@ -59,6 +63,29 @@ QStringList prepareHostSession(sqlite3* handle, const HostLogin& login) {
     }
     host.detach();
     return written;
+}
+
+HostConnection::HostConnection(const HostLogin& login) {
+    if (!QFileInfo(login.databasePath).isFile())
+        throw Exception(
+            QStringLiteral("The ERP database \"%1\" does not exist.").arg(login.databasePath));
+    if (sqlite3_open_v2(login.databasePath.toUtf8().constData(), &handle_, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(handle_));
+        sqlite3_close_v2(handle_);
+        throw Exception(QStringLiteral("Cannot open \"%1\": %2").arg(login.databasePath, why));
+    }
+    try {
+        prepareHostSession(handle_, login);
+    } catch (...) {
+        sqlite3_close_v2(handle_);
+        throw;
+    }
+    connection_ = {sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, handle_};
+}
+
+HostConnection::~HostConnection() {
+    sqlite3_close_v2(handle_);
 }
 
 } // namespace nexar::sampledb

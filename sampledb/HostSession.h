@@ -1,5 +1,7 @@
 #pragma once
 
+#include "include/nexar_module.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,5 +20,24 @@ struct HostLogin {
 // enables the application role, sets the date format and the current company, and leaves its
 // connection parameters ("*BDE*" rows) in the session table. Answers the rows it wrote.
 QStringList prepareHostSession(sqlite3* handle, const HostLogin& login);
+
+// An existing embedded ERP database opened and logged in as the ERP does, for the programs that
+// stand in for the host (report runner, benchmarks). Raises nexar::Exception when the file is
+// missing or cannot be opened; never creates one.
+class HostConnection {
+public:
+    explicit HostConnection(const HostLogin& login);
+    ~HostConnection();
+    HostConnection(const HostConnection&) = delete;
+    HostConnection& operator=(const HostConnection&) = delete;
+
+    // What a host hands the module's DBSync.
+    const NexarDbConnection* connection() const { return &connection_; }
+    sqlite3* handle() const { return handle_; }
+
+private:
+    sqlite3* handle_ = nullptr;
+    NexarDbConnection connection_{};
+};
 
 } // namespace nexar::sampledb

@@ -74,6 +74,8 @@ std::optional<Scale> scaleFromName(const QString& name) {
         return Scale::Tiny;
     if (n == QLatin1String("small"))
         return Scale::Small;
+    if (n == QLatin1String("medium"))
+        return Scale::Medium;
     if (n == QLatin1String("bench"))
         return Scale::Bench;
     return std::nullopt;
@@ -85,6 +87,8 @@ QString scaleName(Scale scale) {
         return QStringLiteral("tiny");
     case Scale::Small:
         return QStringLiteral("small");
+    case Scale::Medium:
+        return QStringLiteral("medium");
     case Scale::Bench:
         return QStringLiteral("bench");
     }

@@ -8,7 +8,7 @@ namespace nexar::sampledb {
 
 // Tiny: the tests' hand-made fixture. Small: a few thousand boxes for the demo. Bench: well over
 // 100,000 boxes for the benchmarks.
-enum class Scale { Tiny, Small, Bench };
+enum class Scale { Tiny, Small, Medium, Bench };
 
 std::optional<Scale> scaleFromName(const QString& name);
 QString scaleName(Scale scale);

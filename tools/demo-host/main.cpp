@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     cli.addOptions({
         {"db", "Embedded ERP database file (made when missing).", "path",
          QDir::current().filePath(QStringLiteral("nexar-demo.db"))},
-        {"scale", "Scale of a new database: tiny, small or bench.", "scale", "small"},
+        {"scale", "Scale of a new database: tiny, small, medium or bench.", "scale", "small"},
         {"user", "Database user of the session.", "user", "GERENTE"},
         {"company", "Current company of the session.", "code", "1"},
         {"language", "Interface language: 1 Portuguese, 2 Spanish, 3 English.", "n", "1"},

@@ -26,7 +26,6 @@
 #include <QPrinter>
 #include <QTextStream>
 #include <cstdio>
-#include <sqlite3.h>
 
 using namespace nexar;
 
@@ -102,25 +101,11 @@ int render(const reportcli::RunOptions& o, report::Generator& generator) {
 }
 
 int run(reportcli::RunOptions& o) {
-    if (!QFileInfo(o.database).isFile())
-        throw Exception(QStringLiteral("The ERP database \"%1\" does not exist.").arg(o.database));
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(o.database.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
-        sqlite3_close_v2(handle);
-        throw Exception(QStringLiteral("Cannot open \"%1\": %2").arg(o.database, why));
-    }
-    const struct Close {
-        sqlite3* h;
-        ~Close() { sqlite3_close_v2(h); }
-    } close{handle};
     // Logged in as the ERP logs its users in, so the same visibility rules apply.
-    sampledb::prepareHostSession(
-        handle, {o.user, static_cast<int>(o.state.empresa), o.language, o.database});
-    const NexarDbConnection host{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, handle};
+    const sampledb::HostConnection host(
+        {o.user, static_cast<int>(o.state.empresa), o.language, o.database});
     db::Database database(QStringLiteral("Data_Base"));
-    database.attach(&host);
+    database.attach(host.connection());
     // The host's parameter rows are the module's to take, as at DBSync.
     datamodule::SincronizaParametros();
 

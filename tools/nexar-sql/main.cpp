@@ -36,7 +36,7 @@ struct Options {
 int generate(const QCommandLineParser& parser) {
     const auto scale = sampledb::scaleFromName(parser.value("scale"));
     if (!scale) {
-        say(stderr, QStringLiteral("nexar-sql: unknown scale '%1' (tiny, small or bench)")
+        say(stderr, QStringLiteral("nexar-sql: unknown scale '%1' (tiny, small, medium or bench)")
                         .arg(parser.value("scale")));
         return 2;
     }
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         {"translate", "print the SQLite text of each statement instead of running it"},
         {{"u", "user"}, "the session's database user", "NAME"},
         {"generate", "create a database at PATH and exit", "PATH"},
-        {"scale", "size of the generated database: tiny, small or bench", "SCALE", "tiny"},
+        {"scale", "size of the generated database: tiny, small, medium or bench", "SCALE", "tiny"},
         {"seed", "seed of the generated data", "N"},
     });
     parser.process(app);

@@ -333,9 +333,12 @@ TEST_F(ShippingWindowTest, ProductLineDialogWritesCodesInDescriptionOrder) {
         auto* dialog = qobject_cast<shipping::TF_RExpedicaoLinhas*>(modal);
         ASSERT_TRUE(dialog);
         QTableView* grid = dialog->DBGrid1;
-        grid->selectRow(1);
-        grid->selectionModel()->select(grid->model()->index(0, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        // A click on the second line, then a Ctrl+click on the first, as the user picks them.
+        auto cell = [grid](int row) {
+            return grid->visualRect(grid->model()->index(row, 1)).center();
+        };
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, cell(0));
         dialog->SpeedButton2->click();
     });
     w.B_Linhas->click();

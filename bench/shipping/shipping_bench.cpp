@@ -1,0 +1,227 @@
+// The shipping report end to end on generated ERP databases of about 10,000 and 120,000 boxes,
+// both kinds: statement open to first row, first preview page, whole report to PDF, memory; and
+// in the same run the query alone and painting the same pages straight into a PDF writer, so the
+// share of each stage shows.
+#include "platform/core/DateTime.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/report/Devices.h"
+#include "platform/report/Generator.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/QueryDataset.h"
+#include "reports/shipping/ReportStatement.h"
+#include "reports/shipping/ShippingLayouts.h"
+#include "reports/shipping/ShippingRun.h"
+#include "sampledb/HostSession.h"
+#include "sampledb/SampleDb.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace nexar;
+
+namespace {
+
+long statusKb(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+void say(const char* format, auto... args) {
+    std::printf(format, args...);
+    std::fflush(stdout);
+}
+
+double ms(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Every invoiced order of the first company: the largest report a clerk can ask for.
+shipping::FilterState everything(shipping::ReportKind kind) {
+    shipping::FilterState s;
+    s.empresa = 1;
+    s.empresaRazaoSocial = QStringLiteral("( 01) EMPRESA");
+    s.kind = kind;
+    s.faturamento = {true, datetime::fromParts(2000, 1, 1), datetime::fromParts(2099, 12, 31)};
+    s.nomeRelatorio = shipping::defaultReportName(kind);
+    return s;
+}
+
+shipping::PrintReaders benchReaders() {
+    shipping::PrintReaders r = shipping::PrintReaders::session();
+    r.usuarioBanco = [] { return QStringLiteral("GERENTE"); };
+    return r;
+}
+
+struct QueryFigures {
+    double firstRowMs = 0;
+    double allRowsMs = 0;
+    int rows = 0;
+};
+
+QueryFigures queryAlone(const shipping::FilterState& state) {
+    db::Query q;
+    q.setUniDirectional(true);
+    shipping::buildReportStatement(state, q);
+    QElapsedTimer t;
+    t.start();
+    q.open();
+    QueryFigures f;
+    f.firstRowMs = ms(t);
+    for (; !q.eof(); q.next()) {
+        for (int c = 0; c < q.fieldCount(); ++c)
+            (void)q.field(c).value();
+        ++f.rows;
+    }
+    f.allRowsMs = ms(t);
+    return f;
+}
+
+double paintAlone(const std::vector<report::Page>& pages, const QString& path) {
+    QElapsedTimer t;
+    t.start();
+    QPdfWriter writer(path);
+    QPainter painter;
+    for (const report::Page& page : pages) {
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(page.width, page.height), QPageSize::Millimeter),
+                        QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+        if (!painter.isActive())
+            painter.begin(&writer);
+        else
+            writer.newPage();
+        report::paintPage(painter, page, writer.logicalDpiX() / 25.4);
+    }
+    painter.end();
+    return ms(t);
+}
+
+struct Sources {
+    explicit Sources(db::Query& rows, db::Query& resumo) : rows_(rows), resumo_(resumo) {
+        sources.main = &rows_;
+        sources.named.insert(QStringLiteral("resumo"), &resumo_);
+    }
+    report::QueryDataset rows_;
+    report::QueryDataset resumo_;
+    report::DataSources sources;
+};
+
+void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
+    const char* name = kind == shipping::ReportKind::Analitico ? "analytic" : "synthetic";
+    const double printDate = datetime::fromParts(2026, 12, 15, 10, 30);
+    shipping::ShippingLayouts layouts(benchReaders());
+
+    say("  %s: query alone...\n", name);
+    const QueryFigures query = queryAlone(everything(kind));
+    say("  %s: %d rows; statement open to first row %.1f ms, every row read %.1f ms\n", name,
+        query.rows, query.firstRowMs, query.allRowsMs);
+
+    {
+        shipping::FilterState s = everything(kind);
+        db::Query rows, resumo;
+        QElapsedTimer t;
+        t.start();
+        shipping::openShippingRun(s, layouts, rows, resumo);
+        const double opened = ms(t);
+        Sources src(rows, resumo);
+        report::Generator generator(layouts.forKind(kind), src.sources, printDate);
+        generator.nextPage();
+        say("  %s: first preview page %.1f ms after the first row (target < 100 ms); run opened "
+            "in %.1f ms\n",
+            name, ms(t) - opened, opened);
+    }
+
+    say("  %s: whole report to PDF...\n", name);
+    long rssTenth = 0;
+    double pdfMs = 0;
+    int pages = 0;
+    const long rssBefore = statusKb("VmRSS:");
+    {
+        shipping::FilterState s = everything(kind);
+        db::Query rows, resumo;
+        QElapsedTimer t;
+        t.start();
+        shipping::openShippingRun(s, layouts, rows, resumo);
+        Sources src(rows, resumo);
+        report::Generator generator(layouts.forKind(kind), src.sources, printDate);
+        int lastShown = 0;
+        report::printToPdf(generator, dir.filePath(QStringLiteral("%1.pdf").arg(name)),
+                           [&](const report::Generator& g) {
+                               if (!rssTenth && g.recordsRead() * 10 >= query.rows)
+                                   rssTenth = statusKb("VmRSS:");
+                               if (g.pagesDone() - lastShown >= 500) {
+                                   lastShown = g.pagesDone();
+                                   say("    ... %d pages, %d rows\n", g.pagesDone(),
+                                       g.recordsRead());
+                               }
+                               return true;
+                           });
+        pdfMs = ms(t);
+        pages = generator.pagesDone();
+    }
+    const long rssAfter = statusKb("VmRSS:");
+    say("  %s: whole report to PDF %d pages in %.2f s = %.0f pages/s; RSS %ld kB before, %ld kB "
+        "at 10%% of the rows, %ld kB after\n",
+        name, pages, pdfMs / 1000, pages / (pdfMs / 1000), rssBefore, rssTenth, rssAfter);
+
+    say("  %s: paint alone...\n", name);
+    std::vector<report::Page> made;
+    {
+        shipping::FilterState s = everything(kind);
+        db::Query rows, resumo;
+        shipping::openShippingRun(s, layouts, rows, resumo);
+        Sources src(rows, resumo);
+        report::Generator generator(layouts.forKind(kind), src.sources, printDate);
+        while (auto page = generator.nextPage())
+            made.push_back(std::move(*page));
+    }
+    const double paintMs = paintAlone(made, dir.filePath(QStringLiteral("paint.pdf")));
+    say("  %s: painting the same %zu pages straight into QPdfWriter %.2f s\n", name, made.size(),
+        paintMs / 1000);
+    say("  %s: whole report / (query alone + paint alone) = %.2fx (target <= 1.3x)\n", name,
+        pdfMs / (query.allRowsMs + paintMs));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QStringList scales = argc > 1
+                                   ? app.arguments().mid(1)
+                                   : QStringList{QStringLiteral("medium"), QStringLiteral("bench")};
+    for (const QString& scaleName : scales) {
+        const auto scale = sampledb::scaleFromName(scaleName);
+        if (!scale) {
+            std::fprintf(stderr, "unknown scale %s\n", qPrintable(scaleName));
+            return 2;
+        }
+        const QString path = dir.filePath(scaleName + QStringLiteral(".db"));
+        say("scale %s: generating the ERP database...\n", qPrintable(scaleName));
+        QElapsedTimer t;
+        t.start();
+        const sampledb::Counts counts = sampledb::create(path, *scale);
+        say("scale %s: %lld orders, %lld boxes, made in %.1f s\n", qPrintable(scaleName),
+            static_cast<long long>(counts.orders), static_cast<long long>(counts.boxes),
+            t.elapsed() / 1000.0);
+        const sampledb::HostConnection host({QStringLiteral("GERENTE"), 1, 1, path});
+        db::Database database(QStringLiteral("Data_Base"));
+        database.attach(host.connection());
+        benchKind(shipping::ReportKind::Analitico, dir);
+        benchKind(shipping::ReportKind::Sintetico, dir);
+        say("scale %s: peak RSS so far %ld kB\n", qPrintable(scaleName), statusKb("VmHWM:"));
+    }
+    return 0;
+}

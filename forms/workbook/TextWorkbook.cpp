@@ -46,18 +46,18 @@ qint64 writeWorkbookFromText(RowSource& rows, const QString& path, int columnCou
     std::vector<double> widths(static_cast<std::size_t>(count), kDefaultWidth);
     qint64 record = 0;
     for (bool more = rows.first(); more; more = rows.next()) {
-        ++record;
-        for (int c = 0; c < count; ++c) {
-            double& width = widths[static_cast<std::size_t>(c)];
-            if (record == 1) {
+        // The header goes with the first record; rows are written in order.
+        if (++record == 1)
+            for (int c = 0; c < count; ++c) {
                 const QString& name = columns[static_cast<std::size_t>(c)].name;
-                widen(width, name.size(), 3);
+                widen(widths[static_cast<std::size_t>(c)], name.size(), 3);
                 file.writeText(sheet, 0, c, name);
             }
+        for (int c = 0; c < count; ++c) {
             const Variant value = rows.value(c);
             const QString text = value.toString();
             if (!value.isNull())
-                widen(width, text.size(), 10);
+                widen(widths[static_cast<std::size_t>(c)], text.size(), 10);
             writeValue(file, sheet, static_cast<int>(record), c, text);
         }
     }

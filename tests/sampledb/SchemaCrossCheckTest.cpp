@@ -2,6 +2,7 @@
 // corpus statement (report templates with all their filter lines and closing clauses at once) is
 // translated against the tiny database's catalogue and prepared by SQLite.
 #include "CorpusSession.h"
+#include "errors/ErrorStatements.h"
 #include "platform/core/Exception.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/oracle/Translator.h"
@@ -60,6 +61,13 @@ QList<std::pair<QString, QString>> everyStatement() {
     summary << filterLines(QStringLiteral("resumo/filters.txt"))
             << corpusLines(QStringLiteral("resumo/closing.sql"));
     all << std::pair{QStringLiteral("Q_ResumoAbate"), summary.join('\n')};
+    const std::pair<const char*, QStringList> own[] = {
+        {"MensagemErro", errors::mensagemErroSql()},
+        {"GravaInconsistencia", errors::gravaInconsistenciaSql()},
+        {"ZeraInconsistencia", errors::zeraInconsistenciaSql()},
+        {"Q_Inconsistencia", errors::inconsistenciaSql()}};
+    for (const auto& [name, sql] : own)
+        all << std::pair{QLatin1String(name), sql.join('\n')};
     for (const char* folder : {"statements", "searches", "lookups"}) {
         const QDir dir(QStringLiteral(NEXAR_CORPUS_DIR "/") + QLatin1String(folder));
         for (const QString& f : dir.entryList({"*.sql"})) {

@@ -26,6 +26,11 @@ void writeValue(XlsxFile& file, int sheet, int row, int column, const QString& t
         file.writeNumber(sheet, row, column, number);
         return;
     }
+    // A date needs its separator; most texts are no date, and a failed reading costs.
+    if (!text.contains(format::settings().dateSeparator)) {
+        file.writeText(sheet, row, column, text);
+        return;
+    }
     try {
         const double days = format::strToDateTime(text);
         file.writeNumber(sheet, row, column, days,

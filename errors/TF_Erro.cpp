@@ -39,7 +39,8 @@ QString unknownFailure() {
     return QStringLiteral("Unknown failure");
 }
 
-// A soft white-to-grey wash with a thin navy border, behind the whole window.
+// A soft white-to-grey wash with a navy band on the left and a thin navy border, behind the
+// whole window.
 QPixmap backgroundPicture(const QSize& size) {
     QPixmap picture(size);
     QPainter painter(&picture);
@@ -47,6 +48,10 @@ QPixmap backgroundPicture(const QSize& size) {
     wash.setColorAt(0, Qt::white);
     wash.setColorAt(1, QColor(232, 236, 244));
     painter.fillRect(picture.rect(), wash);
+    QLinearGradient band(0, 0, 140, 0);
+    band.setColorAt(0, kNavy);
+    band.setColorAt(1, QColor(64, 80, 160));
+    painter.fillRect(QRect(0, 0, 140, size.height()), band);
     painter.setPen(kNavy);
     painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
     return picture;

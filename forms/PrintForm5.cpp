@@ -22,6 +22,8 @@ QToolButton* speedButton(QWidget* parent, const char* name, QStyle::StandardPixm
     auto* b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setIcon(parent->style()->standardIcon(glyph));
+    // Small enough that the caption fits under the glyph in 26 pixels.
+    b->setIconSize(QSize(10, 10));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     b->setFixedSize(65, 26);

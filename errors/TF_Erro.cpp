@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <memory>
@@ -255,6 +256,9 @@ void TF_Erro::accountingRoad(const QString& message) {
 void TF_Erro::showMessageWindow(const QString& shown) {
     Memo1->setPlainText(memoText(shown));
     Memo1->setFocus();
+    // Centred on the screen, whatever window the failure came from.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     exec();
 }
 

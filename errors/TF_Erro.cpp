@@ -190,17 +190,29 @@ void TF_Erro::Copiarinformaestcnicas1Click() {
 
 void TF_Erro::Translate(QObject*, const std::exception& E) {
     pending_.append(messageOf(E));
-    if (busy_)
-        return; // shown once the window on screen closes
-    busy_ = true;
-    while (!pending_.isEmpty())
-        handle(pending_.takeFirst());
-    busy_ = false;
+    showPending();
+}
+
+void TF_Erro::showPending() {
+    // The message window never opens twice at once, and one accounting run never starts inside
+    // another: what cannot be shown now waits for the window or run on screen to end.
+    for (qsizetype i = 0; i < pending_.size() && !messageShowing_;) {
+        if (isAccountingError(pending_[i]) && accountingRunning_) {
+            ++i;
+            continue;
+        }
+        handle(pending_.takeAt(i));
+        i = 0;
+    }
+}
+
+bool TF_Erro::isAccountingError(const QString& message) {
+    return message.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive);
 }
 
 void TF_Erro::handle(const QString& message) {
     try {
-        if (message.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive))
+        if (isAccountingError(message))
             accountingRoad(message);
         else
             messageRoad(message);
@@ -237,6 +249,7 @@ void TF_Erro::accountingRoad(const QString& message) {
             failures << unknownFailure();
         }
     };
+    accountingRunning_ = true;
     attempt([] { execute(gravaInconsistenciaSql()); });
     if (failures.isEmpty())
         attempt([this] {
@@ -247,6 +260,7 @@ void TF_Erro::accountingRoad(const QString& message) {
         });
     // The recorded rows go whatever happened above.
     attempt([] { execute(zeraInconsistenciaSql()); });
+    accountingRunning_ = false;
     if (failures.isEmpty())
         return;
     sMensagemTecnica = message + kCrLf + failures.join(kCrLf);
@@ -259,7 +273,9 @@ void TF_Erro::showMessageWindow(const QString& shown) {
     // Centred on the screen, whatever window the failure came from.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    messageShowing_ = true;
     exec();
+    messageShowing_ = false;
 }
 
 } // namespace nexar::errors

@@ -19,7 +19,8 @@ namespace nexar::errors {
 //
 // Translate never raises. When one of its own statements fails (connection gone, package
 // missing) the raw message is shown in the window instead, the failure added to the technical
-// text. An error that arrives while the dialog or the listing is showing is shown after it.
+// text. An error that arrives while the message window is showing is shown after it; one raised
+// in the inconsistency listing is shown on top of it (a second accounting error waits).
 class TF_Erro : public QDialog {
     Q_OBJECT
 
@@ -48,13 +49,16 @@ protected:
 
 private:
     void buildWindow();
+    void showPending();
+    static bool isAccountingError(const QString& message);
     void handle(const QString& message);
     void messageRoad(const QString& message);
     void accountingRoad(const QString& message);
     void showMessageWindow(const QString& shown);
 
     QStringList pending_;
-    bool busy_ = false;
+    bool messageShowing_ = false;
+    bool accountingRunning_ = false;
 };
 
 // The clipboard text of "Copiar informações técnicas": both headers, the shown text as its lines,

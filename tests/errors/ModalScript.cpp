@@ -17,7 +17,7 @@ ModalScript::~ModalScript() {
 
 void ModalScript::poll() {
     QWidget* window = QApplication::activeModalWidget();
-    if (!window || !window->isVisible())
+    if (!window || !window->isVisible() || inProgress_.contains(window))
         return;
     if (steps_.isEmpty()) {
         unexpected_ << window->objectName();
@@ -27,8 +27,12 @@ void ModalScript::poll() {
             window->close();
         return;
     }
-    const Step step = steps_.takeFirst();
-    step(window);
+    // The step runs outside this timer's slot, so that a window it opens in turn is answered too.
+    inProgress_ << window;
+    QTimer::singleShot(0, &timer_, [this, window, step = steps_.takeFirst()] {
+        step(window);
+        inProgress_.removeOne(window);
+    });
 }
 
 } // namespace nexar::test

@@ -28,6 +28,7 @@ private:
     QTimer timer_;
     QList<Step> steps_;
     QStringList unexpected_;
+    QList<QWidget*> inProgress_; // windows whose step is running
 };
 
 } // namespace nexar::test

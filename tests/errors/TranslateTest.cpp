@@ -189,6 +189,30 @@ TEST_F(TranslateTest, AnErrorWhileTheWindowShowsComesAfterIt) {
     EXPECT_TRUE(script.unexpected().isEmpty());
 }
 
+TEST_F(TranslateTest, AnErrorInTheListingShowsOnTopOfItAndASecondAccountingErrorWaits) {
+    QStringList seen;
+    test::ModalScript script;
+    script.then([&](QWidget* listing) {
+        seen << listing->objectName();
+        translate(kCtb); // waits for this run to end
+        translate(QStringLiteral("ORA-00942: table or view does not exist")); // e.g. printing
+        seen << QStringLiteral("listing still open: %1").arg(listing->isVisible());
+        listing->close();
+    });
+    script.then([&](QWidget* window) {
+        seen << window->objectName() + QStringLiteral(": ") + dialog_.Memo1->toPlainText();
+        dialog_.SpeedButton1->click();
+    });
+    translate(kCtb);
+    // The waiting accounting error found nothing left: the first run's reset emptied it all.
+    EXPECT_EQ(seen,
+              QStringList({"F_ProcessarContabilizacaoInconsistencia",
+                           "F_Erro: Tabela ou visão inexistente, ou usuário sem acesso a ela.",
+                           "listing still open: 1"}));
+    EXPECT_TRUE(script.done());
+    EXPECT_TRUE(script.unexpected().isEmpty());
+}
+
 TEST_F(TranslateTest, WithoutTheErrorPackageTheRawMessageIsShown) {
     rawExec(QStringLiteral("DELETE FROM \"NEXAR$ROUTINES\" WHERE NAME = "
                            "'NEXAR.PKG_ERRO.MENSAGEM_ERRO'"));

@@ -239,6 +239,18 @@ TEST_F(ExportTest, PdfExportRendersTheReport) {
     EXPECT_TRUE(contents(path).startsWith("%PDF"));
 }
 
+TEST_F(ExportTest, AFailedPdfGoesOnAndKeepsTheEarlierFile) {
+    const QString path = file(QStringLiteral("rel.pdf"));
+    write(path, "earlier export");
+    layout_->element(QStringLiteral("code")).setColumn(QStringLiteral("NO_SUCH_COLUMN"));
+    messages_.answerNextBox(ui::Yes);
+    EXPECT_THROW(form_.exportar_pdf(*layout_, sources(), path), Exception);
+    EXPECT_EQ(boxTexts(), QStringList({kOverwrite})); // no success reported
+    EXPECT_EQ(contents(path), QByteArray("earlier export"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"erp.db", "rel.pdf"}));
+}
+
 class ExportDialogTest : public ExportTest {
 protected:
     void SetUp() override {

@@ -79,7 +79,11 @@ void TF_RelatorioExportar::FormDestroy() {
 
 void TF_RelatorioExportar::b_arquivoClick() {
     ui::FileDialogRequest request;
-    request.fileName = caminho->text();
+    if (!caminho->text().isEmpty()) {
+        const QFileInfo current(caminho->text());
+        request.directory = current.absolutePath();
+        request.fileName = current.fileName();
+    }
     QString chosen = ui::messages().saveFileName(this, request);
     if (chosen.isEmpty())
         return;

@@ -11,6 +11,10 @@ class QFrame;
 class QPrintDialog;
 class QToolButton;
 
+namespace nexar::db {
+class Query;
+}
+
 namespace nexar::report {
 class Report;
 struct DataSources;
@@ -56,6 +60,20 @@ public:
     // Shows the report in a new preview window, modally.
     void Preview(QObject* sender, report::Report& report, const report::DataSources& sources);
 
+    // Export routines; every path is a full file name, used as given.
+    // The open dataset as a typed workbook, then the offer to open it; failures are reported
+    // here and leave an earlier file of that name as it was.
+    void exportar_excel2(db::Query& Q_Registro, const QString& caminho);
+    // The dataset as a workbook typed by what its texts read as (0 columns = every field), after
+    // the overwrite question; failures go on to the caller.
+    void exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
+    // The report as a PDF file, after the overwrite question; failures go on to the caller.
+    void exportar_pdf(report::Report& ppRelatorio, const report::DataSources& sources,
+                      const QString& caminho);
+    // Opens the export dialog on these values, modally.
+    void exportar_relatorio(db::Query& Q_Registro, report::Report& ppRelatorio,
+                            const report::DataSources& sources, int NumeroTotalColunas);
+
     bool BotaoClicado = false;
     ClickHandler EventoVisualizaFilho;
     ClickHandler EventoImprimeFilho;
@@ -80,6 +98,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Opens an exported spreadsheet for the user, else warns; never raises.
+    void abrir_planilha(const QString& caminho);
+    void abrir_excel(const QString& caminho);
+    void abrir_openoffice(const QString& caminho);
+    // False when the file exists and the user keeps it.
+    bool mayOverwrite(const QString& caminho);
+
     void ExecutaVisualiza(QObject* sender);
     void ExecutaImprime(QObject* sender);
     void runGuardedHandler(QObject* sender, const ClickHandler& handler);

@@ -11,7 +11,8 @@ QToolButton* makeSpeedButton(QWidget* parent, const QString& name, const QString
     button->setText(caption);
     button->setToolTip(hint);
     button->setIcon(glyph);
-    button->setIconSize(QSize(12, 12));
+    // Small enough that the caption's descenders fit under the glyph in 26 pixels.
+    button->setIconSize(QSize(10, 10));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);

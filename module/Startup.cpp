@@ -2,6 +2,7 @@
 
 #include "datamodule/DataModuleLibrary.h"
 #include "datamodule/SessionUtils.h"
+#include "errors/TF_Erro.h"
 #include "include/nexar_module.h"
 #include "lookup/LookupInstances.h"
 #include "lookup/PesquisaGlobal.h"
@@ -24,10 +25,12 @@ namespace {
 bool started = false;
 LocalClock localClock = &datetime::now;
 
-// Until the error dialog takes over, failures are shown with their own text.
-void showFailure(QObject*, const std::exception& error) {
-    ui::messages().message(ModuleApplication::instance().handle(), QStringLiteral("Erro"),
-                           QString::fromUtf8(error.what()), ui::MessageIcon::Critical, ui::Ok);
+// Every failure no window handles goes to the error dialog.
+void translateFailure(QObject* sender, const std::exception& error) {
+    if (errors::F_Erro)
+        errors::F_Erro->Translate(sender, error);
+    else
+        qWarning("Unhandled exception after release: %s", error.what());
 }
 
 // Creates a module-wide object owned by the application object and stores it in its variable.
@@ -59,6 +62,7 @@ void InicializaModulo() {
     create(lookup::F_PesquisaGlobal2, owner);
     create(lookup::F_PesquisaGlobal5, owner);
     create(lookup::F_PesquisaGlobal5Report, owner);
+    create(errors::F_Erro, owner);
     datamodule::DataModule_Library = new datamodule::TDataModule_Library(&app);
     format::Settings settings = format::settings();
     settings.shortDateFormat = QStringLiteral("dd/mm/yyyy");
@@ -77,7 +81,7 @@ void ensureStarted() {
 void bindHost(void* connection) {
     ensureStarted();
     ModuleApplication::instance().handle();
-    ui::setExceptionHandler(&showFailure);
+    ui::setExceptionHandler(&translateFailure);
     db::Database& db = datamodule::DataModule_Library->Database1;
     db.closeDatasets();
     db.close();
@@ -125,6 +129,7 @@ void releaseModule() {
     destroy(lookup::F_PesquisaGlobal2);
     destroy(lookup::F_PesquisaGlobal5);
     destroy(lookup::F_PesquisaGlobal5Report);
+    destroy(errors::F_Erro);
     destroy(datamodule::DataModule_Library);
     started = false;
     ModuleApplication::release();

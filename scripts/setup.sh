@@ -10,7 +10,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
     libsqlite3-dev sqlite3
     unixodbc unixodbc-dev odbcinst libsqliteodbc
-    libxlsxwriter-dev
+    libxlsxwriter-dev unzip
     libgtest-dev libgmock-dev
     fonts-liberation fontconfig
     xvfb xauth poppler-utils

@@ -1,15 +1,18 @@
 #include "module/Startup.h"
 #include "datamodule/DataModuleLibrary.h"
+#include "errors/TF_Erro.h"
 #include "lookup/LookupInstances.h"
 #include "lookup/PesquisaGlobal5.h"
 #include "module/ModuleApplication.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/RecordingMessageService.h"
 #include "reports/shipping/TF_RExpedicaoV2.h"
 #include "support/ErpFixture.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <sqlite3.h>
@@ -186,3 +189,23 @@ TEST(ModuleObjects, StartUpCreatesAndReleaseClearsTheModuleWideObjects) {
 }
 
 } // namespace
+
+TEST_F(StartupTest, FailuresOfModuleWindowsReachTheErrorDialogAndAbortsNever) {
+    module::bindHost(connection());
+    ASSERT_NE(errors::F_Erro, nullptr);
+    QStringList shown;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (errors::F_Erro->isVisible()) {
+            shown << errors::F_Erro->Memo1->toPlainText();
+            errors::F_Erro->SpeedButton1Click();
+        }
+    });
+    watcher.start(5);
+    ui::runGuarded(nullptr, [] { abortSilently(); });
+    ui::runGuarded(nullptr, [] {
+        throw EDatabaseError(QStringLiteral("ORA-00942: table or view does not exist"));
+    });
+    EXPECT_EQ(shown, QStringList({"Tabela ou visão inexistente, ou usuário sem acesso a ela."}));
+    EXPECT_TRUE(messages_.boxes().isEmpty()) << "no raw message box any more";
+}

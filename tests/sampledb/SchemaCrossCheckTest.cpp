@@ -3,6 +3,7 @@
 // translated against the tiny database's catalogue and prepared by SQLite.
 #include "CorpusSession.h"
 #include "datamodule/SessionUtils.h"
+#include "errors/ErrorStatements.h"
 #include "platform/core/Exception.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/oracle/Translator.h"
@@ -62,6 +63,13 @@ QList<std::pair<QString, QString>> everyStatement() {
     summary << filterLines(QStringLiteral("resumo/filters.txt"))
             << corpusLines(QStringLiteral("resumo/closing.sql"));
     all << std::pair{QStringLiteral("Q_ResumoAbate"), summary.join('\n')};
+    const std::pair<const char*, QStringList> own[] = {
+        {"MensagemErro", errors::mensagemErroSql()},
+        {"GravaInconsistencia", errors::gravaInconsistenciaSql()},
+        {"ZeraInconsistencia", errors::zeraInconsistenciaSql()},
+        {"Q_Inconsistencia", errors::inconsistenciaSql()}};
+    for (const auto& [name, sql] : own)
+        all << std::pair{QLatin1String(name), sql.join('\n')};
     QStringList files = QDir(QStringLiteral(NEXAR_CORPUS_DIR "/statements")).entryList({"*.sql"});
     for (QString& f : files)
         f.prepend(QStringLiteral("statements/"));

@@ -1,8 +1,10 @@
 // The module's fixed statements (session utilities, data module, error dialog, filter window,
-// searches, description lookups, line picker, lookup dialog wrapping) on the tiny fixture.
+// searches, description lookups, line picker, lookup dialog wrapping) on the tiny fixture; the
+// error dialog's statements are the module's own texts.
 #include "CorpusSession.h"
 #include "ResultMatchers.h"
 #include "datamodule/SessionUtils.h"
+#include "errors/ErrorStatements.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "reports/shipping/DescriptionLookups.h"
@@ -94,22 +96,22 @@ TEST(StatementCorpusTest, ErrorWording) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.raw);
-        EXPECT_EQ(s.select(statement("MensagemErro"), {text("1", c.raw)}).project({"MENSAGEM"}),
+        EXPECT_EQ(s.select(errors::mensagemErroSql(), {text("1", c.raw)}).project({"MENSAGEM"}),
                   Rows({{QString::fromUtf8(c.shown)}}));
     }
 }
 
 TEST(StatementCorpusTest, AccountingInconsistenciesAreListedThenCleared) {
     CorpusSession s;
-    s.exec(statement("GravaInconsistencia"));
-    const Result listed = s.select(statement("Q_Inconsistencia"));
+    s.exec(errors::gravaInconsistenciaSql());
+    const Result listed = s.select(errors::inconsistenciaSql());
     EXPECT_EQ(listed.project({"CODIGO_EMPRESA", "DATA", "CHAVE", "DOCUMENTO", "DESCRICAO"}),
               Rows({{"1", "15/03/2024", "5001", "90001",
                      "Conta contábil não parametrizada para o CFOP 5101 na empresa 1."}}));
-    s.exec(statement("ZeraInconsistencia"));
-    EXPECT_TRUE(rowsOf(s, statement("Q_Inconsistencia")).isEmpty());
-    s.exec(statement("GravaInconsistencia"));
-    EXPECT_TRUE(rowsOf(s, statement("Q_Inconsistencia")).isEmpty()) << "the package was not reset";
+    s.exec(errors::zeraInconsistenciaSql());
+    EXPECT_TRUE(rowsOf(s, errors::inconsistenciaSql()).isEmpty());
+    s.exec(errors::gravaInconsistenciaSql());
+    EXPECT_TRUE(rowsOf(s, errors::inconsistenciaSql()).isEmpty()) << "the package was not reset";
 }
 
 TEST(StatementCorpusTest, FilterWindowStatements) {

@@ -4,16 +4,22 @@
 #include "module/ModuleApplication.h"
 #include "module/Startup.h"
 #include "reports/shipping/TF_RExpedicaoV2.h"
+#include "services/ContractUnits.h"
 
 #include <QApplication>
 
 namespace {
 
-// The load may come before the host made its QApplication; the start-up then waits for the
-// first export.
+// The contract units register first, as unit initializations do; the load may come before the
+// host made its QApplication, and the start-up then waits for the first export.
 __attribute__((constructor)) void onLibraryLoad() {
+    nexar::services::initializeContractUnits();
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         nexar::module::InicializaModulo();
+}
+
+__attribute__((destructor)) void onLibraryUnload() {
+    nexar::services::finalizeContractUnits();
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/core/Exception.h"
 #include "platform/soap/XSBuiltIns.h"
 
+#include <atomic>
+
 namespace nexar::soap {
 
 namespace {
@@ -13,6 +15,13 @@ std::size_t heapOf(const std::string& text) {
 
 template <typename... Texts> std::size_t heapOf(const Texts&... texts) {
     return (heapOf(texts) + ...);
+}
+
+// Orders the calls of both registries, so readers can tell what was registered first.
+std::atomic<std::uint64_t> callCounter{0};
+
+std::uint64_t nextCall() {
+    return ++callCounter;
 }
 
 } // namespace
@@ -52,13 +61,16 @@ void InterfaceRegistry::RegisterInterface(const TypeInfo& info, std::string_view
     entry.wsdlEncoding = wsdlEncoding;
     entry.documentation = documentation;
     entry.externalName = externalName;
+    entry.firstCall = entry.lastCall = nextCall();
     entries_.push_back(std::move(entry));
 }
 
 InterfaceEntry& InterfaceRegistry::entryOf(const TypeInfo& info) {
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-        if (it->info == &info)
+        if (it->info == &info) {
+            it->lastCall = nextCall();
             return *it;
+        }
     throw Exception(QStringLiteral("Interface %1 of unit %2 is not registered")
                         .arg(QString::fromUtf8(info.name), QString::fromUtf8(info.unit)));
 }
@@ -119,7 +131,7 @@ void TypeRegistry::RegisterXSClass(const TypeInfo& info, std::string_view nameSp
                                    bool scalar, TObjectMultiRef multiRef) {
     std::lock_guard guard(lock_);
     entries_.push_back({XSKind::Class, &info, std::string(nameSpace), std::string(name),
-                        std::string(externalName), scalar, multiRef});
+                        std::string(externalName), scalar, multiRef, nextCall()});
 }
 
 void TypeRegistry::RegisterXSInfo(const TypeInfo& info, std::string_view nameSpace,
@@ -145,13 +157,13 @@ void TypeRegistry::RegisterXSInfo(const TypeInfo& info, std::string_view nameSpa
     }
     std::lock_guard guard(lock_);
     entries_.push_back({kind, &info, std::string(nameSpace), std::string(name),
-                        std::string(externalName), false, TObjectMultiRef::ocDefault});
+                        std::string(externalName), false, TObjectMultiRef::ocDefault, nextCall()});
 }
 
 void TypeRegistry::RegisterExternalPropName(const TypeInfo& info, std::string_view propName,
                                             std::string_view externalName) {
     std::lock_guard guard(lock_);
-    propNames_.push_back({&info, std::string(propName), std::string(externalName)});
+    propNames_.push_back({&info, std::string(propName), std::string(externalName), nextCall()});
 }
 
 std::vector<TypeEntry> TypeRegistry::types() const {
@@ -190,7 +202,8 @@ void TypeRegistry::registerBuiltIns() {
     };
     for (const BuiltIn& b : builtIns)
         entries_.push_back({XSKind::BuiltIn, b.info, std::string(kXMLSchemaNamespace),
-                            b.xmlName, std::string(), false, TObjectMultiRef::ocDefault});
+                            b.xmlName, std::string(), false, TObjectMultiRef::ocDefault,
+                            nextCall()});
 }
 
 } // namespace nexar::soap

@@ -44,6 +44,9 @@ struct InterfaceEntry {
     bool invokeOptionsRegistered = false;
     std::vector<MethodEntry> methods;
     std::vector<ParamEntry> params;
+    // Place of the interface's first and latest call among all registry calls of the process.
+    std::uint64_t firstCall = 0;
+    std::uint64_t lastCall = 0;
 };
 
 // The service interfaces the process knows: created with the type registry on first use of
@@ -84,12 +87,14 @@ struct TypeEntry {
     std::string externalName;
     bool scalar = false;
     TObjectMultiRef multiRef = TObjectMultiRef::ocDefault;
+    std::uint64_t call = 0; // place among all registry calls of the process
 };
 
 struct ExternalPropName {
     const TypeInfo* info;
     std::string propName;
     std::string externalName;
+    std::uint64_t call = 0;
 };
 
 // The XML-mapped types the process knows, with the built-in XML schema types from the start.

@@ -4,6 +4,7 @@
 #include "platform/core/Exception.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <QXmlStreamReader>
 
 namespace nexar::soap {
@@ -32,7 +33,10 @@ const TypeInfo& TXSDateTime::classInfo() const {
 }
 
 QString TXSDateTime::NativeToXS() const {
-    QString text = datetime::toDateTime(days_).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    // to the millisecond: the module's own conversion rounds to whole seconds
+    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+    const auto ms = static_cast<qint64>(std::llround(days_ * datetime::kSecondsPerDay * 1000.0));
+    QString text = epoch.addMSecs(ms).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
     if (offset_) {
         const int minutes = *offset_;
         if (minutes == 0)

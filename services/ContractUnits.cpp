@@ -24,22 +24,38 @@ struct UnitHooks {
     void (*finalization)();
 };
 
-#define NEXAR_CONTRACT_UNIT(u) {#u, &u::initialization, &u::finalization}
+#define NEXAR_CONTRACT_UNIT(u)                                                                     \
+    { #u, &u::initialization, &u::finalization }
 const UnitHooks units[] = {
-    NEXAR_CONTRACT_UNIT(WSIntegracaoRavex),    NEXAR_CONTRACT_UNIT(WSIntegracaoSafeTrace),
-    NEXAR_CONTRACT_UNIT(WS_CEP),               NEXAR_CONTRACT_UNIT(U_AverbacaoSeguroATM),
-    NEXAR_CONTRACT_UNIT(U_RoterizacaoVisilogWS), NEXAR_CONTRACT_UNIT(ApisulLog),
-    NEXAR_CONTRACT_UNIT(WSCargas),             NEXAR_CONTRACT_UNIT(WSNFe),
-    NEXAR_CONTRACT_UNIT(WSCTe),                NEXAR_CONTRACT_UNIT(WSMDFe),
-    NEXAR_CONTRACT_UNIT(InvoiceCareServices1), NEXAR_CONTRACT_UNIT(WS_MDE),
+    NEXAR_CONTRACT_UNIT(WSIntegracaoRavex),
+    NEXAR_CONTRACT_UNIT(WSIntegracaoSafeTrace),
+    NEXAR_CONTRACT_UNIT(WS_CEP),
+    NEXAR_CONTRACT_UNIT(U_AverbacaoSeguroATM),
+    NEXAR_CONTRACT_UNIT(U_RoterizacaoVisilogWS),
+    NEXAR_CONTRACT_UNIT(ApisulLog),
+    NEXAR_CONTRACT_UNIT(WSCargas),
+    NEXAR_CONTRACT_UNIT(WSNFe),
+    NEXAR_CONTRACT_UNIT(WSCTe),
+    NEXAR_CONTRACT_UNIT(WSMDFe),
+    NEXAR_CONTRACT_UNIT(InvoiceCareServices1),
+    NEXAR_CONTRACT_UNIT(WS_MDE),
     NEXAR_CONTRACT_UNIT(WS_PamCard),
 };
 #undef NEXAR_CONTRACT_UNIT
 
 constexpr std::string_view names[] = {
-    "WSIntegracaoRavex", "WSIntegracaoSafeTrace", "WS_CEP",   "U_AverbacaoSeguroATM",
-    "U_RoterizacaoVisilogWS", "ApisulLog",        "WSCargas", "WSNFe",
-    "WSCTe",             "WSMDFe",                "InvoiceCareServices1", "WS_MDE",
+    "WSIntegracaoRavex",
+    "WSIntegracaoSafeTrace",
+    "WS_CEP",
+    "U_AverbacaoSeguroATM",
+    "U_RoterizacaoVisilogWS",
+    "ApisulLog",
+    "WSCargas",
+    "WSNFe",
+    "WSCTe",
+    "WSMDFe",
+    "InvoiceCareServices1",
+    "WS_MDE",
     "WS_PamCard",
 };
 static_assert(std::size(names) == std::size(units));

@@ -98,8 +98,7 @@ void InterfaceRegistry::RegisterMethodInfo(const TypeInfo& info, std::string_vie
 }
 
 void InterfaceRegistry::RegisterParamInfo(const TypeInfo& info, std::string_view methodName,
-                                          std::string_view paramName,
-                                          std::string_view externalName,
+                                          std::string_view paramName, std::string_view externalName,
                                           std::string_view attributes, int flags) {
     std::lock_guard guard(lock_);
     entryOf(info).params.push_back({std::string(methodName), std::string(paramName),
@@ -116,8 +115,8 @@ std::size_t InterfaceRegistry::memoryUsed() const {
     std::size_t bytes = entries_.capacity() * sizeof(InterfaceEntry);
     for (const InterfaceEntry& e : entries_) {
         bytes += heapOf(e.nameSpace, e.wsdlEncoding, e.documentation, e.externalName, e.soapAction);
-        bytes += e.methods.capacity() * sizeof(MethodEntry) +
-                 e.params.capacity() * sizeof(ParamEntry);
+        bytes +=
+            e.methods.capacity() * sizeof(MethodEntry) + e.params.capacity() * sizeof(ParamEntry);
         for (const MethodEntry& m : e.methods)
             bytes += heapOf(m.internalName, m.externalName, m.returnAttributes);
         for (const ParamEntry& p : e.params)
@@ -193,17 +192,14 @@ void TypeRegistry::registerBuiltIns() {
         const char* xmlName;
     };
     static const BuiltIn builtIns[] = {
-        {&xs::UnicodeString, "string"}, {&xs::WideString, "string"},
-        {&xs::Byte, "unsignedByte"},    {&xs::SmallInt, "short"},
-        {&xs::Integer, "int"},          {&xs::Int64, "long"},
-        {&xs::Boolean, "boolean"},      {&xs::Double, "double"},
-        {&xs::Variant, "anyType"},      {&xs::DateTime, "dateTime"},
-        {&xs::Decimal, "decimal"},
+        {&xs::UnicodeString, "string"}, {&xs::WideString, "string"}, {&xs::Byte, "unsignedByte"},
+        {&xs::SmallInt, "short"},       {&xs::Integer, "int"},       {&xs::Int64, "long"},
+        {&xs::Boolean, "boolean"},      {&xs::Double, "double"},     {&xs::Variant, "anyType"},
+        {&xs::DateTime, "dateTime"},    {&xs::Decimal, "decimal"},
     };
     for (const BuiltIn& b : builtIns)
-        entries_.push_back({XSKind::BuiltIn, b.info, std::string(kXMLSchemaNamespace),
-                            b.xmlName, std::string(), false, TObjectMultiRef::ocDefault,
-                            nextCall()});
+        entries_.push_back({XSKind::BuiltIn, b.info, std::string(kXMLSchemaNamespace), b.xmlName,
+                            std::string(), false, TObjectMultiRef::ocDefault, nextCall()});
 }
 
 } // namespace nexar::soap

@@ -5,7 +5,8 @@
 namespace nexar::soap {
 
 // Run-time description of a type the SOAP runtime maps to XML: what the registries are handed
-// and what a serializer would walk. Every instance is a constant of the unit that declares the type.
+// and what a serializer would walk. Every instance is a constant of the unit that declares the
+// type.
 enum class TypeKind : std::uint8_t {
     Simple,    // a built-in value type (string, integers, Boolean, double, variant)
     Class,     // a data-contract class derived from TRemotable

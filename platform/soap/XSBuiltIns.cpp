@@ -4,8 +4,8 @@
 #include "platform/core/Exception.h"
 
 #include <QRegularExpression>
-#include <cmath>
 #include <QXmlStreamReader>
+#include <cmath>
 
 namespace nexar::soap {
 
@@ -58,7 +58,8 @@ void TXSDateTime::XSToNative(const QString& text) {
     if (!match.hasMatch() || !date.isValid())
         throw Exception(QStringLiteral("'%1' is not a valid XML date-time").arg(text));
     const QTime time(match.captured(4).toInt(), match.captured(5).toInt(),
-                     match.captured(6).toInt(), match.captured(7).left(3).leftJustified(3, '0').toInt());
+                     match.captured(6).toInt(),
+                     match.captured(7).left(3).leftJustified(3, '0').toInt());
     if (!time.isValid())
         throw Exception(QStringLiteral("'%1' is not a valid XML date-time").arg(text));
     days_ = datetime::fromDateTime(QDateTime(date, time));

@@ -1,6 +1,6 @@
+#include "platform/soap/Registries.h"
 #include "platform/core/Exception.h"
 #include "platform/soap/Census.h"
-#include "platform/soap/Registries.h"
 #include "platform/soap/XSBuiltIns.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "platform/soap/XSBuiltIns.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
-#include "platform/soap/XSBuiltIns.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ TEST(TXSDateTime, ReadsAndWritesIsoTextWithItsOffset) {
 
 TEST(TXSDateTime, RefusesWhatIsNoDateTimeAndKeepsItsValue) {
     TXSDateTime value(datetime::fromParts(2020, 1, 2));
-    for (const char* bad : {"", "2024-02-30", "2024-13-01T00:00:00", "01/03/2024", "2024-03-01T25:00:00"})
+    for (const char* bad :
+         {"", "2024-02-30", "2024-13-01T00:00:00", "01/03/2024", "2024-03-01T25:00:00"})
         EXPECT_THROW(value.XSToNative(QString::fromLatin1(bad)), Exception) << bad;
     EXPECT_EQ(value.AsDateTime(), datetime::fromParts(2020, 1, 2));
 }
@@ -55,7 +56,8 @@ TEST(XMLDocument, TakesWellFormedTextOnly) {
     doc->setXML(QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>"));
     EXPECT_EQ(doc->documentElementName(), QStringLiteral("schema"));
     EXPECT_THROW(doc->setXML(QStringLiteral("<a><b></a>")), Exception);
-    EXPECT_EQ(doc->documentElementName(), QStringLiteral("schema")) << "a refused text loses nothing";
+    EXPECT_EQ(doc->documentElementName(), QStringLiteral("schema"))
+        << "a refused text loses nothing";
 }
 
 } // namespace

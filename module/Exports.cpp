@@ -13,13 +13,17 @@ namespace {
 // The contract units register first, as unit initializations do; the load may come before the
 // host made its QApplication, and the start-up then waits for the first export.
 __attribute__((constructor)) void onLibraryLoad() {
+#ifndef NEXAR_WITHOUT_CONTRACTS
     nexar::services::initializeContractUnits();
+#endif
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         nexar::module::InicializaModulo();
 }
 
 __attribute__((destructor)) void onLibraryUnload() {
+#ifndef NEXAR_WITHOUT_CONTRACTS
     nexar::services::finalizeContractUnits();
+#endif
 }
 
 } // namespace

@@ -26,7 +26,8 @@ struct UnitHooks {
 
 #define NEXAR_CONTRACT_UNIT(u)                                                                     \
     { #u, &u::initialization, &u::finalization }
-const UnitHooks units[] = {
+// Constant data: the registration runs from the library's load, before dynamic initializers.
+constexpr UnitHooks units[] = {
     NEXAR_CONTRACT_UNIT(WSIntegracaoRavex),
     NEXAR_CONTRACT_UNIT(WSIntegracaoSafeTrace),
     NEXAR_CONTRACT_UNIT(WS_CEP),

@@ -372,23 +372,23 @@ def write_rtti(unit, out):
                     flags = -1 if m["flags"] is None else m["flags"]
                     rows.append(f"    {{{cstr(m['name'])}, &{ti_ref(unit, m['type'])}, {flags}, "
                                 f"MemberStyle::{style_of(unit, m)}}},")
-                lines.append(f"const ::nexar::soap::PropInfo props_{name}[] = {{")
+                lines.append(f"constinit const ::nexar::soap::PropInfo props_{name}[] = {{")
                 lines += rows
                 lines.append("};")
                 props = f"props_{name}"
             base = f"&{ti_ref(unit, t['base'])}" if t["base"] else "nullptr"
-            defs.append(f"const ::nexar::soap::TypeInfo {name}{{TypeKind::Class, {cstr(t['name'])}, "
+            defs.append(f"constinit const ::nexar::soap::TypeInfo {name}{{TypeKind::Class, {cstr(t['name'])}, "
                         f"{unit_name}, {base}, {props}, {len(t['members'])}}};")
         elif t["kind"] == "enum":
-            lines.append(f"const char* const values_{name}[] = {{"
+            lines.append(f"constinit const char* const values_{name}[] = {{"
                          + ", ".join(cstr(v) for v in t["values"]) + "};")
-            defs.append(f"const ::nexar::soap::TypeInfo {name}{{TypeKind::Enum, {cstr(t['name'])}, "
+            defs.append(f"constinit const ::nexar::soap::TypeInfo {name}{{TypeKind::Enum, {cstr(t['name'])}, "
                         f"{unit_name}, nullptr, nullptr, 0, values_{name}, {len(t['values'])}}};")
         elif t["kind"] == "array":
-            defs.append(f"const ::nexar::soap::TypeInfo {name}{{TypeKind::Array, {cstr(t['name'])}, "
+            defs.append(f"constinit const ::nexar::soap::TypeInfo {name}{{TypeKind::Array, {cstr(t['name'])}, "
                         f"{unit_name}, &{ti_ref(unit, t['item'])}}};")
         else:
-            defs.append(f"const ::nexar::soap::TypeInfo {name}{{TypeKind::Alias, {cstr(t['name'])}, "
+            defs.append(f"constinit const ::nexar::soap::TypeInfo {name}{{TypeKind::Alias, {cstr(t['name'])}, "
                         f"{unit_name}, &{ti_ref(unit, t['of'])}}};")
     for i in unit.interfaces:
         iname = ident(i["name"])
@@ -398,17 +398,17 @@ def write_rtti(unit, out):
             if op["params"]:
                 params = f"params_{iname}_{k}"
                 mode = {"in": "In", "var": "InOut", "out": "Out"}
-                lines.append(f"const ::nexar::soap::ParamInfo {params}[] = {{")
+                lines.append(f"constinit const ::nexar::soap::ParamInfo {params}[] = {{")
                 for p in op["params"]:
                     lines.append(f"    {{{cstr(p['name'])}, &{ti_ref(unit, p['type'])}, "
                                  f"ParamDirection::{mode[p['mode']]}}},")
                 lines.append("};")
             result = f"&{ti_ref(unit, op['result'])}" if op["result"] else "nullptr"
             methods.append(f"    {{{cstr(op['name'])}, {params}, {len(op['params'])}, {result}}},")
-        lines.append(f"const ::nexar::soap::MethodInfo methods_{iname}[] = {{")
+        lines.append(f"constinit const ::nexar::soap::MethodInfo methods_{iname}[] = {{")
         lines += methods
         lines.append("};")
-        defs.append(f"const ::nexar::soap::TypeInfo {iname}{{TypeKind::Interface, {cstr(i['name'])}, "
+        defs.append(f"constinit const ::nexar::soap::TypeInfo {iname}{{TypeKind::Interface, {cstr(i['name'])}, "
                     f"{unit_name}, nullptr, nullptr, 0, nullptr, 0, {cstr(i['guid'])}, "
                     f"methods_{iname}, {len(i['ops'])}}};")
     lines += ["", "} // namespace", ""] + defs + ["", f"}} // namespace {ns}::ti", ""]
@@ -493,7 +493,7 @@ def write_register(unit, out):
         f.write(f"namespace {ns} {{\n\nnamespace {{\n\n")
         f.write("using enum ::nexar::services::Call;\n\n")
         f.write("// Every registration call of the unit, in the order it makes them.\n")
-        f.write("const ::nexar::services::RegistrationStep steps[] = {\n")
+        f.write("constinit const ::nexar::services::RegistrationStep steps[] = {\n")
         for call, ti, a, b, c, d, flags in steps:
             f.write(f"    {{{call}, {ti}, {cstr(a)}, {cstr(b)}, {cstr(c)}, {cstr(d)}, {flags}}},\n")
         f.write("};\n\nint initCount = 0;\n\n} // namespace\n\n")

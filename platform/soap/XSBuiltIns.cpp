@@ -10,7 +10,8 @@
 namespace nexar::soap {
 
 namespace xs {
-#define NEXAR_XS_SIMPLE(var, text) const TypeInfo var{TypeKind::Simple, text, "XSBuiltIns"};
+#define NEXAR_XS_SIMPLE(var, text)                                                                 \
+    constinit const TypeInfo var{TypeKind::Simple, text, "XSBuiltIns"};
 NEXAR_XS_SIMPLE(UnicodeString, "UnicodeString")
 NEXAR_XS_SIMPLE(WideString, "WideString")
 NEXAR_XS_SIMPLE(Byte, "Byte")
@@ -22,8 +23,8 @@ NEXAR_XS_SIMPLE(Double, "Double")
 NEXAR_XS_SIMPLE(Variant, "Variant")
 NEXAR_XS_SIMPLE(XMLDocument, "IXMLDocument")
 #undef NEXAR_XS_SIMPLE
-const TypeInfo DateTime{TypeKind::Class, "TXSDateTime", "XSBuiltIns"};
-const TypeInfo Decimal{TypeKind::Class, "TXSDecimal", "XSBuiltIns"};
+constinit const TypeInfo DateTime{TypeKind::Class, "TXSDateTime", "XSBuiltIns"};
+constinit const TypeInfo Decimal{TypeKind::Class, "TXSDecimal", "XSBuiltIns"};
 } // namespace xs
 
 TRemotable::~TRemotable() = default;

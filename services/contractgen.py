@@ -2,7 +2,7 @@
 """Turns one contract catalogue (a .contract file) into the C++ of its unit.
 
 The catalogue lists, line by line, the unit's service interfaces with their operations and the
-unit's data-contract types in registration order; see README.contract.md beside this script.
+unit's data-contract types in registration order; see README.md beside this script.
 Output, in the given folder, for unit U:
   U_ti.h          the type descriptions, for the registration and for readers of the registries
   U.h             the data-contract classes, enumerations, arrays, aliases and interfaces

@@ -100,23 +100,28 @@ TEST_F(RegistrationCounts, ThePlatformUnitsDeclareTheirMembersAndShareTheirTypes
                 declared += e.info->propCount;
         EXPECT_EQ(declared, m.members) << m.unit;
     }
-    // Over the four units: distinct class and enumeration names; every unit's enumerations in
-    // the three enumeration namespaces.
-    std::set<std::string> classes, enums;
+    // Over the four units: 799 distinct type names, each kind counted apart, and how many of
+    // the four units each name occurs in.
+    std::map<std::pair<soap::XSKind, std::string>, std::set<std::string>> unitsOf;
     std::map<std::string, int> enumNamespaces;
     for (const soap::TypeEntry& e : soap::RemClassRegistry().types()) {
         const std::string unit = e.info->unit;
         if (unit != "WSCargas" && unit != "WSNFe" && unit != "WSCTe" && unit != "WSMDFe")
             continue;
-        if (e.kind == soap::XSKind::Class)
-            classes.insert(e.name);
-        if (e.kind == soap::XSKind::Enum) {
-            enums.insert(e.name);
+        unitsOf[{e.kind, e.name}].insert(unit);
+        if (e.kind == soap::XSKind::Enum)
             ++enumNamespaces[e.nameSpace.substr(e.nameSpace.rfind('/') + 1)];
-        }
     }
-    EXPECT_EQ(classes.size(), 586u);
-    EXPECT_EQ(enums.size(), 106u);
+    std::map<soap::XSKind, int> distinct;
+    std::map<std::size_t, int> spread;
+    for (const auto& [key, units] : unitsOf) {
+        ++distinct[key.first];
+        ++spread[units.size()];
+    }
+    EXPECT_EQ(distinct[soap::XSKind::Class], 586);
+    EXPECT_EQ(distinct[soap::XSKind::Array], 107);
+    EXPECT_EQ(distinct[soap::XSKind::Enum], 106);
+    EXPECT_EQ(spread, (std::map<std::size_t, int>{{1, 454}, {2, 202}, {3, 36}, {4, 107}}));
     EXPECT_EQ(enumNamespaces["Dominio.ObjetosDeValor.Embarcador.Enumeradores"], 176);
     EXPECT_EQ(enumNamespaces["Dominio.Enumeradores"], 55);
     EXPECT_EQ(enumNamespaces["Dominio.ObjetosDeValor.Enumerador"], 4);

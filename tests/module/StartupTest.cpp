@@ -2,6 +2,7 @@
 #include "datamodule/DataModuleLibrary.h"
 #include "lookup/LookupInstances.h"
 #include "lookup/PesquisaGlobal5.h"
+#include "module/LoadFailure.h"
 #include "module/ModuleApplication.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
@@ -183,6 +184,27 @@ TEST(ModuleObjects, StartUpCreatesAndReleaseClearsTheModuleWideObjects) {
     EXPECT_EQ(lookup::F_PesquisaGlobal5, nullptr);
     EXPECT_EQ(datamodule::DataModule_Library, nullptr);
     EXPECT_TRUE(lookup5.isNull());
+}
+
+} // namespace
+
+namespace {
+
+void failingRegistration() {
+    throw Exception(QStringLiteral("out of registry space"));
+}
+
+TEST(LoadFailure, AFailureDuringTheLoadReachesTheNextCallOnce) {
+    module::runAtLoad(&failingRegistration);
+    try {
+        module::rethrowLoadFailure();
+        FAIL() << "the failure was lost";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("out of registry space"));
+    }
+    EXPECT_NO_THROW(module::rethrowLoadFailure());
+    module::runAtLoad([] {});
+    EXPECT_NO_THROW(module::rethrowLoadFailure());
 }
 
 } // namespace

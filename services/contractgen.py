@@ -114,13 +114,14 @@ def parse(path):
                 if current_interface is None:
                     raise CatalogueError(f"{where}: operation outside an interface")
                 current_op = {"name": plain[0], "result": plain[1] if len(plain) > 1 else None,
-                              "params": [], "opts": opts}
+                              "params": [], "opts": opts, "line": where}
                 current_interface["ops"].append(current_op)
             elif keyword == "param":
                 if current_op is None:
                     raise CatalogueError(f"{where}: parameter outside an operation")
                 current_op["params"].append({"name": plain[0], "type": plain[1],
-                                             "mode": opts.get("mode", "in"), "opts": opts})
+                                             "mode": opts.get("mode", "in"), "opts": opts,
+                                             "line": where})
             elif keyword in ("class", "array", "enum", "alias"):
                 t = {"kind": keyword, "name": plain[0], "ns": expand(opts.get("ns", "")),
                      "xml": opts.get("xml"), "line": where}
@@ -166,12 +167,18 @@ def type_of(unit, name):
 
 
 def check(unit):
+    def resolve(name, where):
+        try:
+            return type_of(unit, name)
+        except CatalogueError as e:
+            raise CatalogueError(f"{where}: {str(e).split(': ', 1)[1]}")
+
     for t in unit.types:
         if t["kind"] == "class":
-            if t["base"] and type_of(unit, t["base"])[0] != "class":
+            if t["base"] and resolve(t["base"], t["line"])[0] != "class":
                 raise CatalogueError(f"{t['line']}: base {t['base']} is not a class")
             for m in t["members"]:
-                kind, _ = type_of(unit, m["type"])
+                kind, _ = resolve(m["type"], m["line"])
                 if m["name"] == t["name"]:
                     raise CatalogueError(f"{m['line']}: member named as its class")
                 if m["item"] and kind != "array":
@@ -179,15 +186,15 @@ def check(unit):
                 if unit.style == "plain" and m["type"] not in PLAIN_TYPES:
                     raise CatalogueError(f"{m['line']}: plain members are wide strings or integers")
         elif t["kind"] == "array":
-            type_of(unit, t["item"])
+            resolve(t["item"], t["line"])
         elif t["kind"] == "alias":
-            type_of(unit, t["of"])
+            resolve(t["of"], t["line"])
     for i in unit.interfaces:
         for op in i["ops"]:
             if op["result"]:
-                type_of(unit, op["result"])
+                resolve(op["result"], op["line"])
             for p in op["params"]:
-                type_of(unit, p["type"])
+                resolve(p["type"], p["line"])
 
 
 # ---- C++ spelling -----------------------------------------------------------------------------

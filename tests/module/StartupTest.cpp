@@ -3,6 +3,7 @@
 #include "errors/TF_Erro.h"
 #include "lookup/LookupInstances.h"
 #include "lookup/PesquisaGlobal5.h"
+#include "module/LoadFailure.h"
 #include "module/ModuleApplication.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
@@ -209,3 +210,24 @@ TEST_F(StartupTest, FailuresOfModuleWindowsReachTheErrorDialogAndAbortsNever) {
     EXPECT_EQ(shown, QStringList({"Tabela ou visão inexistente, ou usuário sem acesso a ela."}));
     EXPECT_TRUE(messages_.boxes().isEmpty()) << "no raw message box any more";
 }
+
+namespace {
+
+void failingRegistration() {
+    throw Exception(QStringLiteral("out of registry space"));
+}
+
+TEST(LoadFailure, AFailureDuringTheLoadReachesTheNextCallOnce) {
+    module::runAtLoad(&failingRegistration);
+    try {
+        module::rethrowLoadFailure();
+        FAIL() << "the failure was lost";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("out of registry space"));
+    }
+    EXPECT_NO_THROW(module::rethrowLoadFailure());
+    module::runAtLoad([] {});
+    EXPECT_NO_THROW(module::rethrowLoadFailure());
+}
+
+} // namespace

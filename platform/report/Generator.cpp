@@ -15,27 +15,35 @@ constexpr double kEpsilon = 0.001;
 
 // Splits a block too tall for a whole page at `cut`: what fits stays, the rest starts the next
 // page. At least one item always stays, so a run can never stall.
-std::pair<Block, Block> splitBlock(Block block, double cut) {
-    Block head, rest;
-    for (Item& item : block.items)
-        (itemBottom(item) <= cut + kEpsilon ? head : rest).items.push_back(std::move(item));
-    if (head.items.empty() && !rest.items.empty()) {
-        auto first =
-            std::min_element(rest.items.begin(), rest.items.end(),
-                             [](const Item& a, const Item& b) { return itemTop(a) < itemTop(b); });
-        head.items.push_back(std::move(*first));
-        rest.items.erase(first);
-    }
+// A block taller than a page is printed a slice per page. Its items are sorted once, bottom-most
+// first, so each page takes its slice from the back; what was printed is kept as an offset
+// instead of moving every item left over, so a sub-report of thousands of lines costs what it
+// prints.
+void sortForSlicing(Block& block) {
+    std::stable_sort(block.items.begin(), block.items.end(),
+                     [](const Item& a, const Item& b) { return itemTop(a) > itemTop(b); });
+}
+
+// Takes the items that end within cut below offset, moved to the slice's top, and advances
+// offset to the top of what is left. A first item taller than cut is taken all the same, so a
+// run always moves on.
+Block takeSlice(Block& block, double& offset, double cut) {
+    Block head;
     head.height = cut;
-    if (rest.items.empty())
-        return {std::move(head), Block{}};
-    double restTop = block.height;
-    for (const Item& item : rest.items)
-        restTop = std::min(restTop, itemTop(item));
-    for (Item& item : rest.items)
-        translateItem(item, 0, -restTop);
-    rest.height = std::max(0.0, block.height - restTop);
-    return {std::move(head), std::move(rest)};
+    while (!block.items.empty()) {
+        Item& item = block.items.back();
+        if (itemBottom(item) - offset > cut + kEpsilon && !head.items.empty())
+            break;
+        const bool tooTall = itemBottom(item) - offset > cut + kEpsilon;
+        translateItem(item, 0, -offset);
+        head.items.push_back(std::move(item));
+        block.items.pop_back();
+        if (tooTall)
+            break;
+    }
+    if (!block.items.empty())
+        offset = std::max(offset, itemTop(block.items.back()));
+    return head;
 }
 
 void checkColumn(const Dataset& data, const QString& reportName, const QString& what,
@@ -98,6 +106,8 @@ struct Generator::State {
     int recordsRead = 0;
     std::optional<Step> pendingStep;
     std::optional<Block> pendingBlock;
+    double pendingOffset = 0;  // part of the pending block printed on earlier pages
+    bool pendingSorted = false; // its items are in slicing order
     bool finished = false;
     double bodyEnd = 0;
     int datasetPosition = 0;
@@ -352,9 +362,13 @@ std::optional<Page> Generator::nextPage() {
     for (;;) {
         Step step;
         Block block;
+        double offset = 0;
+        bool sorted = false;
         if (state_->pendingStep) {
             step = std::move(*state_->pendingStep);
             block = std::move(*state_->pendingBlock);
+            offset = state_->pendingOffset;
+            sorted = state_->pendingSorted;
             state_->pendingStep.reset();
             state_->pendingBlock.reset();
         } else if (nextStep(step)) {
@@ -363,23 +377,31 @@ std::optional<Page> Generator::nextPage() {
             state_->finished = true;
             break;
         }
-        if (y + block.height <= bodyBottom + kEpsilon) {
+        if (y + block.height - offset <= bodyBottom + kEpsilon) {
+            if (offset != 0) {
+                for (Item& item : block.items)
+                    translateItem(item, 0, -offset);
+                block.height -= offset;
+            }
             place(std::move(block));
             afterPlaced(step);
             continue;
         }
         if (y <= bodyTop + kEpsilon) {
             // Taller than a whole page: print what fits and carry the rest over.
-            auto [head, rest] = splitBlock(std::move(block), bodyBottom - y);
-            place(std::move(head));
-            if (rest.items.empty()) {
+            if (!sorted)
+                sortForSlicing(block);
+            sorted = true;
+            place(takeSlice(block, offset, bodyBottom - y));
+            if (block.items.empty()) {
                 afterPlaced(step);
                 continue;
             }
-            block = std::move(rest);
         }
         state_->pendingStep = std::move(step);
         state_->pendingBlock = std::move(block);
+        state_->pendingOffset = offset;
+        state_->pendingSorted = sorted;
         break;
     }
     state_->bodyEnd = y;

@@ -121,6 +121,8 @@ int run(reportcli::RunOptions& o) {
     shipping::ShippingLayouts layouts;
     db::Query expedicao(QStringLiteral("Data_Base"));
     db::Query resumo(QStringLiteral("Data_Base"));
+    // Pages go out one after the other and are never made again: no row needs keeping.
+    expedicao.setUniDirectional(true);
     try {
         if (!shipping::openShippingRun(s, layouts, expedicao, resumo)) {
             say(stderr, QStringLiteral("Não há nada para Imprimir!!!"));

@@ -149,6 +149,8 @@ void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
     {
         shipping::FilterState s = everything(kind);
         db::Query rows, resumo;
+        // As the report runner prints: rows read forward only.
+        rows.setUniDirectional(true);
         QElapsedTimer t;
         t.start();
         shipping::openShippingRun(s, layouts, rows, resumo);
@@ -179,6 +181,7 @@ void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
     {
         shipping::FilterState s = everything(kind);
         db::Query rows, resumo;
+        rows.setUniDirectional(true);
         shipping::openShippingRun(s, layouts, rows, resumo);
         Sources src(rows, resumo);
         report::Generator generator(layouts.forKind(kind), src.sources, printDate);

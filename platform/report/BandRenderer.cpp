@@ -142,7 +142,7 @@ Rendered renderRegion(const Element& e, const RenderContext& ctx, double dy) {
 Rendered renderSubReport(const Element& e, const RenderContext& ctx, double dy) {
     Rendered r;
     r.height = e.height;
-    if (!e.subReport)
+    if (!e.subReport || &e == ctx.streamed)
         return r;
     Dataset* data = ctx.sources ? ctx.sources->named.value(e.dataset) : nullptr;
     if (!data)

@@ -21,6 +21,11 @@ struct DataSources {
 struct Block {
     double height = 0;
     std::vector<Item> items;
+    // A sub-report left out of the items, to be printed page by page after them from this
+    // position (x on the page, y from the block's top).
+    const Element* streamedSubReport = nullptr;
+    double streamedLeft = 0;
+    double streamedTop = 0;
 };
 
 struct RenderContext {
@@ -31,6 +36,8 @@ struct RenderContext {
     double printDateTime = 0;
     const DataSources* sources = nullptr;
     double originX = 0;
+    // This sub-report takes its design size and prints nothing: the caller streams it.
+    const Element* streamed = nullptr;
 };
 
 // Lays out a band: texts, stretching memos and regions pushing what lies below them, sub-reports

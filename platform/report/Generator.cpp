@@ -106,7 +106,14 @@ struct Generator::State {
     int recordsRead = 0;
     std::optional<Step> pendingStep;
     std::optional<Block> pendingBlock;
-    double pendingOffset = 0;  // part of the pending block printed on earlier pages
+    double pendingOffset = 0; // part of the pending block printed on earlier pages
+    // A streamed sub-report under way: where it prints, where the band that holds it ends, and
+    // its own generator's state at the start of this page.
+    const Element* streamElement = nullptr;
+    double streamLeft = 0;
+    double streamBandEnd = 0; // bottom of the band that holds it, on the page it started
+    int streamPage = 0;
+    std::shared_ptr<const State> streamState;
     bool pendingSorted = false; // its items are in slicing order
     bool finished = false;
     double bodyEnd = 0;
@@ -149,13 +156,29 @@ std::shared_ptr<const Generator::State> Generator::checkpoint() const {
     auto copy = std::make_shared<State>(*state_);
     if (sources_.main)
         copy->datasetPosition = sources_.main->position();
+    copy->streamState = stream_ ? stream_->checkpoint() : nullptr;
     return copy;
 }
 
 void Generator::restore(const std::shared_ptr<const State>& state) {
     *state_ = *state;
+    if (state_->phase != State::Phase::NotStarted)
+        ensureBound();
     if (sources_.main && state_->phase != State::Phase::NotStarted)
         sources_.main->seek(state_->datasetPosition);
+    stream_.reset();
+    if (const Element* e = state_->streamElement) {
+        stream_ = std::make_unique<Generator>(
+            *e->subReport, DataSources{sources_.named.value(e->dataset), sources_.named},
+            printDateTime_);
+        if (state_->streamState)
+            stream_->restore(state_->streamState);
+    }
+}
+
+void Generator::ensureBound() {
+    if (!bound_)
+        bind();
 }
 
 void Generator::bind() {
@@ -172,6 +195,7 @@ void Generator::bind() {
         validateElements(report_, data, sources_, band->elements);
         collectSums(band->elements, sumElements);
     }
+    bound_ = true;
     sums_.clear();
     for (const Element* e : sumElements)
         sums_.push_back({e, e->column.isEmpty() ? -1 : data.columnIndex(e->column),
@@ -282,6 +306,42 @@ RenderContext Generator::context(const Record& record, int pageNumber) const {
     return ctx;
 }
 
+namespace {
+
+// A sub-report that is the lowest thing in its band prints page by page after the band instead
+// of as one block, so a long one costs a page of memory, not all of its lines.
+const Element* streamableSubReport(const Band& band) {
+    const Element* lowest = nullptr;
+    for (const auto& e : band.elements)
+        if (e->visible && (!lowest || e->top >= lowest->top))
+            lowest = e.get();
+    if (!lowest || lowest->kind != ElementKind::SubReport || !lowest->subReport || !lowest->stretch)
+        return nullptr;
+    for (const auto& e : band.elements)
+        if (e.get() != lowest && e->visible && e->top >= lowest->top)
+            return nullptr;
+    return lowest;
+}
+
+} // namespace
+
+Block Generator::renderBodyBand(Band* band, const Record& record, int pageNumber) {
+    if (!band || !band->visible)
+        return {};
+    if (band->beforePrint)
+        band->beforePrint(record);
+    RenderContext ctx = context(record, pageNumber);
+    ctx.streamed = streamableSubReport(*band);
+    Block block = renderBand(*band, ctx);
+    if (const Element* e = ctx.streamed) {
+        // Whatever grew above the sub-report pushed it down by as much as the band grew.
+        block.streamedSubReport = e;
+        block.streamedLeft = ctx.originX + e->left;
+        block.streamedTop = e->top + std::max(0.0, block.height - band->height);
+    }
+    return block;
+}
+
 Block Generator::renderPageBand(Band* band, const Record& record, int pageNumber) {
     if (!band || !band->visible)
         return {};
@@ -312,7 +372,7 @@ Block Generator::renderStep(const Step& step) {
                 state_->sums[i] += step.record->value(sums_[i].column).toDouble();
         break;
     }
-    Block block = renderPageBand(band, *step.record, state_->pageNumber);
+    Block block = renderBodyBand(band, *step.record, state_->pageNumber);
     // A footer prints its group's sums, then they start again for the next group.
     if (step.kind == Step::Kind::Footer)
         for (std::size_t i = 0; i < sums_.size(); ++i)
@@ -360,6 +420,11 @@ std::optional<Page> Generator::nextPage() {
     const double bodyTop = y;
 
     for (;;) {
+        if (state_->streamElement) {
+            if (!continueStream(page, y, bodyTop, bodyBottom))
+                break;
+            continue;
+        }
         Step step;
         Block block;
         double offset = 0;
@@ -383,8 +448,14 @@ std::optional<Page> Generator::nextPage() {
                     translateItem(item, 0, -offset);
                 block.height -= offset;
             }
+            const double blockTop = y;
+            const double streamTop = block.streamedTop;
+            if (block.streamedSubReport)
+                startStream(block, blockTop);
             place(std::move(block));
             afterPlaced(step);
+            if (state_->streamElement)
+                y = blockTop + streamTop;
             continue;
         }
         if (y <= bodyTop + kEpsilon) {
@@ -412,6 +483,45 @@ std::optional<Page> Generator::nextPage() {
         place(std::move(footer));
     }
     return page;
+}
+
+void Generator::startStream(const Block& block, double blockTop) {
+    const Element* e = block.streamedSubReport;
+    Dataset* data = sources_.named.value(e->dataset);
+    if (!data)
+        throw Exception(
+            QStringLiteral("Sub-report %1: no dataset named %2").arg(e->name, e->dataset));
+    stream_ = std::make_unique<Generator>(*e->subReport, DataSources{data, sources_.named},
+                                          printDateTime_);
+    state_->streamElement = e;
+    state_->streamLeft = block.streamedLeft;
+    state_->streamBandEnd = blockTop + block.height;
+    state_->streamPage = state_->pageNumber;
+}
+
+bool Generator::continueStream(Page& page, double& y, double bodyTop, double bodyBottom) {
+    const Element* e = state_->streamElement;
+    const double top = y;
+    // A sliver at the foot of a page is left blank rather than cut across a line.
+    constexpr double kMinimumSlice = 8.0;
+    if (bodyBottom - top < kMinimumSlice && top > bodyTop + kEpsilon)
+        return false;
+    e->subReport->page = PageSetup{e->width, bodyBottom - top, 0, 0, 0, 0};
+    std::optional<Page> slice = stream_->nextPage();
+    if (slice) {
+        for (Item& item : slice->items) {
+            translateItem(item, state_->streamLeft, top);
+            page.items.push_back(std::move(item));
+        }
+        y = top + stream_->contentEnd();
+    }
+    if (slice && !stream_->finished())
+        return false;
+    if (state_->streamPage == page.number)
+        y = std::max(y, state_->streamBandEnd);
+    state_->streamElement = nullptr;
+    stream_.reset();
+    return true;
 }
 
 Block renderContinuous(Report& report, const DataSources& sources, double printDateTime,

@@ -47,9 +47,14 @@ private:
     Block renderStep(const Step& step);
     void afterPlaced(const Step& step);
     Block renderPageBand(Band* band, const Record& record, int pageNumber);
+    Block renderBodyBand(Band* band, const Record& record, int pageNumber);
     RenderContext context(const Record& record, int pageNumber) const;
     const Record& currentRecord() const;
     Record pageHeadRecord() const;
+    void ensureBound();
+    void startStream(const Block& block, double blockTop);
+    // Prints the streamed sub-report from y down to bodyBottom; answers whether it ended.
+    bool continueStream(Page& page, double& y, double bodyTop, double bodyBottom);
 
     Report& report_;
     DataSources sources_;
@@ -61,7 +66,10 @@ private:
     };
     std::vector<SumSlot> sums_;
     std::vector<int> groupColumns_;
+    bool bound_ = false;
     std::unique_ptr<State> state_;
+    // The sub-report being printed page by page, over its own dataset.
+    std::unique_ptr<Generator> stream_;
 };
 
 // A whole report laid out as one block, as a sub-report prints inside its parent's band.

@@ -218,6 +218,43 @@ TEST_F(EngineTest, SubReportPrintsInFullInTheSummary) {
     EXPECT_GT(text.indexOf(QStringLiteral("Fim dos lotes")), from);
 }
 
+// A sub-report of many pages goes on page after page under the page header, every line once, and
+// a page remade from its checkpoint in the middle of it is the same page.
+TEST_F(EngineTest, LongSubReportGoesOnPageAfterPage) {
+    auto data = shippingRows({{1, "P1", "01/12/2026", 1.0}});
+    auto lots = lotRows(400);
+    const QStringList pages = pagesOf(dump(*layout, *data, lots.get()));
+    ASSERT_GT(pages.size(), 3);
+    QString all = pages.join(QLatin1Char('\n'));
+    int from = 0;
+    for (int i = 1; i <= 400; ++i) {
+        const QRegularExpression lot(QStringLiteral("\\bL%1\\b").arg(i));
+        const int at = static_cast<int>(all.indexOf(lot, from));
+        ASSERT_GT(at, 0) << i;
+        EXPECT_LT(all.indexOf(lot, at + 1), 0) << "L" << i << " printed twice";
+        from = at;
+    }
+    for (const QString& page : pages.mid(1))
+        EXPECT_TRUE(page.startsWith(QStringLiteral("Conferência"))) << page.toStdString();
+
+    auto rows = shippingRows({{1, "P1", "01/12/2026", 1.0}});
+    auto lotsAgain = lotRows(400);
+    Generator generator(
+        *layout, DataSources{rows.get(), {{QStringLiteral("lots"), lotsAgain.get()}}}, printDate());
+    std::vector<std::shared_ptr<const Generator::State>> marks;
+    std::vector<QString> texts;
+    for (;;) {
+        marks.push_back(generator.checkpoint());
+        auto page = generator.nextPage();
+        if (!page)
+            break;
+        texts.push_back(pageText(*page));
+    }
+    const std::size_t middle = texts.size() / 2;
+    generator.restore(marks[middle]);
+    EXPECT_EQ(pageText(*generator.nextPage()), texts[middle]);
+}
+
 TEST_F(EngineTest, EmptyDatasetPrintsHeaderSummaryAndFooter) {
     auto data = shippingRows({});
     const QStringList pages = pagesOf(dump(*layout, *data));

@@ -333,6 +333,11 @@ TEST_F(ShippingWindowTest, ProductLineDialogWritesCodesInDescriptionOrder) {
         auto* dialog = qobject_cast<shipping::TF_RExpedicaoLinhas*>(modal);
         ASSERT_TRUE(dialog);
         QTableView* grid = dialog->DBGrid1;
+        // The grid lays its rows out after the dialog shows.
+        ASSERT_TRUE(QTest::qWaitFor([grid] {
+            return grid->model()->rowCount() >= 3 &&
+                   grid->visualRect(grid->model()->index(1, 1)).height() > 0;
+        }));
         // A click on the second line, then a Ctrl+click on the first, as the user picks them.
         auto cell = [grid](int row) {
             return grid->visualRect(grid->model()->index(row, 1)).center();

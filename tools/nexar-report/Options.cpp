@@ -98,6 +98,7 @@ void addOptions(QCommandLineParser& parser) {
         {"pdf", "Write the report to a PDF file.", "FILE"},
         {"dump", "Print the report's pages as text (the default output)."},
         {"printer", "Print on the named printer.", "NAME"},
+        {"xlsx", "Write the report's rows to a workbook, with typed cells.", "FILE"},
         {{"q", "quiet"}, "No progress line."},
     });
     for (const CodeOption& o : kCodes)
@@ -150,12 +151,15 @@ RunOptions readOptions(const QCommandLineParser& parser) {
         throw EConvertError(
             QStringLiteral("--caixa: the box number is for the analytic kind only"));
     const int outputs = (parser.isSet("pdf") ? 1 : 0) + (parser.isSet("printer") ? 1 : 0) +
-                        (parser.isSet("dump") ? 1 : 0);
+                        (parser.isSet("dump") ? 1 : 0) + (parser.isSet("xlsx") ? 1 : 0);
     if (outputs > 1)
-        throw EConvertError(QStringLiteral("choose one of --pdf, --printer and --dump"));
+        throw EConvertError(QStringLiteral("choose one of --pdf, --printer, --xlsx and --dump"));
     if (parser.isSet("pdf")) {
         o.output = Output::Pdf;
         o.target = parser.value("pdf");
+    } else if (parser.isSet("xlsx")) {
+        o.output = Output::Xlsx;
+        o.target = parser.value("xlsx");
     } else if (parser.isSet("printer")) {
         o.output = Output::Printer;
         o.target = parser.value("printer");

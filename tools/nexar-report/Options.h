@@ -8,7 +8,7 @@ class QCommandLineParser;
 
 namespace nexar::reportcli {
 
-enum class Output { Pdf, Dump, Printer };
+enum class Output { Pdf, Dump, Printer, Xlsx };
 
 // What a command line asks of one shipping report run.
 struct RunOptions {
@@ -18,7 +18,7 @@ struct RunOptions {
     shipping::FilterState state;
     bool nameGiven = false;
     Output output = Output::Dump;
-    QString target; // PDF path or printer name
+    QString target; // PDF or workbook path, or printer name
     bool quiet = false;
 };
 

@@ -1,6 +1,7 @@
 // nexar-report: the shipping conference report without a window, on the same pipeline as the
 // report window (filter state, statements, layouts, print events), to a PDF, a printer or text.
 #include "datamodule/SessionUtils.h"
+#include "forms/workbook/TypedWorkbook.h"
 #include "include/nexar_module.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
@@ -82,6 +83,8 @@ int render(const reportcli::RunOptions& o, report::Generator& generator) {
     case reportcli::Output::Pdf:
         report::printToPdf(generator, o.target, progress);
         break;
+    case reportcli::Output::Xlsx:
+        break;
     case reportcli::Output::Printer: {
         QPrinter printer(QPrinter::HighResolution);
         printer.setPrinterName(o.target);
@@ -131,6 +134,12 @@ int run(reportcli::RunOptions& o) {
     } catch (const shipping::ELineListError& e) {
         say(stderr, e.message());
         return Refused;
+    }
+    if (o.output == reportcli::Output::Xlsx) {
+        const qint64 written = workbook::writeTypedWorkbook(expedicao, o.target);
+        say(stdout,
+            QStringLiteral("%1: %2 rows").arg(QFileInfo(o.target).absoluteFilePath()).arg(written));
+        return Done;
     }
     report::QueryDataset rows(expedicao);
     report::QueryDataset summary(resumo);

@@ -99,6 +99,16 @@ TEST_F(ReportCliTest, BothKindsPrintVisiblePages) {
     }
 }
 
+TEST_F(ReportCliTest, WritesTheRowsToAWorkbook) {
+    const QString xlsx = out_.file(QStringLiteral("conferencia.xlsx"));
+    const Outcome r = run({QStringLiteral("--romaneio=100"), QStringLiteral("--xlsx=") + xlsx});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("4 rows")));
+    QFile file(xlsx);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(2).startsWith("PK"));
+}
+
 TEST_F(ReportCliTest, DumpsBothKindsAsText) {
     Outcome r = run({QStringLiteral("--romaneio=100")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();

@@ -564,24 +564,18 @@ void TF_RExpedicaoV2::cbOpClick() {
 }
 
 void TF_RExpedicaoV2::rgTipoImpressaoNovoClick() {
-    const bool team = Filtro_Digitacao_Pedido != QLatin1String("R");
-    if (tipoImpressao() == 0) {
-        TextoSQL =
-            statementText(QStringLiteral("templates/%1.sql")
-                              .arg(team ? "Q_ExpedicaoAnaliticoEquipe" : "Q_ExpedicaoAnalitico"));
-    } else {
-        if (cbCaixa->isChecked()) {
-            cbCaixa->setChecked(false);
-            cbRomaneioClick();
-            sEdit4->clear();
-        }
-        FilterState s;
-        s.filtroDigitacaoPedido = Filtro_Digitacao_Pedido;
-        s.kind = ReportKind::Sintetico;
-        s.codRastreabilidade = cbCodRastreabilidade->isChecked();
-        TextoSQL = statementText(QStringLiteral("templates/%1.sql").arg(templateName(s)));
-        Report = &layouts_->ppSintetico();
+    const ReportKind kind = tipoImpressao() == 1 ? ReportKind::Sintetico : ReportKind::Analitico;
+    if (kind == ReportKind::Sintetico && cbCaixa->isChecked()) {
+        cbCaixa->setChecked(false);
+        cbRomaneioClick();
+        sEdit4->clear();
     }
+    FilterState s;
+    s.filtroDigitacaoPedido = Filtro_Digitacao_Pedido;
+    s.kind = kind;
+    s.codRastreabilidade = cbCodRastreabilidade->isChecked();
+    TextoSQL = statementText(QStringLiteral("templates/%1.sql").arg(templateName(s)));
+    Report = &layouts_->forKind(kind);
     HabilitaFiltros();
 }
 

@@ -5,9 +5,11 @@
 #include "lookup/LookupInstances.h"
 #include "lookup/PesquisaGlobal5.h"
 #include "platform/core/Exception.h"
+#include "platform/report/Viewer.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/RecordingMessageService.h"
+#include "reports/shipping/ShippingLayouts.h"
 #include "reports/shipping/TF_RExpedicaoLinhas.h"
 #include "reports/shipping/TF_RExpedicaoV2.h"
 #include "support/ActiveWindow.h"
@@ -228,12 +230,23 @@ TEST_F(ShippingWindowTest, ViewOpensThePreviewOfTheRowsAndReleasesIt) {
     typeCode(w.nEdit1, QStringLiteral("100"));
     EXPECT_EQ(w.Label1->text(), QStringLiteral("ABC1D23 - 14/03/2024"));
     bool previewed = false;
+    int pages = 0;
+    QString status;
     onNextModal([&](QWidget* modal) {
-        previewed = qobject_cast<forms::TF_Preview*>(modal) != nullptr;
+        auto* preview = qobject_cast<forms::TF_Preview*>(modal);
+        previewed = preview != nullptr;
+        if (preview) {
+            // The first page shows while the preview is open.
+            (void)QTest::qWaitFor([&] { return preview->ppViewer1->pageCount() > 0; }, 5000);
+            pages = preview->ppViewer1->pageCount();
+            status = preview->L_Status->text();
+        }
         modal->close();
     });
     view();
     EXPECT_TRUE(previewed);
+    EXPECT_EQ(w.Report, &w.layouts().ppAnalitico());
+    EXPECT_GE(pages, 1) << status.toStdString() << " / " << handled_.join("; ").toStdString();
     EXPECT_TRUE(messages_.boxes().isEmpty());
     EXPECT_EQ(w.Q_Expedicao->recordCount(), 4);
     EXPECT_TRUE(w.Q_ResumoAbate->isActive());

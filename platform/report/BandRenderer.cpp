@@ -54,8 +54,8 @@ bool isStretcher(const Element& e) {
 
 TextRun textRun(const Element& e, const QString& text, double x, double y, double width,
                 double height) {
-    const bool fixedBox = e.kind == ElementKind::Field || e.kind == ElementKind::Sum ||
-                          (e.kind == ElementKind::Label && !e.autoSize);
+    // Data is cut at its box; a caption never is, since screen hinting may widen it a little.
+    const bool fixedBox = e.kind == ElementKind::Field || e.kind == ElementKind::Sum;
     return TextRun{QRectF(x, y, width, height), text, e.font, e.align, e.color, fixedBox};
 }
 

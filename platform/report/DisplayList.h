@@ -18,7 +18,7 @@ struct TextRun {
     FontStyle font;
     Align align = Align::Left;
     QColor color = Qt::black;
-    // Data shown in a box of fixed width is cut at its sides, as a printed form cuts it.
+    // Data is cut at the sides of its box, as a printed form cuts it.
     bool clipSides = false;
 };
 

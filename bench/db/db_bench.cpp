@@ -1,5 +1,6 @@
 // Database layer figures: lazy opening of a large statement, and a full scan through Query
 // against a bare sqlite3_step loop over the same statement.
+#include "bench/support/ProcessMemory.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 
@@ -16,13 +17,7 @@ using namespace nexar;
 namespace {
 
 long rssKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
+    return bench::processStatusKb("VmRSS:");
 }
 
 void createTable(const QString& path, const char* name, int rows) {

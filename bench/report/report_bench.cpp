@@ -1,6 +1,7 @@
 // Report engine figures on a generated dataset of 100,000 boxes in three nested groups:
 // time to the first page, whole report to PDF, memory while printing, and the engine's cost
 // over painting the same pages straight into a PDF writer.
+#include "bench/support/ProcessMemory.h"
 #include "platform/core/DateTime.h"
 #include "platform/report/Devices.h"
 #include "platform/report/Generator.h"
@@ -21,16 +22,6 @@ using namespace nexar;
 using namespace nexar::report;
 
 namespace {
-
-long statusKb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 std::unique_ptr<MemoryDataset> boxes(int count) {
     auto data = std::make_unique<MemoryDataset>(
@@ -70,14 +61,14 @@ Run engineToPdf(Report& layout, Dataset& data, const QString& path, double print
     timer.start();
     printToPdf(generator, path, [&](const Generator& g) {
         if (expected == 0 && g.recordsRead() * 10 >= data.recordCount()) {
-            run.rssAtTenthKb = statusKb("VmRSS:");
+            run.rssAtTenthKb = bench::processStatusKb("VmRSS:");
             expected = 1;
         }
         return true;
     });
     run.seconds = timer.elapsed() / 1000.0;
     run.pages = generator.pagesDone();
-    run.rssAtEndKb = statusKb("VmRSS:");
+    run.rssAtEndKb = bench::processStatusKb("VmRSS:");
     return run;
 }
 
@@ -112,7 +103,7 @@ int main(int argc, char** argv) {
 
     auto layout = loadLayout(QStringLiteral(":/bench/report_bench_layout.json"));
     auto data = boxes(rows);
-    const long baseKb = statusKb("VmRSS:");
+    const long baseKb = bench::processStatusKb("VmRSS:");
     std::printf("dataset: %d boxes in memory, three nested groups (order, line, product) + date\n",
                 rows);
 
@@ -128,7 +119,7 @@ int main(int argc, char** argv) {
     std::printf("memory: RSS %ld kB before the run, %ld kB at 10%% of the rows, %ld kB at the end "
                 "(growth from 10%% to end: %ld kB)\n",
                 baseKb, run.rssAtTenthKb, run.rssAtEndKb, run.rssAtEndKb - run.rssAtTenthKb);
-    std::printf("peak RSS of the PDF run: %ld kB\n", statusKb("VmHWM:"));
+    std::printf("peak RSS of the PDF run: %ld kB\n", bench::processStatusKb("VmHWM:"));
 
     // Baseline: the same display lists, made beforehand, painted straight into a PDF writer.
     std::vector<Page> pages;

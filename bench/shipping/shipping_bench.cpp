@@ -2,6 +2,7 @@
 // both kinds: statement open to first row, first preview page, whole report to PDF, memory; and
 // in the same run the query alone and painting the same pages straight into a PDF writer, so the
 // share of each stage shows.
+#include "bench/support/ProcessMemory.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -26,16 +27,6 @@
 using namespace nexar;
 
 namespace {
-
-long statusKb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 void say(const char* format, auto... args) {
     std::printf(format, args...);
@@ -145,7 +136,7 @@ void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
     long rssTenth = 0;
     double pdfMs = 0;
     int pages = 0;
-    const long rssBefore = statusKb("VmRSS:");
+    const long rssBefore = bench::processStatusKb("VmRSS:");
     {
         shipping::FilterState s = everything(kind);
         db::Query rows, resumo;
@@ -160,7 +151,7 @@ void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
         report::printToPdf(generator, dir.filePath(QStringLiteral("%1.pdf").arg(name)),
                            [&](const report::Generator& g) {
                                if (!rssTenth && g.recordsRead() * 10 >= query.rows)
-                                   rssTenth = statusKb("VmRSS:");
+                                   rssTenth = bench::processStatusKb("VmRSS:");
                                if (g.pagesDone() - lastShown >= 500) {
                                    lastShown = g.pagesDone();
                                    say("    ... %d pages, %d rows\n", g.pagesDone(),
@@ -171,7 +162,7 @@ void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
         pdfMs = ms(t);
         pages = generator.pagesDone();
     }
-    const long rssAfter = statusKb("VmRSS:");
+    const long rssAfter = bench::processStatusKb("VmRSS:");
     say("  %s: whole report to PDF %d pages in %.2f s = %.0f pages/s; RSS %ld kB before, %ld kB "
         "at 10%% of the rows, %ld kB after\n",
         name, pages, pdfMs / 1000, pages / (pdfMs / 1000), rssBefore, rssTenth, rssAfter);
@@ -224,7 +215,8 @@ int main(int argc, char** argv) {
         database.attach(host.connection());
         benchKind(shipping::ReportKind::Analitico, dir);
         benchKind(shipping::ReportKind::Sintetico, dir);
-        say("scale %s: peak RSS so far %ld kB\n", qPrintable(scaleName), statusKb("VmHWM:"));
+        say("scale %s: peak RSS so far %ld kB\n", qPrintable(scaleName),
+            bench::processStatusKb("VmHWM:"));
     }
     return 0;
 }

@@ -96,7 +96,12 @@ double paintOnly(const std::vector<Page>& pages, const QString& path) {
     timer.start();
     QPdfWriter writer(path);
     QPainter painter;
-    for (const Page& page : pages) {
+    const std::size_t quarter = std::max<std::size_t>(1, pages.size() / 4);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const Page& page = pages[i];
+        if (i > 0 && i % quarter == 0 && i / quarter < 4)
+            std::printf("   %zu%% of the pages, %.1f s\n", i / quarter * 25,
+                        timer.elapsed() / 1000.0);
         writer.setPageLayout(
             QPageLayout(QPageSize(QSizeF(page.width, page.height), QPageSize::Millimeter),
                         QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));

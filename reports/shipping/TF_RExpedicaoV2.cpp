@@ -569,6 +569,7 @@ void TF_RExpedicaoV2::rgTipoImpressaoNovoClick() {
         TextoSQL =
             statementText(QStringLiteral("templates/%1.sql")
                               .arg(team ? "Q_ExpedicaoAnaliticoEquipe" : "Q_ExpedicaoAnalitico"));
+        Report = &layouts_->ppAnalitico();
     } else {
         if (cbCaixa->isChecked()) {
             cbCaixa->setChecked(false);

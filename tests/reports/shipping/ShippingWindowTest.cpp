@@ -228,12 +228,19 @@ TEST_F(ShippingWindowTest, ViewOpensThePreviewOfTheRowsAndReleasesIt) {
     typeCode(w.nEdit1, QStringLiteral("100"));
     EXPECT_EQ(w.Label1->text(), QStringLiteral("ABC1D23 - 14/03/2024"));
     bool previewed = false;
+    int pages = 0;
     onNextModal([&](QWidget* modal) {
-        previewed = qobject_cast<forms::TF_Preview*>(modal) != nullptr;
+        auto* preview = qobject_cast<forms::TF_Preview*>(modal);
+        previewed = preview != nullptr;
+        if (preview) {
+            (void)QTest::qWaitFor([&] { return preview->ppViewer1->finished(); }, 10000);
+            pages = preview->ppViewer1->pageCount();
+        }
         modal->close();
     });
     view();
     EXPECT_TRUE(previewed);
+    EXPECT_GT(pages, 0) << "the preview shows the analytic layout's pages";
     EXPECT_TRUE(messages_.boxes().isEmpty());
     EXPECT_EQ(w.Q_Expedicao->recordCount(), 4);
     EXPECT_TRUE(w.Q_ResumoAbate->isActive());

@@ -4,13 +4,14 @@
 #include "datamodule/ModuleSettings.h"
 #include "platform/db/Database.h"
 #include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/QtTranslations.h"
 
 #include <QObject>
 
 namespace nexar::datamodule {
 
 // The module's one data module: the database every query reaches as "Data_Base", the language
-// dispatcher of every window and the control kit's localizer.
+// dispatcher of every window with Qt's own texts, and the control kit's localizer.
 class TDataModule_Library : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ public:
 
     db::Database Database1{QStringLiteral("Data_Base")};
     ui::LanguageDispatcher siLangDispatcher_Main;
+    // Qt's own dialogs and buttons follow the dispatcher's language.
+    ui::QtTranslations qtTranslations{siLangDispatcher_Main};
     KitLocalizer cxLocalizer;
 
     // Makes the company current in the database session.

@@ -171,10 +171,15 @@ void TF_Preview::buildToolBar() {
     paging->addLayout(pagingRow);
 
     Panel3 = panel(Panel4, "Panel3", 138, 49);
+    // The list is as wide as its longest item in the window's font, and the panel grows with it.
+    Panel3->setMinimumWidth(138);
+    Panel3->setMaximumWidth(QWIDGETSIZE_MAX);
+    Panel3->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     Label3 = caption(Panel3, "Label3", QStringLiteral("Zoom"));
     cbZoom = named(new QComboBox(Panel3), "cbZoom");
     cbZoom->setToolTip(QStringLiteral("Zoom"));
-    cbZoom->setFixedWidth(124);
+    cbZoom->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbZoom->setMinimumWidth(124);
     cbZoom->addItems(ZoomItems());
     auto* zoom = new QVBoxLayout(Panel3);
     zoom->setContentsMargins(3, 1, 3, 1);

@@ -7,7 +7,7 @@ BUILD="${BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(
     cmake ninja-build g++ pkg-config python3
-    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
+    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-translations-l10n
     libsqlite3-dev sqlite3
     unixodbc unixodbc-dev odbcinst libsqliteodbc
     libxlsxwriter-dev unzip

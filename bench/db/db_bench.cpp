@@ -1,6 +1,7 @@
 // Database layer figures: lazy opening of a large statement, and a full scan through Query
 // against a bare sqlite3_step loop over the same statement.
 #include "bench/support/ProcessMemory.h"
+#include "bench/Progress.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 
@@ -95,11 +96,12 @@ double queryScanMs(bool uniDirectional) {
 } // namespace
 
 int main(int argc, char** argv) {
+    bench::printLinesAtOnce();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    std::printf("creating %d rows...\n", rows);
+    bench::stage("creating %d rows", rows);
     createTable(path, "grande", rows);
     createTable(path, "pequena", 10);
 
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
     database.setParams({QStringLiteral("SERVER NAME=") + path});
     database.open();
 
+    bench::stage("opening statements and reading two rows");
     openAndReadTwo("pequena"); // warm-up: page cache and first connection costs
     const OpenFigures small = openAndReadTwo("pequena");
     const OpenFigures large = openAndReadTwo("grande");
@@ -117,15 +120,17 @@ int main(int argc, char** argv) {
 
     // Best of three, interleaved, so that load from other processes hits both sides alike.
     double bare = 1e300, forward = 1e300;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 1; round <= 3; ++round) {
+        bench::stage("full scans, bare and forward-only, round %d of 3", round);
         bare = std::min(bare, bareScanMs(path));
         forward = std::min(forward, queryScanMs(true));
     }
-    const double cached = queryScanMs(false);
-    const double cachedAgain = queryScanMs(false);
     std::printf("full scan, bare sqlite3_step loop:         %8.1f ms\n", bare);
     std::printf("full scan through Query, forward-only:     %8.1f ms (%.2fx, target <= 1.30x)\n",
                 forward, forward / bare);
+    bench::stage("full scans through Query, caching rows");
+    const double cached = queryScanMs(false);
+    const double cachedAgain = queryScanMs(false);
     std::printf(
         "full scan through Query, caching rows:     %8.1f ms (%.2fx; first use of the memory)\n",
         cached, cached / bare);

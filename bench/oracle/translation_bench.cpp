@@ -3,6 +3,7 @@
 #include "OracleFixture.h"
 #include "Workload.h"
 
+#include "bench/Progress.h"
 #include "platform/db/oracle/Catalog.h"
 #include "platform/db/oracle/TranslationCache.h"
 #include "platform/db/oracle/Translator.h"
@@ -48,12 +49,15 @@ BindTypes typesOf(const db::ParamList& params) {
 } // namespace
 
 int main(int argc, char** argv) {
+    bench::printLinesAtOnce();
     QCoreApplication app(argc, argv);
+    bench::stage("creating the ERP schema in memory");
     test::OracleFixture f;
     test::createErpSchema(f);
     f.connection().setSessionUser("NEXAR_TESTE");
     f.exec("BEGIN NEXAR.SET_NLS_PARAMETERS; END;");
 
+    bench::stage("timing each statement for about a second; a line as each ends");
     std::printf("%-45s %12s %12s %12s %12s\n", "statement", "cold us", "warm us", "cached us",
                 "execute us");
     double worstWarm = 0;

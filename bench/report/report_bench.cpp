@@ -2,6 +2,7 @@
 // time to the first page, whole report to PDF, memory while printing, and the engine's cost
 // over painting the same pages straight into a PDF writer.
 #include "bench/support/ProcessMemory.h"
+#include "bench/Progress.h"
 #include "platform/core/DateTime.h"
 #include "platform/report/Devices.h"
 #include "platform/report/Generator.h"
@@ -59,10 +60,19 @@ Run engineToPdf(Report& layout, Dataset& data, const QString& path, double print
     int expected = 0;
     QElapsedTimer timer;
     timer.start();
+    int quartersShown = 0;
     printToPdf(generator, path, [&](const Generator& g) {
         if (expected == 0 && g.recordsRead() * 10 >= data.recordCount()) {
             run.rssAtTenthKb = bench::processStatusKb("VmRSS:");
             expected = 1;
+        }
+        // A line per quarter of the rows, so a long run shows it is moving.
+        const int quarters =
+            static_cast<int>(g.recordsRead() * 4 / std::max(1, data.recordCount()));
+        if (quarters > quartersShown && quarters < 4) {
+            quartersShown = quarters;
+            std::printf("   %d%% of the rows, %d pages, %.1f s\n", quarters * 25, g.pagesDone(),
+                        timer.elapsed() / 1000.0);
         }
         return true;
     });
@@ -77,7 +87,12 @@ double paintOnly(const std::vector<Page>& pages, const QString& path) {
     timer.start();
     QPdfWriter writer(path);
     QPainter painter;
-    for (const Page& page : pages) {
+    const std::size_t quarter = std::max<std::size_t>(1, pages.size() / 4);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const Page& page = pages[i];
+        if (i > 0 && i % quarter == 0 && i / quarter < 4)
+            std::printf("   %zu%% of the pages, %.1f s\n", i / quarter * 25,
+                        timer.elapsed() / 1000.0);
         writer.setPageLayout(
             QPageLayout(QPageSize(QSizeF(page.width, page.height), QPageSize::Millimeter),
                         QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
@@ -94,6 +109,7 @@ double paintOnly(const std::vector<Page>& pages, const QString& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    bench::printLinesAtOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -101,12 +117,14 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const double printDate = datetime::fromParts(2026, 12, 15, 10, 30);
 
+    bench::stage("making %d boxes in memory", rows);
     auto layout = loadLayout(QStringLiteral(":/bench/report_bench_layout.json"));
     auto data = boxes(rows);
     const long baseKb = bench::processStatusKb("VmRSS:");
     std::printf("dataset: %d boxes in memory, three nested groups (order, line, product) + date\n",
                 rows);
 
+    bench::stage("first page");
     {
         QElapsedTimer timer;
         timer.start();
@@ -115,13 +133,16 @@ int main(int argc, char** argv) {
         std::printf("time to first page: %.1f ms (target < 100 ms)\n", timer.nsecsElapsed() / 1e6);
     }
 
+    bench::stage("whole report to PDF, first run");
     Run run = engineToPdf(*layout, *data, dir.filePath(QStringLiteral("engine.pdf")), printDate);
+    std::printf("first run: %d pages in %.2f s\n", run.pages, run.seconds);
     std::printf("memory: RSS %ld kB before the run, %ld kB at 10%% of the rows, %ld kB at the end "
                 "(growth from 10%% to end: %ld kB)\n",
                 baseKb, run.rssAtTenthKb, run.rssAtEndKb, run.rssAtEndKb - run.rssAtTenthKb);
     std::printf("peak RSS of the PDF run: %ld kB\n", bench::processStatusKb("VmHWM:"));
 
     // Baseline: the same display lists, made beforehand, painted straight into a PDF writer.
+    bench::stage("pages alone, no device");
     std::vector<Page> pages;
     {
         QElapsedTimer timer;
@@ -133,15 +154,22 @@ int main(int argc, char** argv) {
                     timer.elapsed() / 1000.0);
     }
     // Best of two runs each, taken in turns, so a busy machine weighs on both alike.
+    bench::stage("painting the pages straight into QPdfWriter, first run");
     double paint = paintOnly(pages, dir.filePath(QStringLiteral("paint.pdf")));
+    std::printf("first paint: %.2f s\n", paint);
+    bench::stage("whole report to PDF, second run");
     const Run again =
         engineToPdf(*layout, *data, dir.filePath(QStringLiteral("engine.pdf")), printDate);
+    std::printf("second run: %.2f s\n", again.seconds);
     run.seconds = std::min(run.seconds, again.seconds);
-    paint = std::min(paint, paintOnly(pages, dir.filePath(QStringLiteral("paint.pdf"))));
-    std::printf("whole report to PDF: %d pages in %.2f s = %.0f pages/s\n", run.pages, run.seconds,
-                run.pages / run.seconds);
-    std::printf("painting the same %zu pages straight into QPdfWriter: %.2f s\n", pages.size(),
-                paint);
+    bench::stage("painting the pages straight into QPdfWriter, second run");
+    const double paintAgain = paintOnly(pages, dir.filePath(QStringLiteral("paint.pdf")));
+    std::printf("second paint: %.2f s\n", paintAgain);
+    paint = std::min(paint, paintAgain);
+    std::printf("whole report to PDF: %d pages in %.2f s = %.0f pages/s (best of two)\n", run.pages,
+                run.seconds, run.pages / run.seconds);
+    std::printf("painting the same %zu pages straight into QPdfWriter: %.2f s (best of two)\n",
+                pages.size(), paint);
     std::printf("engine + PDF / paint only: %.2fx (target <= 1.5x)\n", run.seconds / paint);
     return 0;
 }

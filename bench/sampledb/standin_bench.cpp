@@ -1,6 +1,7 @@
 // The analytic report template (region mode, one year of invoicing) on a database of well over
 // 100,000 boxes: the Oracle text through the module's database layer (translation, execution,
 // fetching every row) against the same report written by hand for SQLite. Target: ratio <= 1.2.
+#include "bench/Progress.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Database.h"
@@ -142,11 +143,13 @@ qint64 boxes(sqlite3* db) {
 } // namespace
 
 int main(int argc, char** argv) {
+    bench::printLinesAtOnce();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath("bench.db");
     try {
         if (!QFileInfo::exists(path)) {
+            bench::stage("generating a bench-scale ERP database");
             QElapsedTimer timer;
             timer.start();
             const sampledb::Counts c = sampledb::create(path, sampledb::Scale::Bench);
@@ -176,22 +179,24 @@ int main(int argc, char** argv) {
                                    {"DT_FATURA_INI", db::oracle::OType::Date},
                                    {"DT_FATURA_FIM", db::oracle::OType::Date}});
         Totals translated, raw, handWritten;
+        bench::stage("analytic template, translated, through Query");
         const double tMs = medianMs([&] { return runTranslated(oracle); }, translated);
+        std::printf("analytic template, translated (translate + run + fetch every row): %8.1f ms, "
+                    "%lld rows, PESO %.3f\n",
+                    tMs, static_cast<long long>(translated.rows), translated.peso);
+        bench::stage("the translated SQLite text alone");
         const double rMs = medianMs(
             [&] {
                 return runRaw(embedded->handle(), translation.main.sql.toUtf8(),
                               translation.main.binds, 27, 28);
             },
             raw);
+        std::printf(
+            "  of which the translated SQLite text alone (run + read every row): %8.1f ms\n", rMs);
+        bench::stage("the hand-written SQLite report");
         const QStringList handBinds = {"EMPRESA", "DT_FATURA_INI", "DT_FATURA_FIM", "USER"};
         const double hMs = medianMs(
             [&] { return runRaw(embedded->handle(), hand, handBinds, 27, 28); }, handWritten);
-
-        std::printf("analytic template, translated (translate + run + fetch every row): %8.1f ms, "
-                    "%lld rows, PESO %.3f\n",
-                    tMs, static_cast<long long>(translated.rows), translated.peso);
-        std::printf(
-            "  of which the translated SQLite text alone (run + read every row): %8.1f ms\n", rMs);
         std::printf(
             "analytic report, hand-written SQLite (run + read every row):         %8.1f ms, "
             "%lld rows, PESO %.3f\n",

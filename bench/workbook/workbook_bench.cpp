@@ -1,6 +1,7 @@
 // 100,000 rows of the analytic report statement (its plants read over until there are enough)
 // written to a workbook, typed cells and cells typed by their text, against reading the same rows
 // alone; peak memory after each step.
+#include "bench/Progress.h"
 #include "forms/workbook/RowSource.h"
 #include "forms/workbook/TextWorkbook.h"
 #include "forms/workbook/TypedWorkbook.h"
@@ -108,11 +109,13 @@ void report(const char* what, qint64 rows, double ms, qint64 bytes = -1) {
 } // namespace
 
 int main(int argc, char** argv) {
+    bench::printLinesAtOnce();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath("bench.db");
     try {
         if (!QFileInfo::exists(path)) {
+            bench::stage("generating a bench-scale ERP database");
             QElapsedTimer timer;
             timer.start();
             const sampledb::Counts c = sampledb::create(path, sampledb::Scale::Bench);
@@ -130,6 +133,7 @@ int main(int argc, char** argv) {
         std::printf("before any run: peak %.1f MB\n", peakMegabytes());
 
         {
+            bench::stage("reading the analytic statement's rows");
             db::Query q;
             QElapsedTimer timer;
             timer.start();
@@ -155,6 +159,7 @@ int main(int argc, char** argv) {
              }},
         };
         for (const auto& w : writers) {
+            bench::stage("%s", w.what);
             db::Query q;
             const QString target = dir.filePath(QStringLiteral("rows.xlsx"));
             QElapsedTimer timer;

@@ -3,11 +3,13 @@
 #include "platform/report/LayoutReader.h"
 #include "platform/report/MemoryDataset.h"
 #include "platform/report/TextDump.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "support/ActiveWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -159,6 +161,36 @@ TEST_F(PreviewTest, ZoomListHasNineItemsAndNormalSizeIsHundredPercent) {
     EXPECT_DOUBLE_EQ(choose(QStringLiteral("Tamanho Normal")), choose(QStringLiteral("100%")));
     EXPECT_DOUBLE_EQ(choose(QStringLiteral("50%")) * 3, choose(QStringLiteral("150%")));
     EXPECT_TRUE(preview->NumEdit1->hasFocus());
+}
+
+// The edit field of the list (its width less frame and arrow) holds the widest item uncut, and
+// the list lies whole inside its panel, in every language.
+TEST_F(PreviewTest, ZoomListShowsItsLongestItemWhole) {
+    for (const ui::Language language :
+         {ui::Language::Portuguese, ui::Language::Spanish, ui::Language::English}) {
+        ui::LanguageDispatcher::main().setLanguage(language);
+        open(5);
+        waitFinished();
+        QComboBox* list = preview->cbZoom;
+        const QFontMetrics metrics(list->font());
+        int widest = 0;
+        QString longest;
+        for (int i = 0; i < list->count(); ++i)
+            if (metrics.horizontalAdvance(list->itemText(i)) > widest) {
+                widest = metrics.horizontalAdvance(list->itemText(i));
+                longest = list->itemText(i);
+            }
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.editable = list->isEditable();
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, list);
+        const int number = static_cast<int>(language);
+        EXPECT_GE(field.width(), widest) << number << ": " << longest.toStdString();
+        EXPECT_TRUE(preview->Panel3->contentsRect().contains(list->geometry())) << number;
+        EXPECT_TRUE(preview->Panel4->rect().contains(preview->Panel3->geometry())) << number;
+    }
+    ui::LanguageDispatcher::main().setLanguage(ui::Language::Portuguese);
 }
 
 TEST_F(PreviewTest, MenuShortcutsWorkAnywhereAndEscCloses) {

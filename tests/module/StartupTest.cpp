@@ -8,13 +8,19 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/RecordingMessageService.h"
 #include "reports/shipping/TF_RExpedicaoV2.h"
 #include "support/ErpFixture.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 #include <sqlite3.h>
 
@@ -71,6 +77,46 @@ TEST_F(StartupTest, LanguageComesFromTheHostsParameters) {
         module::bindHost(connection());
         EXPECT_EQ(language(), c.expected) << (c.value ? c.value : "(none)");
     }
+}
+
+// Qt's own buttons and dialogs speak the host's language while the module is loaded.
+TEST_F(StartupTest, QtsOwnTextsFollowTheHostsLanguage) {
+    const QString dir = ui::QtTranslations::defaultDirectory();
+    if (!QFile::exists(dir + QStringLiteral("/qtbase_pt_BR.qm")) ||
+        !QFile::exists(dir + QStringLiteral("/qtbase_es.qm")))
+        GTEST_SKIP() << "Qt's translations are not installed in " << dir.toStdString()
+                     << " (Debian package qt6-translations-l10n)";
+    auto closeText = [] {
+        QDialogButtonBox box(QDialogButtonBox::Close);
+        return box.button(QDialogButtonBox::Close)->text();
+    };
+    // The print dialog's buttons, as the user sees them.
+    auto printDialogTexts = [] {
+        QPrinter printer;
+        QPrintDialog dialog(&printer);
+        QStringList texts;
+        if (auto* box = dialog.findChild<QDialogButtonBox*>())
+            for (QAbstractButton* b : box->buttons())
+                texts << b->text();
+        return texts;
+    };
+    const struct {
+        const char* language;
+        const char* close;
+        const char* printOptions;
+    } cases[] = {{"2", "Cerrar", "&Opciones >>"},
+                 {"1", "Fechar", "&Opções >>"},
+                 {"3", "Close", "&Options >>"},
+                 {"2", "Cerrar", "&Opciones >>"}};
+    for (const auto& c : cases) {
+        writeHostParams({{"*BDE*LANGUAGE", QString::fromLatin1(c.language)}});
+        module::bindHost(connection());
+        EXPECT_EQ(closeText(), QLatin1String(c.close)) << c.language;
+        EXPECT_TRUE(printDialogTexts().contains(QString::fromUtf8(c.printOptions)))
+            << c.language << ": " << printDialogTexts().join(", ").toStdString();
+    }
+    module::releaseModule();
+    EXPECT_EQ(closeText(), QStringLiteral("Close")) << "the module takes its texts away with it";
 }
 
 TEST_F(StartupTest, TakesOverAndRemovesTheHostsParameters) {

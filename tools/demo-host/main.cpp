@@ -1,13 +1,14 @@
 // Loads the report module the way the ERP does and drives its three exports.
 #include "sampledb/HostSession.h"
 
+#include "HostOptions.h"
+#include "WindowsOnScreen.h"
+
 #include "include/nexar_module.h"
 #include "platform/core/Exception.h"
 #include "sampledb/SampleDb.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
@@ -28,6 +29,7 @@ void say(const QString& line) {
     std::fflush(stdout);
 }
 
+// Closes every window after a while, as a user would; the run then ends as it would after that.
 void closeWindowsAfter(int ms) {
     QTimer::singleShot(ms, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -35,8 +37,20 @@ void closeWindowsAfter(int ms) {
                 say(QStringLiteral("closing \"%1\"").arg(w->windowTitle()));
                 w->close();
             }
-        QCoreApplication::quit();
     });
+}
+
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+bool hasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
 int hostTablesCount(sqlite3* handle) {
@@ -51,30 +65,25 @@ int hostTablesCount(sqlite3* handle) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const demohost::ParsedOptions parsed = demohost::parseHostOptions(argumentsOf(argc, argv));
+    if (!parsed.run) {
+        std::FILE* to = parsed.exitCode ? stderr : stdout;
+        std::fprintf(to, "%s\n", parsed.message.toLocal8Bit().constData());
+        return parsed.exitCode;
+    }
+    if (!hasDisplay()) {
+        std::fprintf(stderr, "demo host: no display; set DISPLAY, or QT_QPA_PLATFORM=offscreen "
+                             "with --smoke\n");
+        return 1;
+    }
+    const demohost::HostOptions& o = parsed.options;
     QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(true);
-    QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("Demo ERP host for the shipping report module"));
-    cli.addHelpOption();
-    cli.addOptions({
-        {"db", "Embedded ERP database file (made when missing).", "path",
-         QDir::current().filePath(QStringLiteral("nexar-demo.db"))},
-        {"scale", "Scale of a new database: tiny, small, medium or bench.", "scale", "small"},
-        {"user", "Database user of the session.", "user", "GERENTE"},
-        {"company", "Current company of the session.", "code", "1"},
-        {"language", "Interface language: 1 Portuguese, 2 Spanish, 3 English.", "n", "1"},
-        {"modeless", "Open the report window without blocking."},
-        {"smoke", "Close every window after this many milliseconds.", "ms"},
-        {"library", "The module library to load.", "path", QStringLiteral(NEXAR_MODULE_PATH)},
-    });
-    cli.process(app);
-
-    const QString path = cli.value("db");
+    const QString& path = o.database;
     try {
         if (!QFileInfo::exists(path)) {
-            const auto scale = sampledb::scaleFromName(cli.value("scale"));
+            const auto scale = sampledb::scaleFromName(o.scale);
             if (!scale)
-                throw Exception(QStringLiteral("Unknown scale %1").arg(cli.value("scale")));
+                throw Exception(QStringLiteral("Unknown scale %1").arg(o.scale));
             const auto counts = sampledb::create(path, *scale);
             say(QStringLiteral("created %1: %2 orders, %3 boxes")
                     .arg(path)
@@ -87,15 +96,14 @@ int main(int argc, char** argv) {
             throw Exception(QStringLiteral("Cannot open %1").arg(path));
         say(QStringLiteral("opened %1 as the host's connection").arg(path));
 
-        sampledb::HostLogin login{cli.value("user"), cli.value("company").toInt(),
-                                  cli.value("language").toInt(), path};
+        sampledb::HostLogin login{o.user, o.company, o.language, path};
         const QStringList params = sampledb::prepareHostSession(handle, login);
         say(QStringLiteral("host session: user %1, company %2; parameters left: %3")
                 .arg(login.user)
                 .arg(login.company)
                 .arg(params.join(QStringLiteral(", "))));
 
-        void* library = dlopen(cli.value("library").toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
+        void* library = dlopen(o.library.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
         if (!library)
             throw Exception(QStringLiteral("Cannot load the module: %1")
                                 .arg(QString::fromLocal8Bit(dlerror())));
@@ -104,19 +112,21 @@ int main(int argc, char** argv) {
         auto libExit = reinterpret_cast<LibExitFn>(dlsym(library, "LibExit"));
         if (!dbSync || !open || !libExit)
             throw Exception(QStringLiteral("The module lacks one of its exports"));
-        say(QStringLiteral("loaded %1").arg(cli.value("library")));
+        say(QStringLiteral("loaded %1").arg(o.library));
 
         NexarDbConnection connection{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, handle};
         dbSync(nullptr, &connection, nullptr);
         say(QStringLiteral("DBSync done"));
 
-        const bool modal = !cli.isSet("modeless");
-        if (cli.isSet("smoke"))
-            closeWindowsAfter(cli.value("smoke").toInt());
+        const bool modal = !o.modeless;
+        if (o.smokeMs >= 0)
+            closeWindowsAfter(o.smokeMs);
         open(nullptr, modal ? 1 : 0);
         say(QStringLiteral("Ex_F_RExpedicaoV2(%1) returned").arg(modal ? "modal" : "modeless"));
-        if (!modal)
-            app.exec();
+        if (!modal) {
+            demohost::runWhileWindowsShown();
+            say(QStringLiteral("the module's last window closed"));
+        }
 
         libExit();
         say(QStringLiteral("LibExit done; host connection still usable: %1 tables")

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 using namespace nexar;
@@ -51,9 +52,25 @@ std::unique_ptr<MemoryDataset> readCsv(const QString& path) {
     return data;
 }
 
+void usage(std::FILE* to) {
+    std::fprintf(to, "usage: nexar-report-dump layout.json rows.csv [name=sub.csv ...] "
+                     "[--print-date=\"dd/mm/yyyy hh:nn\"]\n");
+}
+
+bool asksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h"))
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (asksForHelp(argc, argv)) {
+        usage(stdout);
+        return 0;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -73,8 +90,7 @@ int main(int argc, char** argv) {
         args.removeAt(i);
     }
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: nexar-report-dump layout.json rows.csv [name=sub.csv ...] "
-                             "[--print-date=\"dd/mm/yyyy hh:nn\"]\n");
+        usage(stderr);
         return 2;
     }
     try {

@@ -1,7 +1,7 @@
 // Database layer figures: lazy opening of a large statement, and a full scan through Query
 // against a bare sqlite3_step loop over the same statement.
 #include "bench/support/ProcessMemory.h"
-#include "bench/Progress.h"
+#include "bench/support/Progress.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 

@@ -3,7 +3,7 @@
 #include "OracleFixture.h"
 #include "Workload.h"
 
-#include "bench/Progress.h"
+#include "bench/support/Progress.h"
 #include "platform/db/oracle/Catalog.h"
 #include "platform/db/oracle/TranslationCache.h"
 #include "platform/db/oracle/Translator.h"

@@ -2,7 +2,7 @@
 // time to the first page, whole report to PDF, memory while printing, and the engine's cost
 // over painting the same pages straight into a PDF writer.
 #include "bench/support/ProcessMemory.h"
-#include "bench/Progress.h"
+#include "bench/support/Progress.h"
 #include "platform/core/DateTime.h"
 #include "platform/report/Devices.h"
 #include "platform/report/Generator.h"

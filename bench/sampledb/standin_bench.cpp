@@ -1,7 +1,7 @@
 // The analytic report template (region mode, one year of invoicing) on a database of well over
 // 100,000 boxes: the Oracle text through the module's database layer (translation, execution,
 // fetching every row) against the same report written by hand for SQLite. Target: ratio <= 1.2.
-#include "bench/Progress.h"
+#include "bench/support/Progress.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Database.h"

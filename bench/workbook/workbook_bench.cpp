@@ -1,7 +1,7 @@
 // 100,000 rows of the analytic report statement (its plants read over until there are enough)
 // written to a workbook, typed cells and cells typed by their text, against reading the same rows
 // alone; peak memory after each step.
-#include "bench/Progress.h"
+#include "bench/support/Progress.h"
 #include "forms/workbook/RowSource.h"
 #include "forms/workbook/TextWorkbook.h"
 #include "forms/workbook/TypedWorkbook.h"

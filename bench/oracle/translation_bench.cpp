@@ -1,14 +1,17 @@
 // Prints what translating the module's statements costs on the embedded driver: a first
 // translation (catalogue cold and warm) and a translation found in the cache.
-#include "OracleFixture.h"
-#include "Workload.h"
-
 #include "bench/support/Progress.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqliteConnection.h"
 #include "platform/db/oracle/Catalog.h"
 #include "platform/db/oracle/TranslationCache.h"
 #include "platform/db/oracle/Translator.h"
+#include "reports/shipping/StatementCatalog.h"
+#include "sampledb/SampleDb.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -46,42 +49,61 @@ BindTypes typesOf(const db::ParamList& params) {
     return types;
 }
 
+void run(db::Query& q, const shipping::CatalogStatement& s) {
+    q.setSql(s.sql);
+    for (const db::Param& p : s.params.all())
+        q.params().byName(p.name()) = p;
+    q.open();
+    q.last();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     bench::printLinesAtOnce();
     QCoreApplication app(argc, argv);
-    bench::stage("creating the ERP schema in memory");
-    test::OracleFixture f;
-    test::createErpSchema(f);
-    f.connection().setSessionUser("NEXAR_TESTE");
-    f.exec("BEGIN NEXAR.SET_NLS_PARAMETERS; END;");
+    bench::stage("creating the tiny ERP stand-in");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("erp.db"));
+    sampledb::create(path, sampledb::Scale::Tiny);
+    db::Database database(QStringLiteral("Data_Base"));
+    database.setParams({QStringLiteral("SERVER NAME=") + path});
+    database.open();
+    auto& connection = dynamic_cast<db::SqliteConnection&>(database.connection());
+    connection.setSessionUser(QStringLiteral("GERENTE"));
+    {
+        db::Query nls;
+        nls.setSql({QStringLiteral("BEGIN NEXAR.SET_NLS_PARAMETERS; END;")});
+        nls.exec();
+    }
 
-    bench::stage("timing each statement for about a second; a line as each ends");
+    bench::stage("timing the report's statements for about a second each; a line as each ends");
     std::printf("%-45s %12s %12s %12s %12s\n", "statement", "cold us", "warm us", "cached us",
                 "execute us");
     double worstWarm = 0;
     double worstCached = 0;
-    for (const test::WorkloadStatement& s : test::workloadStatements()) {
+    for (const shipping::CatalogStatement& s : shipping::shippingStatementCatalog()) {
         if (!s.name.startsWith("analytic") && !s.name.startsWith("synthetic") &&
-            !s.name.startsWith("slaughter") && !s.name.startsWith("lookup search 1") &&
-            !s.name.startsWith("companies"))
+            !s.name.startsWith("slaughter") && !s.name.startsWith("searches/01") &&
+            !s.name.startsWith("Q_Empresa"))
             continue;
+        const QString sql = s.sql.join(QLatin1Char('\n'));
         const BindTypes types = typesOf(s.params);
         const double cold = microseconds([&] {
-            SqliteCatalog catalog(f.connection().handle());
-            translate(s.sql, catalog, types);
+            SqliteCatalog catalog(connection.handle());
+            translate(sql, catalog, types);
         });
-        SqliteCatalog warmCatalog(f.connection().handle());
-        const double warm = microseconds([&] { translate(s.sql, warmCatalog, types); });
+        SqliteCatalog warmCatalog(connection.handle());
+        const double warm = microseconds([&] { translate(sql, warmCatalog, types); });
         TranslationCache cache;
-        const QString key = s.sql + QChar(0x1f) + QStringLiteral("EMPRESA=2;");
-        cache.insert(key, std::make_shared<Translation>(translate(s.sql, warmCatalog, types)));
+        const QString key = sql + QChar(0x1f) + QStringLiteral("EMPRESA=2;");
+        cache.insert(key, std::make_shared<Translation>(translate(sql, warmCatalog, types)));
         const double cached = microseconds([&] {
-            const QString probe = s.sql + QChar(0x1f) + QStringLiteral("EMPRESA=2;");
+            const QString probe = sql + QChar(0x1f) + QStringLiteral("EMPRESA=2;");
             cache.find(probe);
         });
-        const double execute = microseconds([&] { f.query(s.sql, s.params); });
+        db::Query q;
+        const double execute = microseconds([&] { run(q, s); });
         worstWarm = std::max(worstWarm, warm);
         worstCached = std::max(worstCached, cached);
         std::printf("%-45s %12.1f %12.1f %12.2f %12.1f\n", s.name.toUtf8().constData(), cold, warm,
@@ -90,6 +112,7 @@ int main(int argc, char** argv) {
     std::printf("\nCPU time per call. worst first translation (warm catalogue): %.1f us; worst "
                 "cache lookup: %.2f us\n",
                 worstWarm, worstCached);
-    std::printf("execute = translation from the cache + SQLite prepare + run on empty tables\n");
+    std::printf("execute = translation from the cache + SQLite prepare + run on the tiny "
+                "stand-in\n");
     return 0;
 }

@@ -4,8 +4,10 @@
 #include "CorpusSession.h"
 #include "ResultMatchers.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "reports/shipping/LineList.h"
+#include "reports/shipping/StatementCatalog.h"
 #include "reports/shipping/StatementTexts.h"
 
 #include <gtest/gtest.h>
@@ -353,6 +355,32 @@ TEST(ReportStatementTest, SlaughterSummaryOfALoadList) {
     const auto first = r.project({"MENOR_DATA_VALIDADE", "MAIOR_DATA_VALIDADE"}).first();
     for (const QStringList& row : r.project({"MENOR_DATA_VALIDADE", "MAIOR_DATA_VALIDADE"}))
         EXPECT_EQ(row, first);
+}
+
+} // namespace
+} // namespace nexar::test
+
+namespace nexar::test {
+namespace {
+
+// Every statement the report sends, in every shape, runs on the stand-in as the module binds it.
+TEST(StatementCatalogTest, EveryStatementRunsOnTheStandIn) {
+    CorpusSession session;
+    const auto catalog = shipping::shippingStatementCatalog();
+    EXPECT_GE(catalog.size(), 40u);
+    for (const shipping::CatalogStatement& s : catalog) {
+        SCOPED_TRACE(s.name.toStdString());
+        db::Query q;
+        q.setSql(s.sql);
+        for (const db::Param& p : s.params.all())
+            q.params().byName(p.name()) = p;
+        try {
+            q.open();
+            q.last();
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.message().toStdString() << "\n" << s.sql.join('\n').toStdString();
+        }
+    }
 }
 
 } // namespace

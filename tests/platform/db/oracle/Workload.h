@@ -14,11 +14,11 @@ struct WorkloadStatement {
     db::ParamList params;
 };
 
-// Every fixed statement text of the module (session, data module, error dialog, report window,
-// report queries with every filter, product lines, lookup dialog), ready to run on createErpSchema.
+// Every fixed statement text of the module (session, data module, error dialog, and the shipping
+// report's own catalogue with the lookup dialog's wrapping), ready to run on createErpSchema.
 std::vector<WorkloadStatement> workloadStatements();
 
-// The analytic report query, region mode, with the given filter lines appended.
+// The module's analytic report query, with the given filter lines appended.
 QString analyticReportQuery(bool teamMode, const QStringList& filterLines);
 
 } // namespace nexar::test

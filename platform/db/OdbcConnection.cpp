@@ -3,6 +3,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/db/BindMarkers.h"
+#include "platform/db/SecretMask.h"
 
 #include <QDate>
 #include <sql.h>
@@ -26,14 +27,11 @@ QString diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
     return lines.isEmpty() ? QStringLiteral("ODBC call failed") : lines.join(QLatin1Char('\n'));
 }
 
-// Raises with the driver's words; the password is blanked should a driver echo it.
+// Raises with the driver's words; the password is masked should a driver echo it.
 void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const QString& secret = {}) {
     if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA)
         return;
-    QString message = diagnostics(handleType, handle);
-    if (!secret.isEmpty())
-        message.replace(secret, QStringLiteral("****"));
-    throw EDatabaseError(message);
+    throw EDatabaseError(maskSecret(diagnostics(handleType, handle), secret));
 }
 
 FieldType typeOfSqlType(SQLSMALLINT t) {

@@ -55,16 +55,22 @@ TEST_F(DataModuleTest, AttachedHandleRunsNoAfterConnectStatements) {
 }
 
 TEST_F(DataModuleTest, WrongRolePasswordStopsTheConnectionWithoutShowingIt) {
-    const struct { const char* password; } cases[] = {{"WRONGPASSWORD123"}, {"x' OR '1'='1"}, {""}};
-    for (const auto& c : cases) {
-        auto module = selfConnecting("7", c.password);
+    // "USER" is part of the role's own name: the text around it must come through untouched
+    const char* const passwords[] = {"WRONGPASSWORD123", "x' OR '1'='1", "", "USER", "NEXAR"};
+    for (const char* password : passwords) {
+        SCOPED_TRACE(password);
+        auto module = selfConnecting("7", password);
         try {
             EmpresaAtual();
-            FAIL() << "expected the role to be refused: " << c.password;
+            FAIL() << "expected the role to be refused";
         } catch (const EDatabaseError& e) {
-            EXPECT_TRUE(e.message().startsWith("ORA-01979")) << e.what();
-            if (*c.password) {
-                EXPECT_FALSE(e.message().contains(c.password)) << e.what();
+            EXPECT_TRUE(
+                e.message().startsWith("ORA-01979: missing or invalid password for role 'NEXAR_USER'"))
+                << e.what();
+            EXPECT_FALSE(e.message().contains("*")) << e.what();
+            const QString rest = e.message().mid(e.message().indexOf("'NEXAR_USER'") + 12);
+            if (*password) {
+                EXPECT_FALSE(rest.contains(password)) << e.what();
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/oracle/Errors.h"
 #include "platform/db/oracle/Formats.h"
+#include "platform/db/oracle/Limits.h"
 #include "platform/db/oracle/Session.h"
 
 #include <QDate>
@@ -61,18 +62,26 @@ std::optional<double> numArg(sqlite3_value* v) {
     return parseNumber(*s);
 }
 
+// Oracle's VARCHAR2 in SQL holds at most 4,000 bytes.
+void requireTextSize(qsizetype bytes) {
+    if (bytes > kMaxTextBytes)
+        raiseOra(1489, QStringLiteral("result of string concatenation is too long"));
+}
+
 void resultText(sqlite3_context* ctx, const QString& s) {
     if (s.isEmpty()) {
         sqlite3_result_null(ctx);
         return;
     }
     const QByteArray utf8 = s.toUtf8();
+    requireTextSize(utf8.size());
     sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
 void resultBytes(sqlite3_context* ctx, QByteArrayView bytes) {
     if (bytes.isEmpty())
         return sqlite3_result_null(ctx);
+    requireTextSize(bytes.size());
     sqlite3_result_text(ctx, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
 }
 
@@ -135,6 +144,7 @@ void concat(sqlite3_context* ctx, int argc, Args argv) {
     }
     if (out.isEmpty())
         return sqlite3_result_null(ctx);
+    requireTextSize(out.size());
     sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
@@ -176,6 +186,13 @@ void toDate(sqlite3_context* ctx, int argc, Args argv) {
     sqlite3_result_double(ctx, parseDate(*s, dateFormatArg(ctx, argc, argv)));
 }
 
+// Date arithmetic: the result, refused outside Oracle's years.
+void checkedDateResult(sqlite3_context* ctx, int, Args argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, checkedDate(sqlite3_value_double(argv[0])));
+}
+
 void toNumber(sqlite3_context* ctx, int, Args argv) {
     resultNumber(ctx, numArg(argv[0]));
 }
@@ -196,7 +213,7 @@ void truncDate(sqlite3_context* ctx, int argc, Args argv) {
         return sqlite3_result_null(ctx);
     const QString f =
         argc > 1 ? textArg(argv[1]).value_or(QString()).toUpper() : QStringLiteral("DD");
-    const double day = std::floor(*d + 1e-9);
+    const double day = std::floor(checkedDate(*d) + 1e-9);
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
     double out;
     if (f == QLatin1String("DD") || f == QLatin1String("DDD") || f == QLatin1String("J"))
@@ -377,9 +394,11 @@ void pad(sqlite3_context* ctx, int argc, Args argv, bool left) {
     const auto with = argc > 2 ? textArg(argv[2]) : std::optional<QString>(QStringLiteral(" "));
     if (!s || !n || !with)
         return sqlite3_result_null(ctx);
-    const int width = static_cast<int>(*n);
-    if (width <= 0)
+    if (std::isnan(*n) || *n < 1)
         return sqlite3_result_null(ctx);
+    // a width past the limit can only give too long a text: refused before it is built
+    requireTextSize(*n > kMaxTextBytes ? kMaxTextBytes + 1 : 0);
+    const int width = static_cast<int>(*n);
     if (s->size() >= width)
         return resultText(ctx, s->left(width));
     QString fill;
@@ -537,6 +556,7 @@ const Registration* registrations(std::size_t& count) {
         {"ora_to_char_date", -1, guarded<toCharDate>, false},
         {"ora_to_date", -1, guarded<toDate>, false},
         {"ora_num", 1, guarded<toNumber>, true},
+        {"ora_date", 1, guarded<checkedDateResult>, true},
         {"ora_div", 2, guarded<divide>, true},
         {"ora_trunc_date", -1, guarded<truncDate>, false},
         {"ora_trunc_num", -1, guarded<truncNumber>, true},

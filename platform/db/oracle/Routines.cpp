@@ -3,11 +3,37 @@
 #include "platform/core/Exception.h"
 #include "platform/db/oracle/DatabaseObjects.h"
 #include "platform/db/oracle/Errors.h"
+#include "platform/db/oracle/Limits.h"
 
 #include <sqlite3.h>
 #include <vector>
 
 namespace nexar::db::oracle {
+
+namespace {
+
+// Routines reached from routines, on this thread: a body that calls itself ends with ORA-00036
+// instead of overflowing the stack.
+class CallDepth {
+public:
+    CallDepth() {
+        if (++depth_ > kMaxRoutineDepth) {
+            --depth_;
+            raiseOra(36, QStringLiteral("maximum number of recursive SQL levels (%1) exceeded")
+                             .arg(kMaxRoutineDepth));
+        }
+    }
+    ~CallDepth() { --depth_; }
+    CallDepth(const CallDepth&) = delete;
+    CallDepth& operator=(const CallDepth&) = delete;
+
+private:
+    static thread_local int depth_;
+};
+
+thread_local int CallDepth::depth_ = 0;
+
+} // namespace
 
 struct Routines::Routine {
     sqlite3* db = nullptr;
@@ -47,6 +73,7 @@ struct Routines::Routine {
 
     // Runs the body; a function's value goes to ctx.
     void run(int argc, sqlite3_value** argv, sqlite3_context* ctx) {
+        const CallDepth depth;
         // a routine that reaches itself again gets statements of its own
         std::vector<sqlite3_stmt*> fresh;
         if (busy) {

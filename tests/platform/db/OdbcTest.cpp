@@ -47,15 +47,32 @@ TEST_F(OdbcTest, ConnectsByDataSourceAndBindsEveryOccurrence) {
     EXPECT_EQ(q.recordCount(), 1);
 }
 
-TEST_F(OdbcTest, ConnectionErrorsNeverShowThePassword) {
-    database_->setParams(
-        {"SERVER NAME=DRIVER=NoSuchDriver;Database=x", "USER NAME=u", "PASSWORD=Segredo123"});
-    try {
-        database_->open();
-        FAIL() << "expected a connection failure";
-    } catch (const EDatabaseError& e) {
-        EXPECT_FALSE(e.message().contains("Segredo123")) << e.what();
-        EXPECT_FALSE(e.message().isEmpty());
+TEST_F(OdbcTest, ConnectionErrorsNeverShowThePasswordNorLoseTheirWords) {
+    const struct {
+        const char* server;
+        const char* password;
+        const char* expected; // in the message, as the driver manager words it
+    } cases[] = {
+        {"DRIVER=NoSuchDriver;Database=x", "Segredo123", ""},
+        // a password that is also a word of the message: the message stays readable
+        {"NoSuchDataSource", "Data", "Data source name not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        database_->setParams({QStringLiteral("SERVER NAME=") + c.server, "USER NAME=u",
+                              QStringLiteral("PASSWORD=") + c.password});
+        try {
+            database_->open();
+            FAIL() << "expected a connection failure";
+        } catch (const EDatabaseError& e) {
+            EXPECT_FALSE(e.message().isEmpty());
+            EXPECT_TRUE(e.message().contains(c.expected)) << e.what();
+            EXPECT_FALSE(e.message().contains("****")) << e.what();
+            if (!*c.expected) {
+                EXPECT_FALSE(e.message().contains(c.password)) << e.what();
+            }
+        }
+        database_->close();
     }
 }
 

@@ -1,5 +1,6 @@
 // Loads the report module the way the ERP does and drives its three exports.
 #include "sampledb/HostSession.h"
+#include "tools/demo-host/HostConnection.h"
 
 #include "include/nexar_module.h"
 #include "platform/core/Exception.h"
@@ -13,7 +14,6 @@
 #include <QWidget>
 #include <cstdio>
 #include <dlfcn.h>
-#include <sqlite3.h>
 
 using namespace nexar;
 
@@ -39,15 +39,6 @@ void closeWindowsAfter(int ms) {
     });
 }
 
-int hostTablesCount(sqlite3* handle) {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(handle, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", -1, &stmt,
-                       nullptr);
-    const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
-    sqlite3_finalize(stmt);
-    return n;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +50,9 @@ int main(int argc, char** argv) {
     cli.addOptions({
         {"db", "Embedded ERP database file (made when missing).", "path",
          QDir::current().filePath(QStringLiteral("nexar-demo.db"))},
+        {"odbc", "Connect through ODBC instead: a data source name, or a connection string "
+                 "(a SQLite data source loads libnexar_oracle_sqlite.so with LoadExt=).",
+         "source"},
         {"scale", "Scale of a new database: tiny, small or bench.", "scale", "small"},
         {"user", "Database user of the session.", "user", "GERENTE"},
         {"company", "Current company of the session.", "code", "1"},
@@ -70,8 +64,9 @@ int main(int argc, char** argv) {
     cli.process(app);
 
     const QString path = cli.value("db");
+    const bool odbc = cli.isSet("odbc");
     try {
-        if (!QFileInfo::exists(path)) {
+        if (!odbc && !QFileInfo::exists(path)) {
             const auto scale = sampledb::scaleFromName(cli.value("scale"));
             if (!scale)
                 throw Exception(QStringLiteral("Unknown scale %1").arg(cli.value("scale")));
@@ -81,15 +76,16 @@ int main(int argc, char** argv) {
                     .arg(counts.orders)
                     .arg(counts.boxes));
         }
-        sqlite3* handle = nullptr;
-        if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK)
-            throw Exception(QStringLiteral("Cannot open %1").arg(path));
-        say(QStringLiteral("opened %1 as the host's connection").arg(path));
+        const QString source =
+            odbc ? demohost::withoutPassword(cli.value("odbc")) : path;
+        const demohost::HostConnection host = odbc
+                                                  ? demohost::HostConnection::odbc(cli.value("odbc"))
+                                                  : demohost::HostConnection::embedded(path);
+        say(QStringLiteral("opened %1 as the host's connection").arg(source));
 
         sampledb::HostLogin login{cli.value("user"), cli.value("company").toInt(),
-                                  cli.value("language").toInt(), path};
-        const QStringList params = sampledb::prepareHostSession(handle, login);
+                                  cli.value("language").toInt(), source};
+        const QStringList params = sampledb::prepareHostSession(host.native(), login);
         say(QStringLiteral("host session: user %1, company %2; parameters left: %3")
                 .arg(login.user)
                 .arg(login.company)
@@ -106,7 +102,7 @@ int main(int argc, char** argv) {
             throw Exception(QStringLiteral("The module lacks one of its exports"));
         say(QStringLiteral("loaded %1").arg(cli.value("library")));
 
-        NexarDbConnection connection{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, handle};
+        NexarDbConnection connection = host.native();
         dbSync(nullptr, &connection, nullptr);
         say(QStringLiteral("DBSync done"));
 
@@ -119,9 +115,8 @@ int main(int argc, char** argv) {
             app.exec();
 
         libExit();
-        say(QStringLiteral("LibExit done; host connection still usable: %1 tables")
-                .arg(hostTablesCount(handle)));
-        sqlite3_close(handle);
+        say(QStringLiteral("LibExit done; host connection still usable: %1 companies")
+                .arg(host.companies()));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "demo host: %s\n", e.what());

@@ -42,6 +42,7 @@ struct Routines::Routine {
     QByteArray body;
     std::vector<sqlite3_stmt*> prepared;
     bool busy = false;
+    bool keepPrepared = true;
 
     ~Routine() { finalize(prepared); }
 
@@ -90,12 +91,16 @@ struct Routines::Routine {
         } catch (...) {
             busy = wasBusy;
             finalize(fresh);
+            if (!keepPrepared && !busy)
+                finalize(prepared);
             throw;
         }
         busy = wasBusy;
         finalize(fresh);
         if (ctx && list.empty())
             sqlite3_result_null(ctx);
+        if (!keepPrepared && !busy)
+            finalize(prepared);
     }
 
     void step(sqlite3_stmt* stmt, int argc, sqlite3_value** argv, sqlite3_context* ctx) {
@@ -169,6 +174,7 @@ void Routines::load() {
         r->isFunction =
             qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), "FUNCTION") == 0;
         r->body = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)));
+        r->keepPrepared = keepPrepared_;
         routines_.insert(r->name, r);
     }
     sqlite3_finalize(stmt);
@@ -176,6 +182,13 @@ void Routines::load() {
         if (r->isFunction)
             sqlite3_create_function_v2(db_, r->name.toUtf8().constData(), -1, SQLITE_UTF8, r.get(),
                                        callFunction, nullptr, nullptr, nullptr);
+}
+
+void Routines::abandon() {
+    for (const auto& r : std::as_const(routines_))
+        r->db = nullptr;
+    routines_.clear();
+    retired_.clear();
 }
 
 void Routines::call(const QString& name, int argc, sqlite3_value** argv) {

@@ -3,6 +3,7 @@
 #include "include/nexar_module.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
+#include "support/OdbcDataSource.h"
 
 #include <QFile>
 #include <sql.h>
@@ -13,23 +14,22 @@ using nexar::test::DbFixture;
 
 namespace {
 
-// Runs against Debian's SQLite ODBC driver through a user data source written for the test.
+// Runs against Debian's SQLite ODBC driver through a data source registered for the test; the
+// driver's DBMS is SQLite, so statements are Oracle's, translated.
 class OdbcTest : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        const QString ini = dir_.file("odbc.ini");
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("[NexarTeste]\nDriver=SQLite3\nDatabase=%1\n").arg(path_).toUtf8());
-        f.close();
-        qputenv("ODBCINI", ini.toUtf8());
+        if (!test::OdbcDataSource::driverInstalled())
+            GTEST_SKIP() << "the SQLite ODBC driver (libsqliteodbc) is not installed";
+        source_ = std::make_unique<test::OdbcDataSource>(dir_.path(), path_);
         database_->setDriverName("ODBC");
     }
+    std::unique_ptr<test::OdbcDataSource> source_;
 };
 
 TEST_F(OdbcTest, ConnectsByDataSourceAndBindsEveryOccurrence) {
-    database_->setParams({"SERVER NAME=NexarTeste", "USER NAME=expedicao", "PASSWORD=s3gr3d0"});
+    database_->setParams({"SERVER NAME=NexarSqlite", "USER NAME=expedicao", "PASSWORD=s3gr3d0"});
     db::Query q;
     q.setSql({"SELECT numero, produto FROM caixa", " WHERE numero = :n OR numero = :N + 1",
               " ORDER BY numero"});
@@ -83,7 +83,7 @@ TEST_F(OdbcTest, AdoptedHandleStaysConnectedAfterDetach) {
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
     ASSERT_TRUE(
-        SQL_SUCCEEDED(SQLConnect(dbc, (SQLCHAR*)"NexarTeste", SQL_NTS, nullptr, 0, nullptr, 0)));
+        SQL_SUCCEEDED(SQLConnect(dbc, (SQLCHAR*)"NexarSqlite", SQL_NTS, nullptr, 0, nullptr, 0)));
 
     NexarDbConnection host{sizeof(NexarDbConnection), NEXAR_DB_ODBC, dbc};
     database_->attach(&host);

@@ -31,8 +31,8 @@ void setSessionUser(const NexarDbConnection& native, const QString& user) {
 } // namespace
 
 QStringList prepareHostSession(sqlite3* handle, const HostLogin& login) {
-    return prepareHostSession(NexarDbConnection{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, handle},
-                              login);
+    return prepareHostSession(
+        NexarDbConnection{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, handle}, login);
 }
 
 QStringList prepareHostSession(const NexarDbConnection& native, const HostLogin& login) {

@@ -36,7 +36,7 @@ std::vector<std::vector<Variant>> rowsOf(void* dbc, const QString& sql,
 
 // The same, with no rows where the statement fails (a table that does not exist).
 std::vector<std::vector<Variant>> rowsOrNone(void* dbc, const QString& sql,
-                                            std::vector<Variant> values = {}) {
+                                             std::vector<Variant> values = {}) {
     try {
         return rowsOf(dbc, sql, std::move(values));
     } catch (const EDatabaseError&) {
@@ -70,10 +70,9 @@ public:
                 {row[1].toString(), oracle::typeFromDeclared(row[2].toString())});
         }
         if (table) {
-            const QString types =
-                QStringLiteral("SELECT upper(column_name), data_type FROM \"%1\" "
-                               "WHERE upper(table_name) = ?")
-                    .arg(QLatin1String(oracle::kColumnTypesTable));
+            const QString types = QStringLiteral("SELECT upper(column_name), data_type FROM \"%1\" "
+                                                 "WHERE upper(table_name) = ?")
+                                      .arg(QLatin1String(oracle::kColumnTypesTable));
             for (const auto& row : rowsOrNone(dbc_, types, {Variant(key)}))
                 for (Column& c : table->columns)
                     if (c.name.toUpper() == row[0].toString())

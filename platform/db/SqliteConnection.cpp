@@ -497,11 +497,10 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path) {
         throw EDatabaseError(QStringLiteral("No database file named in \"SERVER NAME\""));
     // Only the generator creates databases: a mistyped name must not leave an empty one behind.
     if (path != QLatin1String(":memory:") && !QFileInfo(path).isFile())
-        throw EDatabaseError(QStringLiteral("Cannot open database %1: database file not found")
-                                 .arg(path));
+        throw EDatabaseError(
+            QStringLiteral("Cannot open database %1: database file not found").arg(path));
     sqlite3* db = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         sqlite3_close(db);

@@ -64,8 +64,8 @@ TEST_F(DataModuleTest, WrongRolePasswordStopsTheConnectionWithoutShowingIt) {
             EmpresaAtual();
             FAIL() << "expected the role to be refused";
         } catch (const EDatabaseError& e) {
-            EXPECT_TRUE(
-                e.message().startsWith("ORA-01979: missing or invalid password for role 'NEXAR_USER'"))
+            EXPECT_TRUE(e.message().startsWith(
+                "ORA-01979: missing or invalid password for role 'NEXAR_USER'"))
                 << e.what();
             EXPECT_FALSE(e.message().contains("*")) << e.what();
             const QString rest = e.message().mid(e.message().indexOf("'NEXAR_USER'") + 12);

@@ -51,12 +51,13 @@ std::vector<std::pair<QString, QStringList>> moduleStatements() {
                                  corpus("report/group_" + kind + ".sql") +
                                  corpus("report/order_" + kind + ".sql")});
     }
-    out.push_back({"resumo", corpus("resumo/Q_ResumoAbateBase.sql") + corpus("resumo/closing.sql")});
+    out.push_back(
+        {"resumo", corpus("resumo/Q_ResumoAbateBase.sql") + corpus("resumo/closing.sql")});
     for (const char* folder : {"lookups", "searches"})
         for (const QString& name : QDir(dir.filePath(folder)).entryList({"*.sql"}))
             out.push_back({name, corpus(QString::fromLatin1(folder) + "/" + name)});
-    for (const char* name : {"Q_Empresa", "Q_Permissao", "Q_Linhas", "NomeEmpresa",
-                             "EmpresaAtual", "UsuarioBanco", "CarregaFiltroDigitacao"})
+    for (const char* name : {"Q_Empresa", "Q_Permissao", "Q_Linhas", "NomeEmpresa", "EmpresaAtual",
+                             "UsuarioBanco", "CarregaFiltroDigitacao"})
         out.push_back({name, corpus(QStringLiteral("statements/%1.sql").arg(name))});
     return out;
 }
@@ -91,9 +92,9 @@ protected:
         SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
         SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
         const QByteArray text = source_->connectionString().toUtf8();
-        ASSERT_TRUE(SQL_SUCCEEDED(SQLDriverConnect(dbc_, nullptr, (SQLCHAR*)text.constData(),
-                                                   SQL_NTS, nullptr, 0, nullptr,
-                                                   SQL_DRIVER_NOPROMPT)));
+        ASSERT_TRUE(
+            SQL_SUCCEEDED(SQLDriverConnect(dbc_, nullptr, (SQLCHAR*)text.constData(), SQL_NTS,
+                                           nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)));
         host_ = {sizeof(NexarDbConnection), NEXAR_DB_ODBC, dbc_};
         sampledb::prepareHostSession(host_, {"GERENTE", 1, 3, path_});
         module::InicializaModulo();

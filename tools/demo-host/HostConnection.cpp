@@ -41,8 +41,8 @@ HostConnection HostConnection::odbc(const QString& source) {
     if (!SQL_SUCCEEDED(rc)) {
         c.native_.native_handle = nullptr; // never connected: nothing to disconnect
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        throw Exception(
-            QStringLiteral("Cannot connect to the ODBC data source %1").arg(withoutPassword(source)));
+        throw Exception(QStringLiteral("Cannot connect to the ODBC data source %1")
+                            .arg(withoutPassword(source)));
     }
     return c;
 }

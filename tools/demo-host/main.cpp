@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
     cli.addOptions({
         {"db", "Embedded ERP database file (made when missing).", "path",
          QDir::current().filePath(QStringLiteral("nexar-demo.db"))},
-        {"odbc", "Connect through ODBC instead: a data source name, or a connection string "
-                 "(a SQLite data source loads libnexar_oracle_sqlite.so with LoadExt=).",
+        {"odbc",
+         "Connect through ODBC instead: a data source name, or a connection string "
+         "(a SQLite data source loads libnexar_oracle_sqlite.so with LoadExt=).",
          "source"},
         {"scale", "Scale of a new database: tiny, small or bench.", "scale", "small"},
         {"user", "Database user of the session.", "user", "GERENTE"},
@@ -76,11 +77,10 @@ int main(int argc, char** argv) {
                     .arg(counts.orders)
                     .arg(counts.boxes));
         }
-        const QString source =
-            odbc ? demohost::withoutPassword(cli.value("odbc")) : path;
-        const demohost::HostConnection host = odbc
-                                                  ? demohost::HostConnection::odbc(cli.value("odbc"))
-                                                  : demohost::HostConnection::embedded(path);
+        const QString source = odbc ? demohost::withoutPassword(cli.value("odbc")) : path;
+        const demohost::HostConnection host =
+            odbc ? demohost::HostConnection::odbc(cli.value("odbc"))
+                 : demohost::HostConnection::embedded(path);
         say(QStringLiteral("opened %1 as the host's connection").arg(source));
 
         sampledb::HostLogin login{cli.value("user"), cli.value("company").toInt(),

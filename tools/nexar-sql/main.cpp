@@ -104,8 +104,7 @@ int run(const Options& o) {
     db::Database database(QStringLiteral("Data_Base"));
     if (!o.odbc.isEmpty())
         database.setDriverName(QStringLiteral("ODBC"));
-    database.setParams(
-        {QStringLiteral("SERVER NAME=") + (o.odbc.isEmpty() ? o.database : o.odbc)});
+    database.setParams({QStringLiteral("SERVER NAME=") + (o.odbc.isEmpty() ? o.database : o.odbc)});
     database.open();
     if (!o.user.isEmpty()) {
         if (auto* embedded = dynamic_cast<db::SqliteConnection*>(&database.connection()))

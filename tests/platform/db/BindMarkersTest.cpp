@@ -41,4 +41,5 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerCase{"select Q'{a]' :b}', q'<:c>', q'(:d)', q'!:e'!' || :f from dual",
                    "select Q'{a]' :b}', q'<:c>', q'(:d)', q'!:e'!' || ? from dual",
                    {"f"}},
-        MarkerCase{"select seq'x' from t where a = :q", "select seq'x' from t where a = ?", {"q"}}));
+        MarkerCase{
+            "select seq'x' from t where a = :q", "select seq'x' from t where a = ?", {"q"}}));

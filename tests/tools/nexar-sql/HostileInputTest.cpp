@@ -36,8 +36,7 @@ std::vector<Hostile> hostileInputs() {
          "ORA-00900"},
         {"100,000-term concatenation", "select 'a'" + repeat("||'a'", 100000) + " from dual",
          "ORA-00900"},
-        {"100,000 NOTs", "select 1 from dual where " + repeat("not ", 100000) + "1=1",
-         "ORA-00900"},
+        {"100,000 NOTs", "select 1 from dual where " + repeat("not ", 100000) + "1=1", "ORA-00900"},
         {"1,600 nested scalar subqueries",
          "select " + repeat("(select ", 1600) + "1" + repeat(" from dual)", 1600) + " from dual",
          "ORA-00900"},
@@ -55,8 +54,8 @@ std::vector<Hostile> hostileInputs() {
          "('NEXAR.LAÇO', 'FUNCTION', 'NUMBER', 'SELECT \"NEXAR.LAÇO\"(?1 + 1)')\n/\n"
          "select nexar.laço(1) from dual",
          "ORA-00036"},
-        {"text after DDL",
-         "create table t2 (a number); delete from \"NEXAR_FIS.EMPRESA\"", "ORA-00911"},
+        {"text after DDL", "create table t2 (a number); delete from \"NEXAR_FIS.EMPRESA\"",
+         "ORA-00911"},
         {"text after a query", "select 1 from dual; delete from \"NEXAR_FIS.EMPRESA\"",
          "ORA-00933"},
         {"unterminated comment", "select 1 from dual /* no end", "ORA-01742"},
@@ -66,8 +65,8 @@ std::vector<Hostile> hostileInputs() {
          "on p.codigo_empresa(+) = e.codigo_empresa",
          "ORA-25156"},
         {"a billion-character pad", "select lpad('x', 1000000000) from dual", "ORA-01489"},
-        {"concatenation past 4,000 bytes",
-         "select lpad('x', 4000, 'x') || 'y' from dual", "ORA-01489"},
+        {"concatenation past 4,000 bytes", "select lpad('x', 4000, 'x') || 'y' from dual",
+         "ORA-01489"},
     };
 }
 
@@ -120,7 +119,8 @@ TEST_F(HostileInput, ConsoleEndsEachWithItsOracleErrorAndExitStatusOne) {
         const QString err = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "crashed";
         EXPECT_EQ(p.exitCode(), 1);
-        EXPECT_TRUE(err.startsWith(QStringLiteral("nexar-sql: ") + h.code)) << err.left(300).toStdString();
+        EXPECT_TRUE(err.startsWith(QStringLiteral("nexar-sql: ") + h.code))
+            << err.left(300).toStdString();
         EXPECT_EQ(countCompanies(db), before);
     }
 }

@@ -214,8 +214,7 @@ TEST_F(OracleSemantics, UserBindsNeverMeetTheInternalClock) {
 TEST_F(OracleSemantics, BindsInsideAlternativeQuotesAreText) {
     db::ParamList params;
     params.byName("Y").setFloat(1);
-    EXPECT_EQ(column("SELECT q'[it's :x]' FROM A WHERE ID = :y", params),
-              QStringList({"it's :x"}));
+    EXPECT_EQ(column("SELECT q'[it's :x]' FROM A WHERE ID = :y", params), QStringList({"it's :x"}));
 }
 
 TEST_F(OracleSemantics, DistinctGroupByInAndSubqueries) {

@@ -7,6 +7,7 @@
 #include "platform/db/oracle/Session.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sqlite3.h>
@@ -268,15 +269,23 @@ std::optional<QByteArrayView> asciiText(sqlite3_value* v) {
     return bytes;
 }
 
+// A position or count taken from a number, kept where an int holds it (a text is never longer):
+// converting a huge or undefined double would be undefined behaviour.
+int clampedInt(double v) {
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int>(std::clamp(std::trunc(v), -1e9, 1e9));
+}
+
 // Oracle's start and length over a text of size characters: the first index and the count, or
 // nothing when the result is NULL.
 std::optional<std::pair<qint64, qint64>> substrRange(qint64 size, double start, double len) {
-    qint64 from = static_cast<qint64>(std::trunc(start));
+    qint64 from = clampedInt(start);
     if (from == 0)
         from = 1;
     if (from < 0)
         from = size + from + 1;
-    const qint64 count = static_cast<qint64>(std::trunc(len));
+    const qint64 count = clampedInt(len);
     if (from < 1 || from > size || count < 1)
         return std::nullopt;
     return std::pair(from - 1, count);
@@ -354,19 +363,19 @@ void instr(sqlite3_context* ctx, int argc, Args argv) {
     const auto occ = argc > 3 ? numArg(argv[3]) : std::optional<double>(1);
     if (!s || !sub || !pos || !occ)
         return sqlite3_result_null(ctx);
-    int from = static_cast<int>(*pos);
+    int from = clampedInt(*pos);
     int found = 0;
     int at = -1;
     if (from > 0) {
         at = from - 2;
-        for (int k = 0; k < static_cast<int>(*occ); ++k) {
+        for (int k = 0; k < clampedInt(*occ); ++k) {
             at = s->indexOf(*sub, at + 1);
             if (at < 0)
                 break;
         }
     } else if (from < 0) {
         at = static_cast<int>(s->size()) + from + 1;
-        for (int k = 0; k < static_cast<int>(*occ); ++k) {
+        for (int k = 0; k < clampedInt(*occ); ++k) {
             at = s->lastIndexOf(*sub, k == 0 ? at : at - 1);
             if (at < 0)
                 break;

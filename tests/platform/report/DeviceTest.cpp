@@ -1,5 +1,6 @@
 #include "ReportFixture.h"
 
+#include "platform/core/Exception.h"
 #include "platform/report/Devices.h"
 #include "support/TempDir.h"
 

@@ -113,6 +113,10 @@ TEST_F(OracleSemantics, ExpressionsAnswerAsOracle) {
          "31/12/9999"},
         {"TO_CHAR(TO_DATE('02/01/0001') - 1, 'DD/MM/YYYY')", "01/01/0001"},
         {"LENGTH(LPAD('x', 4000, 'y'))", 4000},
+        {"SUBSTR('ABC', 1E300)", Variant()},
+        {"SUBSTR('ABC', -1E300, 1E300)", Variant()},
+        {"INSTR('ABCB', 'B', 1, 1E300)", 0},
+        {"INSTR('ABCB', 'B', -1E300)", 0},
     };
     for (const auto& c : cases) {
         const QString sql = QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expr));

@@ -129,8 +129,12 @@ private:
     }
     void leave(int levels = 1) { depth_ -= levels; }
 
-    // DDL passes through as written, so a ';' may only end it (Oracle: ORA-00911).
+    // DDL passes through as written, so a ';' may only end it (Oracle: ORA-00911). A trigger's
+    // body holds statements of its own; the driver refuses text after it.
     void refuseSecondStatement() {
+        for (const Token& t : t_)
+            if (t.isWord("BEGIN"))
+                return;
         for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
             if (t_[k].isSymbol(";") && t_[k + 1].kind != TokenKind::End) {
                 i_ = k;

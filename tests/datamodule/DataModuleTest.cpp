@@ -5,6 +5,8 @@
 #include "sampledb/Role.h"
 #include "support/ErpFixture.h"
 
+#include <QFile>
+
 using namespace nexar;
 using namespace nexar::datamodule;
 
@@ -44,6 +46,20 @@ TEST_F(DataModuleTest, SelfMadeConnectionEnablesTheRoleAndSetsTheDefaultCompany)
         q.open();
         EXPECT_EQ(q.field(0).asString(), "15/03/2024") << "national-language settings applied";
     }
+}
+
+TEST_F(DataModuleTest, MistypedServerSettingIsReportedAndCreatesNoFile) {
+    ModuleSettings settings;
+    settings.serverName = dir_.file("erp-mistyped.db");
+    settings.rolePassword = sampledb::rolePassword();
+    TDataModule_Library module(nullptr, settings);
+    try {
+        EmpresaAtual();
+        FAIL() << "expected the connection to fail";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("database file not found")) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(settings.serverName));
 }
 
 TEST_F(DataModuleTest, AttachedHandleRunsNoAfterConnectStatements) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <dlfcn.h>
 
 namespace nexar::test {
 
@@ -20,13 +21,20 @@ void writeFile(const QString& path, const QString& text) {
 
 OdbcDataSource::OdbcDataSource(const QString& folder, const QString& databaseFile)
     : database_(databaseFile) {
+    static int made = 0;
+    name_ = QStringLiteral("NexarSqlite%1").arg(++made);
     writeFile(QDir(folder).filePath("odbcinst.ini"),
-              QStringLiteral("[%1]\nDescription=SQLite3 ODBC driver\nDriver=%2\n")
+              QStringLiteral("[%1]\nDescription=SQLite3 ODBC driver\nDriver=%2\nDontDLClose=1\n")
                   .arg(QLatin1String(kDriver), QStringLiteral(NEXAR_SQLITE_ODBC_DRIVER)));
     writeFile(QDir(folder).filePath("odbc.ini"),
               QStringLiteral("[%1]\nDriver=%2\nDatabase=%3\nLoadExt=%4\nNoCreat=1\n")
-                  .arg(QLatin1String(kDataSource), QLatin1String(kDriver), databaseFile,
+                  .arg(name_, QLatin1String(kDriver), databaseFile,
                        QStringLiteral(NEXAR_ORACLE_SQLITE_EXTENSION)));
+    // The driver loads unixODBC's installer library for every connection and unloads it again,
+    // leaking a little each time; kept loaded, a sanitizer's report names it and the suppression
+    // in tests/sanitizers/lsan.supp applies.
+    static void* const keptLoaded = dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
+    Q_UNUSED(keptLoaded);
     qputenv("ODBCSYSINI", folder.toUtf8());
     qputenv("ODBCINI", QDir(folder).filePath("odbc.ini").toUtf8());
 }

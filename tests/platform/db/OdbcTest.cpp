@@ -29,7 +29,8 @@ protected:
 };
 
 TEST_F(OdbcTest, ConnectsByDataSourceAndBindsEveryOccurrence) {
-    database_->setParams({"SERVER NAME=NexarSqlite", "USER NAME=expedicao", "PASSWORD=s3gr3d0"});
+    database_->setParams(
+        {"SERVER NAME=" + source_->dataSource(), "USER NAME=expedicao", "PASSWORD=s3gr3d0"});
     db::Query q;
     q.setSql({"SELECT numero, produto FROM caixa", " WHERE numero = :n OR numero = :N + 1",
               " ORDER BY numero"});
@@ -82,8 +83,8 @@ TEST_F(OdbcTest, AdoptedHandleStaysConnectedAfterDetach) {
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    ASSERT_TRUE(
-        SQL_SUCCEEDED(SQLConnect(dbc, (SQLCHAR*)"NexarSqlite", SQL_NTS, nullptr, 0, nullptr, 0)));
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLConnect(dbc, (SQLCHAR*)source_->dataSource().toUtf8().constData(),
+                                         SQL_NTS, nullptr, 0, nullptr, 0)));
 
     NexarDbConnection host{sizeof(NexarDbConnection), NEXAR_DB_ODBC, dbc};
     database_->attach(&host);

@@ -100,11 +100,12 @@ protected:
 
     static test::TempDir* dir_;
     static QString path_;
-    int runs_ = 0;
+    static int runs_;
 };
 
 test::TempDir* HostileInput::dir_ = nullptr;
 QString HostileInput::path_;
+int HostileInput::runs_ = 0;
 
 TEST_F(HostileInput, ConsoleEndsEachWithItsOracleErrorAndExitStatusOne) {
     const qint64 before = countCompanies(path_);

@@ -654,8 +654,11 @@ private:
         raiseOra(900, QStringLiteral("invalid SQL statement"));
     }
 
-    // A literal as SQLite reads it, refused where Oracle's NUMBER cannot hold it.
-    static QString numberLiteral(const QString& text) {
+    // A literal as SQLite reads it, refused where Oracle's NUMBER cannot hold it. Only an
+    // exponent or hundreds of digits can overflow: the usual literal is not converted at all.
+    static const QString& numberLiteral(const QString& text) {
+        if (text.size() < 300 && !text.contains(QLatin1Char('E'), Qt::CaseInsensitive))
+            return text;
         bool ok = false;
         const double value = text.toDouble(&ok);
         if (!ok || !std::isfinite(value))

@@ -3,6 +3,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/Format.h"
 #include "platform/db/Query.h"
+#include "platform/db/SecretMask.h"
 
 #include <QRegularExpression>
 
@@ -79,12 +80,12 @@ void TDataModule_Library::enableRole(db::Database&) {
         throw EDatabaseError(QStringLiteral(
             "ORA-01979: missing or invalid password for role 'NEXAR_USER' (check the role/password "
             "setting)"));
+    // The drivers' errors for SET ROLE never quote the statement; should one echo the password
+    // as a value, it is masked, and the words around it are left as they are.
     try {
         execute({QStringLiteral("SET ROLE NEXAR_USER IDENTIFIED BY ") + password});
     } catch (const EDatabaseError& e) {
-        QString message = e.message();
-        message.replace(password, QStringLiteral("****"));
-        throw EDatabaseError(message);
+        throw EDatabaseError(db::maskSecret(e.message(), password));
     }
 }
 

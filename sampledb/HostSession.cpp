@@ -3,6 +3,7 @@
 #include "include/nexar_module.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Database.h"
+#include "platform/db/OdbcConnection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqliteConnection.h"
 #include "sampledb/Role.h"
@@ -22,16 +23,25 @@ void run(const QStringList& sql, const std::function<void(db::Query&)>& bind = {
     q.exec();
 }
 
+// The session user belongs to the connection, as a login would make it.
+void setSessionUser(const NexarDbConnection& native, const QString& user) {
+    if (native.driver_kind == NEXAR_DB_ODBC)
+        db::OdbcConnection::adopt(native.native_handle)->setSessionUser(user);
+    else
+        db::SqliteConnection::adopt(static_cast<sqlite3*>(native.native_handle))
+            ->setSessionUser(user);
+}
+
 } // namespace
 
 QStringList prepareHostSession(sqlite3* handle, const HostLogin& login) {
-    {
-        // the session user belongs to the connection, as a login would make it
-        auto connection = db::SqliteConnection::adopt(handle);
-        connection->setSessionUser(login.user);
-    }
+    return prepareHostSession(
+        NexarDbConnection{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, handle}, login);
+}
+
+QStringList prepareHostSession(const NexarDbConnection& native, const HostLogin& login) {
+    setSessionUser(native, login.user);
     db::Database host(QStringLiteral("Host"));
-    const NexarDbConnection native{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, handle};
     host.attach(&native);
 
     run({QStringLiteral("SET ROLE NEXAR_USER IDENTIFIED BY ") + sampledb::rolePassword()});

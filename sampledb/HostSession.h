@@ -6,6 +6,7 @@
 #include <QStringList>
 
 struct sqlite3;
+struct NexarDbConnection;
 
 namespace nexar::sampledb {
 
@@ -19,6 +20,8 @@ struct HostLogin {
 // Does to the open connection what the ERP does before it calls the module: logs the user in,
 // enables the application role, sets the date format and the current company, and leaves its
 // connection parameters ("*BDE*" rows) in the session table. Answers the rows it wrote.
+QStringList prepareHostSession(const NexarDbConnection& connection, const HostLogin& login);
+// The same on the embedded database's handle.
 QStringList prepareHostSession(sqlite3* handle, const HostLogin& login);
 
 // An existing embedded ERP database opened and logged in as the ERP does, for the programs that

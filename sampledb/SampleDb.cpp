@@ -4,6 +4,7 @@
 #include "platform/db/oracle/DatabaseObjects.h"
 #include "sampledb/Generator.h"
 #include "sampledb/Logo.h"
+#include "sampledb/RemoveOnInterrupt.h"
 #include "sampledb/Role.h"
 #include "sampledb/SqliteWriter.h"
 
@@ -100,18 +101,22 @@ Counts create(const QString& path, Scale scale, quint32 seed) {
     if (QFileInfo::exists(path))
         throw EDatabaseError(
             QStringLiteral("%1 already exists; the generator does not overwrite it").arg(path));
-    // Built under a temporary name, so that a failure never leaves a usable-looking file.
+    // Built under a temporary name, so that a failure never leaves a usable-looking file; an
+    // interrupted run removes it too, and a stale one from a killed run goes first.
     const QString partial = path + QStringLiteral(".partial");
-    QFile::remove(partial);
-    try {
-        fill(partial, scale, seed);
-    } catch (...) {
-        QFile::remove(partial);
-        throw;
-    }
-    if (!QFile::rename(partial, path)) {
-        QFile::remove(partial);
-        throw EDatabaseError(QStringLiteral("cannot create %1").arg(path));
+    RemoveOnInterrupt::removeFiles(partial);
+    {
+        const RemoveOnInterrupt cleanup(partial);
+        try {
+            fill(partial, scale, seed);
+        } catch (...) {
+            RemoveOnInterrupt::removeFiles(partial);
+            throw;
+        }
+        if (!QFile::rename(partial, path)) {
+            RemoveOnInterrupt::removeFiles(partial);
+            throw EDatabaseError(QStringLiteral("cannot create %1").arg(path));
+        }
     }
     SqliteWriter check(path);
     return countRows(check);

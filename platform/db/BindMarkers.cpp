@@ -1,5 +1,7 @@
 #include "platform/db/BindMarkers.h"
 
+#include "platform/db/oracle/Lexer.h"
+
 namespace nexar::db {
 
 namespace {
@@ -26,7 +28,10 @@ MarkedStatement toPositionalMarkers(const QString& sql) {
         const QChar c = sql[i];
         const QChar next = i + 1 < n ? sql[i + 1] : QChar();
         qsizetype end = i;
-        if (c == QLatin1Char('\'')) {
+        if (oracle::isAlternativeQuote(sql, i)) {
+            const QChar closing = oracle::closingQuoteDelimiter(sql[i + 2]);
+            end = skipTo(sql, i + 3, QString(closing) + QLatin1Char('\''));
+        } else if (c == QLatin1Char('\'')) {
             // '' inside a literal is an escaped quote: two adjacent literals read the same way
             end = skipTo(sql, i + 1, QStringLiteral("'"));
         } else if (c == QLatin1Char('"')) {

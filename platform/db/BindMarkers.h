@@ -11,7 +11,8 @@ struct MarkedStatement {
     QStringList names; // one per marker, in order; a repeated name appears once per occurrence
 };
 
-// Replaces every :NAME and :1 outside string literals, quoted identifiers and comments with '?'.
+// Replaces every :NAME and :1 outside string literals (q'[...]' ones too), quoted identifiers and
+// comments with '?'.
 // ":=" (PL/SQL assignment) is left alone.
 MarkedStatement toPositionalMarkers(const QString& sql);
 

@@ -5,12 +5,14 @@
 #include "platform/db/oracle/DatabaseObjects.h"
 #include "platform/db/oracle/Errors.h"
 #include "platform/db/oracle/Functions.h"
+#include "platform/db/oracle/Roles.h"
 #include "platform/db/oracle/Routines.h"
 #include "platform/db/oracle/Session.h"
 #include "platform/db/oracle/TranslationCache.h"
 #include "platform/db/oracle/Translator.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace nexar::db {
@@ -263,6 +265,30 @@ sqlite3_stmt* prepare(sqlite3* db, const QString& sql) {
     return stmt;
 }
 
+// As prepare(), for a text passed through as written: a second statement after the first would
+// otherwise be dropped unseen.
+sqlite3_stmt* prepareWhole(sqlite3* db, const QString& sql) {
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &tail) !=
+        SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(db);
+    }
+    sqlite3_stmt* more = nullptr;
+    const int rest = static_cast<int>(utf8.constData() + utf8.size() - tail);
+    if (stmt && tail && rest > 0 &&
+        (sqlite3_prepare_v2(db, tail, rest, &more, nullptr) != SQLITE_OK || more)) {
+        sqlite3_finalize(more);
+        sqlite3_finalize(stmt);
+        throw EDatabaseError(QStringLiteral("ORA-00911: invalid character"));
+    }
+    if (!stmt)
+        throw EDatabaseError(QStringLiteral("ORA-00900: invalid SQL statement"));
+    return stmt;
+}
+
 // Binds ?N to the parameter named binds[N-1]; SYSDATE gets the statement's clock reading.
 void bindTranslated(sqlite3* db, sqlite3_stmt* stmt, const oracle::SqlText& text,
                     const ParamList& params, oracle::SessionState& session) {
@@ -441,34 +467,7 @@ std::unique_ptr<Cursor> SqliteConnection::runBlock(const oracle::Translation& tr
 }
 
 void SqliteConnection::enableRole(const oracle::Translation& tr) {
-    const QString role = tr.role.toUpper();
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT password_hash FROM \"%1\" WHERE upper(role) = ?1")
-                               .arg(QLatin1String(oracle::kRolesTable))
-                               .toUtf8();
-    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        oracle::raiseOra(1919, QStringLiteral("role '%1' does not exist").arg(role));
-    }
-    const QByteArray name = role.toUtf8();
-    sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
-    const QString stored =
-        found ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))
-              : QString();
-    sqlite3_finalize(stmt);
-    if (!found)
-        oracle::raiseOra(1919, QStringLiteral("role '%1' does not exist").arg(role));
-    if (tr.password.isEmpty() ||
-        oracle::rolePasswordHash(tr.password).compare(stored, Qt::CaseInsensitive) != 0)
-        oracle::raiseOra(1979,
-                         QStringLiteral("missing or invalid password for role '%1'").arg(role));
-    const QString key = QString::fromLatin1(oracle::sessionkey::kRoles);
-    QStringList roles =
-        oracle_->session.value(key).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (!roles.contains(role))
-        roles << role;
-    oracle_->session.setValue(key, roles.join(QLatin1Char(',')));
+    oracle::enableRole(db_, oracle_->session, tr.role, tr.password);
 }
 
 FieldType fieldTypeFromDeclared(const char* declaredType) {
@@ -496,9 +495,12 @@ std::unique_ptr<SqliteConnection> SqliteConnection::adopt(sqlite3* handle) {
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path) {
     if (path.isEmpty())
         throw EDatabaseError(QStringLiteral("No database file named in \"SERVER NAME\""));
+    // Only the generator creates databases: a mistyped name must not leave an empty one behind.
+    if (path != QLatin1String(":memory:") && !QFileInfo(path).isFile())
+        throw EDatabaseError(
+            QStringLiteral("Cannot open database %1: database file not found").arg(path));
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         sqlite3_close(db);
@@ -531,7 +533,7 @@ std::unique_ptr<Cursor> SqliteConnection::execute(const QString& sql, const Para
         return std::make_unique<DoneCursor>(0);
     case oracle::Translation::Kind::Ddl: {
         // DDL is SQLite's own; it only has to be recognised
-        sqlite3_stmt* stmt = prepare(db_, tr->main.sql);
+        sqlite3_stmt* stmt = prepareWhole(db_, tr->main.sql);
         try {
             bindParams(db_, stmt, params);
         } catch (...) {

@@ -19,7 +19,8 @@ class SqliteConnection : public Connection {
 public:
     // Adopts an open handle; the host keeps ownership.
     static std::unique_ptr<SqliteConnection> adopt(sqlite3* handle);
-    // Opens (or creates) the database file; closed with this object.
+    // Opens an existing database file (or ":memory:"); closed with this object. A missing file
+    // raises "database file not found": only the generator creates databases.
     static std::unique_ptr<SqliteConnection> open(const QString& path);
 
     ~SqliteConnection() override;

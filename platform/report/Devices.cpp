@@ -40,10 +40,41 @@ void setPaper(QPagedPaintDevice& device, const Page& page) {
     device.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
 }
 
-} // namespace
+bool paintPages(Generator& generator, QPagedPaintDevice& device, int fromPage, int toPage,
+                const ProgressCallback& progress);
 
-bool printToDevice(Generator& generator, QPagedPaintDevice& device, int fromPage, int toPage,
-                   const ProgressCallback& progress) {
+// Pages to a PDF file written beside its final name and renamed once complete: a full disk or a
+// cancelled run leaves the previous file as it was.
+bool printToPdfFile(Generator& generator, const QString& path, int fromPage, int toPage,
+                    const ProgressCallback& progress) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    bool done = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("nexar report"));
+        done = paintPages(generator, writer, fromPage, toPage, progress);
+    }
+    if (!done) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        throw Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    return true;
+}
+
+// A printer that prints to a PDF file instead of paper (the print dialog's "print to file").
+QString pdfOutputFile(QPagedPaintDevice& device) {
+    auto* printer = dynamic_cast<QPrinter*>(&device);
+    if (!printer || printer->outputFormat() != QPrinter::PdfFormat)
+        return {};
+    return printer->outputFileName();
+}
+
+bool paintPages(Generator& generator, QPagedPaintDevice& device, int fromPage, int toPage,
+                const ProgressCallback& progress) {
     QPainter painter;
     while (auto page = generator.nextPage()) {
         const bool wanted = page->number >= fromPage && (toPage <= 0 || page->number <= toPage);
@@ -64,28 +95,23 @@ bool printToDevice(Generator& generator, QPagedPaintDevice& device, int fromPage
         if (toPage > 0 && page->number >= toPage)
             break;
     }
-    if (painter.isActive())
-        painter.end();
+    if (painter.isActive() && !painter.end())
+        throw Exception(QStringLiteral("The output device could not finish the document"));
     return true;
 }
 
+} // namespace
+
+bool printToDevice(Generator& generator, QPagedPaintDevice& device, int fromPage, int toPage,
+                   const ProgressCallback& progress) {
+    const QString pdf = pdfOutputFile(device);
+    if (!pdf.isEmpty())
+        return printToPdfFile(generator, pdf, fromPage, toPage, progress);
+    return paintPages(generator, device, fromPage, toPage, progress);
+}
+
 bool printToPdf(Generator& generator, const QString& path, const ProgressCallback& progress) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    bool done = false;
-    {
-        QPdfWriter writer(&file);
-        writer.setCreator(QStringLiteral("nexar report"));
-        done = printToDevice(generator, writer, 1, 0, progress);
-    }
-    if (!done) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        throw Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    return true;
+    return printToPdfFile(generator, path, 1, 0, progress);
 }
 
 bool printToPrinter(Generator& generator, QPrinter& printer, const ProgressCallback& progress) {

@@ -15,7 +15,9 @@ class Generator;
 using ProgressCallback = std::function<bool(const Generator& generator)>;
 
 // Pages fromPage..toPage (1-based, 0 = no limit) of a run to a paged device, one page in memory at
-// a time, each page taking its size from the layout. Answers false when cancelled.
+// a time, each page taking its size from the layout. Answers false when cancelled; a device that
+// fails raises nexar::Exception. A printer set to print to a PDF file writes it as printToPdf
+// does, so a failed run never leaves a truncated file in place of an earlier one.
 bool printToDevice(Generator& generator, QPagedPaintDevice& device, int fromPage, int toPage,
                    const ProgressCallback& progress = {});
 

@@ -5,6 +5,8 @@
 #include "sampledb/Role.h"
 #include "support/ErpFixture.h"
 
+#include <QFile>
+
 using namespace nexar;
 using namespace nexar::datamodule;
 
@@ -46,6 +48,20 @@ TEST_F(DataModuleTest, SelfMadeConnectionEnablesTheRoleAndSetsTheDefaultCompany)
     }
 }
 
+TEST_F(DataModuleTest, MistypedServerSettingIsReportedAndCreatesNoFile) {
+    ModuleSettings settings;
+    settings.serverName = dir_.file("erp-mistyped.db");
+    settings.rolePassword = sampledb::rolePassword();
+    TDataModule_Library module(nullptr, settings);
+    try {
+        EmpresaAtual();
+        FAIL() << "expected the connection to fail";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("database file not found")) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(settings.serverName));
+}
+
 TEST_F(DataModuleTest, AttachedHandleRunsNoAfterConnectStatements) {
     rawExec("INSERT OR REPLACE INTO temp.\"NEXAR$SESSION\" VALUES ('EMPRESA', 2)");
     TDataModule_Library module(nullptr, ModuleSettings{});
@@ -55,16 +71,22 @@ TEST_F(DataModuleTest, AttachedHandleRunsNoAfterConnectStatements) {
 }
 
 TEST_F(DataModuleTest, WrongRolePasswordStopsTheConnectionWithoutShowingIt) {
-    const struct { const char* password; } cases[] = {{"WRONGPASSWORD123"}, {"x' OR '1'='1"}, {""}};
-    for (const auto& c : cases) {
-        auto module = selfConnecting("7", c.password);
+    // "USER" is part of the role's own name: the text around it must come through untouched
+    const char* const passwords[] = {"WRONGPASSWORD123", "x' OR '1'='1", "", "USER", "NEXAR"};
+    for (const char* password : passwords) {
+        SCOPED_TRACE(password);
+        auto module = selfConnecting("7", password);
         try {
             EmpresaAtual();
-            FAIL() << "expected the role to be refused: " << c.password;
+            FAIL() << "expected the role to be refused";
         } catch (const EDatabaseError& e) {
-            EXPECT_TRUE(e.message().startsWith("ORA-01979")) << e.what();
-            if (*c.password) {
-                EXPECT_FALSE(e.message().contains(c.password)) << e.what();
+            EXPECT_TRUE(e.message().startsWith(
+                "ORA-01979: missing or invalid password for role 'NEXAR_USER'"))
+                << e.what();
+            EXPECT_FALSE(e.message().contains("*")) << e.what();
+            const QString rest = e.message().mid(e.message().indexOf("'NEXAR_USER'") + 12);
+            if (*password) {
+                EXPECT_FALSE(rest.contains(password)) << e.what();
             }
         }
     }

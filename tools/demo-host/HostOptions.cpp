@@ -15,6 +15,10 @@ void addOptions(QCommandLineParser& cli) {
     cli.addOptions({
         {"db", "Embedded ERP database file (made when missing).", "path",
          QDir::current().filePath(QStringLiteral("nexar-demo.db"))},
+        {"odbc",
+         "Connect through ODBC instead: a data source name, or a connection string "
+         "(a SQLite data source loads libnexar_oracle_sqlite.so with LoadExt=).",
+         "source"},
         {"scale", "Scale of a new database: tiny, small, medium or bench.", "scale", "small"},
         {"user", "Database user of the session.", "user", "GERENTE"},
         {"company", "Current company of the session.", "code", "1"},
@@ -65,6 +69,7 @@ ParsedOptions parseHostOptions(const QStringList& arguments) {
     HostOptions& o = parsed.options;
     o.database = cli.value(QStringLiteral("db"));
     o.scale = cli.value(QStringLiteral("scale"));
+    o.odbc = cli.value(QStringLiteral("odbc"));
     o.user = cli.value(QStringLiteral("user"));
     o.modeless = cli.isSet(QStringLiteral("modeless"));
     o.library = cli.value(QStringLiteral("library"));

@@ -8,6 +8,7 @@ namespace nexar::demohost {
 // What the demo host was asked to do, read from its command line.
 struct HostOptions {
     QString database;
+    QString odbc; // data source name or connection string; empty: the embedded database
     QString scale;
     QString user;
     int company = 1;

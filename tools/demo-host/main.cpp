@@ -1,5 +1,6 @@
 // Loads the report module the way the ERP does and drives its three exports.
 #include "sampledb/HostSession.h"
+#include "tools/demo-host/HostConnection.h"
 
 #include "HostOptions.h"
 #include "WindowsOnScreen.h"
@@ -14,7 +15,6 @@
 #include <QWidget>
 #include <cstdio>
 #include <dlfcn.h>
-#include <sqlite3.h>
 
 using namespace nexar;
 
@@ -53,15 +53,6 @@ bool hasDisplay() {
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-int hostTablesCount(sqlite3* handle) {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(handle, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", -1, &stmt,
-                       nullptr);
-    const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
-    sqlite3_finalize(stmt);
-    return n;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -79,8 +70,9 @@ int main(int argc, char** argv) {
     const demohost::HostOptions& o = parsed.options;
     QApplication app(argc, argv);
     const QString& path = o.database;
+    const bool odbc = !o.odbc.isEmpty();
     try {
-        if (!QFileInfo::exists(path)) {
+        if (!odbc && !QFileInfo::exists(path)) {
             const auto scale = sampledb::scaleFromName(o.scale);
             if (!scale)
                 throw Exception(QStringLiteral("Unknown scale %1").arg(o.scale));
@@ -90,14 +82,13 @@ int main(int argc, char** argv) {
                     .arg(counts.orders)
                     .arg(counts.boxes));
         }
-        sqlite3* handle = nullptr;
-        if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK)
-            throw Exception(QStringLiteral("Cannot open %1").arg(path));
-        say(QStringLiteral("opened %1 as the host's connection").arg(path));
+        const QString source = odbc ? demohost::withoutPassword(o.odbc) : path;
+        const demohost::HostConnection host = odbc ? demohost::HostConnection::odbc(o.odbc)
+                                                   : demohost::HostConnection::embedded(path);
+        say(QStringLiteral("opened %1 as the host's connection").arg(source));
 
-        sampledb::HostLogin login{o.user, o.company, o.language, path};
-        const QStringList params = sampledb::prepareHostSession(handle, login);
+        sampledb::HostLogin login{o.user, o.company, o.language, source};
+        const QStringList params = sampledb::prepareHostSession(host.native(), login);
         say(QStringLiteral("host session: user %1, company %2; parameters left: %3")
                 .arg(login.user)
                 .arg(login.company)
@@ -114,7 +105,7 @@ int main(int argc, char** argv) {
             throw Exception(QStringLiteral("The module lacks one of its exports"));
         say(QStringLiteral("loaded %1").arg(o.library));
 
-        NexarDbConnection connection{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, handle};
+        NexarDbConnection connection = host.native();
         dbSync(nullptr, &connection, nullptr);
         say(QStringLiteral("DBSync done"));
 
@@ -129,9 +120,8 @@ int main(int argc, char** argv) {
         }
 
         libExit();
-        say(QStringLiteral("LibExit done; host connection still usable: %1 tables")
-                .arg(hostTablesCount(handle)));
-        sqlite3_close(handle);
+        say(QStringLiteral("LibExit done; host connection still usable: %1 companies")
+                .arg(host.companies()));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "demo host: %s\n", e.what());

@@ -14,7 +14,9 @@ using db::oracle::Translation;
 QString describe(const SqlText& text) {
     QString out = text.sql;
     for (int i = 0; i < text.binds.size(); ++i)
-        out += QStringLiteral("\n-- ?%1 = :%2").arg(i + 1).arg(text.binds[i]);
+        out += text.binds[i] == db::oracle::kSysdateBind
+                   ? QStringLiteral("\n-- ?%1 = SYSDATE, read once per statement").arg(i + 1)
+                   : QStringLiteral("\n-- ?%1 = :%2").arg(i + 1).arg(text.binds[i]);
     return out;
 }
 

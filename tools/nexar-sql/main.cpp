@@ -2,6 +2,7 @@
 // layer (so through the Oracle-to-SQLite translation), or creates such a database.
 #include "platform/core/Exception.h"
 #include "platform/db/Database.h"
+#include "platform/db/OdbcConnection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqliteConnection.h"
 #include "sampledb/SampleDb.h"
@@ -26,6 +27,7 @@ void say(std::FILE* to, const QString& text) {
 
 struct Options {
     QString database;
+    QString odbc; // a data source or connection string instead of a file
     QStringList statements;
     db::ParamList params;
     sqlconsole::OutputStyle style = sqlconsole::OutputStyle::Table;
@@ -64,7 +66,7 @@ QString readStatementText(const QCommandLineParser& parser) {
             throw EConvertError(QStringLiteral("cannot read %1").arg(parser.value("file")));
         return QString::fromUtf8(file.readAll());
     }
-    const QStringList args = parser.positionalArguments().mid(1);
+    const QStringList args = parser.positionalArguments().mid(parser.isSet("odbc") ? 0 : 1);
     if (!args.isEmpty())
         return args.join(QLatin1Char(' '));
     QTextStream in(stdin);
@@ -73,7 +75,9 @@ QString readStatementText(const QCommandLineParser& parser) {
 
 Options readOptions(const QCommandLineParser& parser) {
     Options o;
-    o.database = parser.positionalArguments().value(0);
+    o.odbc = parser.value("odbc");
+    if (o.odbc.isEmpty())
+        o.database = parser.positionalArguments().value(0);
     o.statements = sqlconsole::splitStatements(readStatementText(parser));
     if (parser.isSet("tsv"))
         o.style = sqlconsole::OutputStyle::Tsv;
@@ -98,11 +102,15 @@ int run(const Options& o) {
         return 0;
     }
     db::Database database(QStringLiteral("Data_Base"));
-    database.setParams({QStringLiteral("SERVER NAME=") + o.database});
+    if (!o.odbc.isEmpty())
+        database.setDriverName(QStringLiteral("ODBC"));
+    database.setParams({QStringLiteral("SERVER NAME=") + (o.odbc.isEmpty() ? o.database : o.odbc)});
     database.open();
     if (!o.user.isEmpty()) {
         if (auto* embedded = dynamic_cast<db::SqliteConnection*>(&database.connection()))
             embedded->setSessionUser(o.user.toUpper());
+        if (auto* odbc = dynamic_cast<db::OdbcConnection*>(&database.connection()))
+            odbc->setSessionUser(o.user.toUpper());
     }
     for (const QString& statement : o.statements) {
         db::Query query;
@@ -133,7 +141,7 @@ int main(int argc, char** argv) {
         "SQL comes from the arguments after DATABASE, from --file, or from standard input;\n"
         "a line holding only / separates statements."));
     parser.addHelpOption();
-    parser.addPositionalArgument("DATABASE", "the embedded database file");
+    parser.addPositionalArgument("DATABASE", "the embedded database file (none with --odbc)");
     parser.addPositionalArgument("SQL", "the statement (optional)", "[SQL...]");
     parser.addOptions({
         {{"p", "param"}, "bind NAME to a number, or to text when not a number", "NAME=value"},
@@ -144,6 +152,10 @@ int main(int argc, char** argv) {
         {"tsv", "print rows as tab-separated values"},
         {"translate", "print the SQLite text of each statement instead of running it"},
         {{"u", "user"}, "the session's database user", "NAME"},
+        {"odbc",
+         "run on an ODBC data source instead of a file: a data source name, or a connection "
+         "string (a SQLite one loads libnexar_oracle_sqlite.so with LoadExt=)",
+         "SOURCE"},
         {"generate", "create a database at PATH and exit", "PATH"},
         {"scale", "size of the generated database: tiny, small, medium or bench", "SCALE", "tiny"},
         {"seed", "seed of the generated data", "N"},
@@ -152,8 +164,12 @@ int main(int argc, char** argv) {
     try {
         if (parser.isSet("generate"))
             return generate(parser);
-        if (parser.positionalArguments().isEmpty()) {
+        if (parser.positionalArguments().isEmpty() && !parser.isSet("odbc")) {
             say(stderr, QStringLiteral("nexar-sql: no database file given (see --help)"));
+            return 2;
+        }
+        if (parser.isSet("odbc") && parser.isSet("translate")) {
+            say(stderr, QStringLiteral("nexar-sql: --translate reads a database file, not --odbc"));
             return 2;
         }
         const Options options = readOptions(parser);

@@ -44,7 +44,8 @@
 //   Errors raised by a body (nexar_raise, a constraint) fail the calling statement with that text;
 //   inside an anonymous block the whole block is rolled back.
 //
-// DDL (CREATE, DROP, ALTER) sent through the driver is SQLite's own and passes through unchanged.
+// DDL (CREATE, DROP, ALTER) sent through the driver is SQLite's own and passes through unchanged,
+// one statement at a time: text after it is refused (ORA-00911), never dropped unseen.
 //
 // Session state: table temp."NEXAR$SESSION"(key TEXT PRIMARY KEY, value)
 //   Created empty by the driver on every connect (a temp table: one per connection); bodies read

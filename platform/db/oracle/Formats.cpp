@@ -190,6 +190,7 @@ struct DateParts {
 };
 
 DateParts dateParts(double days) {
+    checkedDate(days);
     static const qint64 epochJulian = QDate(1899, 12, 30).toJulianDay();
     const double whole = datetime::truncDay(days);
     qint64 secs = std::llround((days - whole) * datetime::kSecondsPerDay);
@@ -271,6 +272,15 @@ template <typename Out> Out formattedDate(double days, const Elements& elements)
 }
 
 } // namespace
+
+double checkedDate(double days) {
+    static const double first = datetime::fromParts(1, 1, 1);
+    static const double last = datetime::fromParts(9999, 12, 31, 23, 59, 59);
+    // the comparisons are false for NaN as well
+    if (!(days >= first && days < last + 0.5 / datetime::kSecondsPerDay))
+        raiseOra(1841, QStringLiteral("(full) year must be between -4713 and +9999, and not be 0"));
+    return days;
+}
 
 QString numberText(double value) {
     if (std::isnan(value) || std::isinf(value))

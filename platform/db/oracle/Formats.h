@@ -12,6 +12,10 @@ QString numberText(double value);
 // for the sign; '#' all over when the number does not fit. Raises ORA-01481 for other models.
 QString formatNumber(double value, const QString& format);
 
+// The date itself when it lies in Oracle's range, years 1 to 9999; ORA-01841 otherwise (also for
+// an infinite or undefined day count).
+double checkedDate(double days);
+
 // TO_CHAR(date, format) with DD, MM, YYYY, YYY, YY, Y, RR, RRRR, HH24, HH/HH12, MI, SS, MON,
 // MONTH, AM/PM, FM, punctuation and "literal" text. Raises ORA-01821 for an unknown element.
 QString formatDate(double days, const QString& format);

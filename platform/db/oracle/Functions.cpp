@@ -3,9 +3,11 @@
 #include "platform/core/Exception.h"
 #include "platform/db/oracle/Errors.h"
 #include "platform/db/oracle/Formats.h"
+#include "platform/db/oracle/Limits.h"
 #include "platform/db/oracle/Session.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sqlite3.h>
@@ -61,18 +63,26 @@ std::optional<double> numArg(sqlite3_value* v) {
     return parseNumber(*s);
 }
 
+// Oracle's VARCHAR2 in SQL holds at most 4,000 bytes.
+void requireTextSize(qsizetype bytes) {
+    if (bytes > kMaxTextBytes)
+        raiseOra(1489, QStringLiteral("result of string concatenation is too long"));
+}
+
 void resultText(sqlite3_context* ctx, const QString& s) {
     if (s.isEmpty()) {
         sqlite3_result_null(ctx);
         return;
     }
     const QByteArray utf8 = s.toUtf8();
+    requireTextSize(utf8.size());
     sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
 void resultBytes(sqlite3_context* ctx, QByteArrayView bytes) {
     if (bytes.isEmpty())
         return sqlite3_result_null(ctx);
+    requireTextSize(bytes.size());
     sqlite3_result_text(ctx, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
 }
 
@@ -135,6 +145,7 @@ void concat(sqlite3_context* ctx, int argc, Args argv) {
     }
     if (out.isEmpty())
         return sqlite3_result_null(ctx);
+    requireTextSize(out.size());
     sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
@@ -176,6 +187,13 @@ void toDate(sqlite3_context* ctx, int argc, Args argv) {
     sqlite3_result_double(ctx, parseDate(*s, dateFormatArg(ctx, argc, argv)));
 }
 
+// Date arithmetic: the result, refused outside Oracle's years.
+void checkedDateResult(sqlite3_context* ctx, int, Args argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, checkedDate(sqlite3_value_double(argv[0])));
+}
+
 void toNumber(sqlite3_context* ctx, int, Args argv) {
     resultNumber(ctx, numArg(argv[0]));
 }
@@ -196,7 +214,7 @@ void truncDate(sqlite3_context* ctx, int argc, Args argv) {
         return sqlite3_result_null(ctx);
     const QString f =
         argc > 1 ? textArg(argv[1]).value_or(QString()).toUpper() : QStringLiteral("DD");
-    const double day = std::floor(*d + 1e-9);
+    const double day = std::floor(checkedDate(*d) + 1e-9);
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
     double out;
     if (f == QLatin1String("DD") || f == QLatin1String("DDD") || f == QLatin1String("J"))
@@ -251,15 +269,23 @@ std::optional<QByteArrayView> asciiText(sqlite3_value* v) {
     return bytes;
 }
 
+// A position or count taken from a number, kept where an int holds it (a text is never longer):
+// converting a huge or undefined double would be undefined behaviour.
+int clampedInt(double v) {
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int>(std::clamp(std::trunc(v), -1e9, 1e9));
+}
+
 // Oracle's start and length over a text of size characters: the first index and the count, or
 // nothing when the result is NULL.
 std::optional<std::pair<qint64, qint64>> substrRange(qint64 size, double start, double len) {
-    qint64 from = static_cast<qint64>(std::trunc(start));
+    qint64 from = clampedInt(start);
     if (from == 0)
         from = 1;
     if (from < 0)
         from = size + from + 1;
-    const qint64 count = static_cast<qint64>(std::trunc(len));
+    const qint64 count = clampedInt(len);
     if (from < 1 || from > size || count < 1)
         return std::nullopt;
     return std::pair(from - 1, count);
@@ -337,19 +363,19 @@ void instr(sqlite3_context* ctx, int argc, Args argv) {
     const auto occ = argc > 3 ? numArg(argv[3]) : std::optional<double>(1);
     if (!s || !sub || !pos || !occ)
         return sqlite3_result_null(ctx);
-    int from = static_cast<int>(*pos);
+    int from = clampedInt(*pos);
     int found = 0;
     int at = -1;
     if (from > 0) {
         at = from - 2;
-        for (int k = 0; k < static_cast<int>(*occ); ++k) {
+        for (int k = 0; k < clampedInt(*occ); ++k) {
             at = s->indexOf(*sub, at + 1);
             if (at < 0)
                 break;
         }
     } else if (from < 0) {
         at = static_cast<int>(s->size()) + from + 1;
-        for (int k = 0; k < static_cast<int>(*occ); ++k) {
+        for (int k = 0; k < clampedInt(*occ); ++k) {
             at = s->lastIndexOf(*sub, k == 0 ? at : at - 1);
             if (at < 0)
                 break;
@@ -377,9 +403,11 @@ void pad(sqlite3_context* ctx, int argc, Args argv, bool left) {
     const auto with = argc > 2 ? textArg(argv[2]) : std::optional<QString>(QStringLiteral(" "));
     if (!s || !n || !with)
         return sqlite3_result_null(ctx);
-    const int width = static_cast<int>(*n);
-    if (width <= 0)
+    if (std::isnan(*n) || *n < 1)
         return sqlite3_result_null(ctx);
+    // a width past the limit can only give too long a text: refused before it is built
+    requireTextSize(*n > kMaxTextBytes ? kMaxTextBytes + 1 : 0);
+    const int width = static_cast<int>(*n);
     if (s->size() >= width)
         return resultText(ctx, s->left(width));
     QString fill;
@@ -537,6 +565,7 @@ const Registration* registrations(std::size_t& count) {
         {"ora_to_char_date", -1, guarded<toCharDate>, false},
         {"ora_to_date", -1, guarded<toDate>, false},
         {"ora_num", 1, guarded<toNumber>, true},
+        {"ora_date", 1, guarded<checkedDateResult>, true},
         {"ora_div", 2, guarded<divide>, true},
         {"ora_trunc_date", -1, guarded<truncDate>, false},
         {"ora_trunc_num", -1, guarded<truncNumber>, true},

@@ -51,7 +51,9 @@ private:
                     ++i_;
             } else if (c == QLatin1Char('/') && at(i_ + 1) == QLatin1Char('*')) {
                 const int close = s_.indexOf(QLatin1String("*/"), i_ + 2);
-                i_ = close < 0 ? n_ : close + 2;
+                if (close < 0)
+                    raiseOra(1742, QStringLiteral("comment not terminated properly"));
+                i_ = close + 2;
             } else {
                 return;
             }
@@ -60,7 +62,9 @@ private:
 
     void read(Token& t) {
         const QChar c = s_[i_];
-        if (isIdentStart(c)) {
+        if (isAlternativeQuote(s_, i_)) {
+            readAlternativeQuote(t);
+        } else if (isIdentStart(c)) {
             const int start = i_;
             while (i_ < n_ && isIdentPart(s_[i_]))
                 ++i_;
@@ -129,6 +133,20 @@ private:
         t.text = value;
     }
 
+    // q'[...]': the text runs to the closing delimiter followed by a quote; quotes inside stay.
+    void readAlternativeQuote(Token& t) {
+        const int open = i_ + 2;
+        const QChar closing = closingQuoteDelimiter(s_[open]);
+        int k = open + 1;
+        while (k + 1 < n_ && !(s_[k] == closing && s_[k + 1] == QLatin1Char('\'')))
+            ++k;
+        if (k + 1 >= n_)
+            raiseOra(1756, QStringLiteral("quoted string not properly terminated"));
+        t.kind = TokenKind::String;
+        t.text = s_.mid(open + 1, k - open - 1);
+        i_ = k + 2;
+    }
+
     void readSymbol(Token& t) {
         static const char* const two[] = {"||", "<>", "!=", "^=", "<=", ">=", ":="};
         for (const char* op : two) {
@@ -152,6 +170,31 @@ private:
 };
 
 } // namespace
+
+bool isAlternativeQuote(const QString& sql, qsizetype i) {
+    if (i + 2 >= sql.size() || (sql[i] != QLatin1Char('q') && sql[i] != QLatin1Char('Q')) ||
+        sql[i + 1] != QLatin1Char('\''))
+        return false;
+    if (i > 0 && isIdentPart(sql[i - 1]))
+        return false; // the end of a name such as "seq'"... is no literal
+    const QChar delimiter = sql[i + 2];
+    return !delimiter.isSpace();
+}
+
+QChar closingQuoteDelimiter(QChar opening) {
+    switch (opening.unicode()) {
+    case '[':
+        return QLatin1Char(']');
+    case '{':
+        return QLatin1Char('}');
+    case '<':
+        return QLatin1Char('>');
+    case '(':
+        return QLatin1Char(')');
+    default:
+        return opening;
+    }
+}
 
 std::vector<Token> tokenize(const QString& sql) {
     return Lexer(sql).run();

@@ -21,7 +21,15 @@ struct Token {
 };
 
 // Splits a statement into tokens, skipping blanks and comments; the last token is End.
-// Raises ORA-01756 for an unterminated string and ORA-00911 for a character Oracle rejects.
+// String literals are '...' with '' for a quote, or Oracle's alternative quoting q'[...]' (also
+// {}, <>, () or any other character as its own closing delimiter). Raises ORA-01756 for an
+// unterminated string, ORA-01742 for an unterminated comment and ORA-00911 for a character Oracle
+// rejects.
 std::vector<Token> tokenize(const QString& sql);
+
+// Whether an alternative-quoted literal (q'x...x') starts at i.
+bool isAlternativeQuote(const QString& sql, qsizetype i);
+// The delimiter that closes q'x: ] for [, } for {, > for <, ) for (, else x itself.
+QChar closingQuoteDelimiter(QChar opening);
 
 } // namespace nexar::db::oracle

@@ -56,6 +56,22 @@ JoinPlan planOuterJoins(int sourceCount, const std::vector<const Expr*>& conjunc
         on[n].push_back(conjuncts[i]);
         deps[n].insert(others.begin(), others.end());
     }
+    // With every table marked, none is left to preserve: a mark that joins its table to nothing
+    // (b.x(+) = 1 alone) joins no table at all, and its conditions filter as written.
+    bool anyPreserved = false;
+    for (int s = 0; s < sourceCount; ++s)
+        anyPreserved = anyPreserved || !on.count(s);
+    if (!anyPreserved) {
+        for (auto it = on.begin(); it != on.end();) {
+            if (!deps[it->first].empty()) {
+                ++it;
+                continue;
+            }
+            plan.where.insert(plan.where.end(), it->second.begin(), it->second.end());
+            deps.erase(it->first);
+            it = on.erase(it);
+        }
+    }
     for (const auto& [n, d] : deps)
         for (int m : d)
             if (deps.count(m) && reaches(deps, m, n))

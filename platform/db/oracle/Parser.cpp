@@ -2,6 +2,7 @@
 
 #include "platform/db/oracle/Errors.h"
 #include "platform/db/oracle/Lexer.h"
+#include "platform/db/oracle/Limits.h"
 
 #include <QSet>
 
@@ -53,6 +54,7 @@ public:
             return st;
         } else if (first.isWord("CREATE") || first.isWord("DROP") || first.isWord("ALTER")) {
             st.kind = Statement::Kind::Ddl;
+            refuseSecondStatement();
             return st;
         } else {
             unexpected(900, QStringLiteral("invalid SQL statement"));
@@ -114,6 +116,33 @@ private:
                  QStringLiteral("%1: found %2 at %3").arg(what, found, positionText(sql_, t.pos)));
     }
 
+    // One more level of nesting; the caller gives it back with leave() on its way out.
+    void enter(int levels = 1) {
+        depth_ += levels;
+        if (depth_ > kMaxNesting) {
+            const Token& t = peek();
+            raiseOra(900, QStringLiteral("invalid SQL statement: nested more than %1 levels deep "
+                                         "at %2")
+                              .arg(kMaxNesting)
+                              .arg(positionText(sql_, t.pos)));
+        }
+    }
+    void leave(int levels = 1) { depth_ -= levels; }
+
+    // DDL passes through as written, so a ';' may only end it (Oracle: ORA-00911). A trigger's
+    // body holds statements of its own; the driver refuses text after it.
+    void refuseSecondStatement() {
+        for (const Token& t : t_)
+            if (t.isWord("BEGIN"))
+                return;
+        for (std::size_t k = 0; k + 1 < t_.size(); ++k) {
+            if (t_[k].isSymbol(";") && t_[k + 1].kind != TokenKind::End) {
+                i_ = k;
+                unexpected(911, QStringLiteral("invalid character"));
+            }
+        }
+    }
+
     bool isName(const Token& t) const {
         return t.kind == TokenKind::QuotedIdent ||
                (t.kind == TokenKind::Ident && !reservedWords().contains(t.text));
@@ -166,8 +195,10 @@ private:
 
     std::unique_ptr<Select> queryTerm() {
         if (acceptSymbol("(")) {
+            enter();
             auto s = selectStatement();
             expectSymbol(")");
+            leave();
             return s;
         }
         return querySpec();
@@ -269,8 +300,10 @@ private:
         f.join = join;
         f.pos = peek().pos;
         if (acceptSymbol("(")) {
+            enter();
             f.sub = selectStatement();
             expectSymbol(")");
+            leave();
         } else {
             f.table = dottedName();
         }
@@ -311,37 +344,50 @@ private:
         return e;
     }
 
+    // Nesting is counted where the grammar recurses: parentheses, subqueries, function calls,
+    // CASE, unary operators and NOT, and each operator of a chain.
     ExprPtr expr() { return orExpr(); }
 
+    // Each operator of a chain nests the tree one level deeper: a chain counts as nesting.
     ExprPtr orExpr() {
         ExprPtr left = andExpr();
+        int chain = 0;
         while (peek().isWord("OR")) {
             next();
+            enter();
+            ++chain;
             auto e = make(Expr::Kind::Or, left->pos);
             e->args.push_back(std::move(left));
             e->args.push_back(andExpr());
             left = finish(std::move(e));
         }
+        leave(chain);
         return left;
     }
 
     ExprPtr andExpr() {
         ExprPtr left = notExpr();
+        int chain = 0;
         while (peek().isWord("AND")) {
             next();
+            enter();
+            ++chain;
             auto e = make(Expr::Kind::And, left->pos);
             e->args.push_back(std::move(left));
             e->args.push_back(notExpr());
             left = finish(std::move(e));
         }
+        leave(chain);
         return left;
     }
 
     ExprPtr notExpr() {
         if (peek().isWord("NOT")) {
             const int pos = next().pos;
+            enter();
             auto e = make(Expr::Kind::Not, pos);
             e->args.push_back(notExpr());
+            leave();
             return finish(std::move(e));
         }
         return predicate();
@@ -352,7 +398,9 @@ private:
             const int pos = next().pos;
             auto e = make(Expr::Kind::Exists, pos);
             expectSymbol("(");
+            enter();
             e->sub = selectStatement();
+            leave();
             expectSymbol(")");
             return finish(std::move(e));
         }
@@ -394,6 +442,7 @@ private:
             e->negated = negated;
             e->args.push_back(std::move(left));
             expectSymbol("(");
+            enter();
             if (peek().isWord("SELECT")) {
                 e->sub = selectStatement();
             } else {
@@ -401,6 +450,7 @@ private:
                     e->args.push_back(expr());
                 } while (acceptSymbol(","));
             }
+            leave();
             expectSymbol(")");
             return finish(std::move(e));
         }
@@ -427,25 +477,33 @@ private:
 
     ExprPtr additive() {
         ExprPtr left = multiplicative();
+        int chain = 0;
         while (peek().isSymbol("+") || peek().isSymbol("-") || peek().isSymbol("||")) {
+            enter();
+            ++chain;
             auto e = make(Expr::Kind::Binary, left->pos);
             e->text = next().text;
             e->args.push_back(std::move(left));
             e->args.push_back(multiplicative());
             left = finish(std::move(e));
         }
+        leave(chain);
         return left;
     }
 
     ExprPtr multiplicative() {
         ExprPtr left = unary();
+        int chain = 0;
         while (peek().isSymbol("*") || peek().isSymbol("/")) {
+            enter();
+            ++chain;
             auto e = make(Expr::Kind::Binary, left->pos);
             e->text = next().text;
             e->args.push_back(std::move(left));
             e->args.push_back(unary());
             left = finish(std::move(e));
         }
+        leave(chain);
         return left;
     }
 
@@ -454,7 +512,9 @@ private:
             const Token& op = next();
             const int pos = op.pos;
             const bool minus = op.text == QLatin1String("-");
+            enter();
             ExprPtr operand = unary();
+            leave();
             if (!minus)
                 return operand;
             auto e = make(Expr::Kind::Neg, pos);
@@ -486,14 +546,17 @@ private:
         case TokenKind::Symbol:
             if (t.isSymbol("(")) {
                 next();
+                enter();
                 if (peek().isWord("SELECT")) {
                     auto e = make(Expr::Kind::Subquery, pos);
                     e->sub = selectStatement();
                     expectSymbol(")");
+                    leave();
                     return finish(std::move(e));
                 }
                 ExprPtr inner = expr();
                 expectSymbol(")");
+                leave();
                 inner->pos = pos; // the parentheses belong to the written text
                 return finish(std::move(inner));
             }
@@ -518,6 +581,7 @@ private:
 
     ExprPtr caseExpr() {
         auto e = make(Expr::Kind::Case, next().pos);
+        enter();
         if (!peek().isWord("WHEN")) {
             e->hasOperand = true;
             e->args.push_back(expr());
@@ -534,6 +598,7 @@ private:
             e->args.push_back(expr());
         }
         expectWord("END");
+        leave();
         return finish(std::move(e));
     }
 
@@ -550,6 +615,7 @@ private:
         }
         if (peek().isSymbol("(") && !(peek(1).isSymbol("+") && peek(2).isSymbol(")"))) {
             next();
+            enter();
             auto e = make(Expr::Kind::Func, pos);
             e->path = path;
             if (acceptSymbol("*")) {
@@ -566,6 +632,7 @@ private:
             expectSymbol(")");
             if (acceptWord("OVER"))
                 e->over = window();
+            leave();
             return finish(std::move(e));
         }
         auto e = make(Expr::Kind::Column, pos);
@@ -699,6 +766,7 @@ private:
     const QString& sql_;
     std::vector<Token> t_;
     std::size_t i_ = 0;
+    int depth_ = 0;
 };
 
 // Reads "SET ROLE name [IDENTIFIED BY password]" by hand: the password may hold any character and

@@ -3,11 +3,37 @@
 #include "platform/core/Exception.h"
 #include "platform/db/oracle/DatabaseObjects.h"
 #include "platform/db/oracle/Errors.h"
+#include "platform/db/oracle/Limits.h"
 
 #include <sqlite3.h>
 #include <vector>
 
 namespace nexar::db::oracle {
+
+namespace {
+
+// Routines reached from routines, on this thread: a body that calls itself ends with ORA-00036
+// instead of overflowing the stack.
+class CallDepth {
+public:
+    CallDepth() {
+        if (++depth_ > kMaxRoutineDepth) {
+            --depth_;
+            raiseOra(36, QStringLiteral("maximum number of recursive SQL levels (%1) exceeded")
+                             .arg(kMaxRoutineDepth));
+        }
+    }
+    ~CallDepth() { --depth_; }
+    CallDepth(const CallDepth&) = delete;
+    CallDepth& operator=(const CallDepth&) = delete;
+
+private:
+    static thread_local int depth_;
+};
+
+thread_local int CallDepth::depth_ = 0;
+
+} // namespace
 
 struct Routines::Routine {
     sqlite3* db = nullptr;
@@ -16,6 +42,7 @@ struct Routines::Routine {
     QByteArray body;
     std::vector<sqlite3_stmt*> prepared;
     bool busy = false;
+    bool keepPrepared = true;
 
     ~Routine() { finalize(prepared); }
 
@@ -47,6 +74,7 @@ struct Routines::Routine {
 
     // Runs the body; a function's value goes to ctx.
     void run(int argc, sqlite3_value** argv, sqlite3_context* ctx) {
+        const CallDepth depth;
         // a routine that reaches itself again gets statements of its own
         std::vector<sqlite3_stmt*> fresh;
         if (busy) {
@@ -63,12 +91,16 @@ struct Routines::Routine {
         } catch (...) {
             busy = wasBusy;
             finalize(fresh);
+            if (!keepPrepared && !busy)
+                finalize(prepared);
             throw;
         }
         busy = wasBusy;
         finalize(fresh);
         if (ctx && list.empty())
             sqlite3_result_null(ctx);
+        if (!keepPrepared && !busy)
+            finalize(prepared);
     }
 
     void step(sqlite3_stmt* stmt, int argc, sqlite3_value** argv, sqlite3_context* ctx) {
@@ -142,6 +174,7 @@ void Routines::load() {
         r->isFunction =
             qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), "FUNCTION") == 0;
         r->body = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)));
+        r->keepPrepared = keepPrepared_;
         routines_.insert(r->name, r);
     }
     sqlite3_finalize(stmt);
@@ -149,6 +182,13 @@ void Routines::load() {
         if (r->isFunction)
             sqlite3_create_function_v2(db_, r->name.toUtf8().constData(), -1, SQLITE_UTF8, r.get(),
                                        callFunction, nullptr, nullptr, nullptr);
+}
+
+void Routines::abandon() {
+    for (const auto& r : std::as_const(routines_))
+        r->db = nullptr;
+    routines_.clear();
+    retired_.clear();
 }
 
 void Routines::call(const QString& name, int argc, sqlite3_value** argv) {

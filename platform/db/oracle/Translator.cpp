@@ -2,9 +2,11 @@
 
 #include "platform/db/oracle/Ast.h"
 #include "platform/db/oracle/Errors.h"
+#include "platform/db/oracle/Limits.h"
 #include "platform/db/oracle/OuterJoin.h"
 #include "platform/db/oracle/Parser.h"
 
+#include <cmath>
 #include <functional>
 
 namespace nexar::db::oracle {
@@ -34,11 +36,15 @@ QString quoteText(const QString& text) {
     return QLatin1Char('\'') + q + QLatin1Char('\'');
 }
 
-// Oracle names an unaliased expression by its text: upper case, blanks removed, quoted parts kept.
-QString expressionName(const QString& text) {
+// Oracle names an unaliased expression by its text: upper case, blanks removed, quoted parts kept,
+// cut to 30 characters. Only the first characters are read: nested subqueries would otherwise
+// copy their whole text into every level's name.
+QString expressionName(QStringView text) {
     QString out;
     QChar quote;
     for (QChar c : text) {
+        if (out.size() >= kMaxExpressionName)
+            break;
         if (!quote.isNull()) {
             out += quote == QLatin1Char('\'') ? c.toUpper() : c;
             if (c == quote)
@@ -86,6 +92,22 @@ struct Resolved {
     Scope* scope = nullptr;
     int source = -1;
     int column = -1; // -1: ROWID
+};
+
+// One level of the translator's recursion; too many raise instead of exhausting the stack.
+class Deeper {
+public:
+    explicit Deeper(int& depth) : depth_(++depth) {
+        if (depth > kMaxTranslationDepth)
+            raiseOra(900, QStringLiteral("invalid SQL statement: nested more than %1 levels deep")
+                              .arg(kMaxNesting));
+    }
+    ~Deeper() { --depth_; }
+    Deeper(const Deeper&) = delete;
+    Deeper& operator=(const Deeper&) = delete;
+
+private:
+    int& depth_;
 };
 
 class Translator {
@@ -139,6 +161,7 @@ private:
     // ---------------------------------------------------------------- queries
     // Translates a whole query (compound included); fills the result columns.
     QString query(const Select& s, Scope* parent, std::vector<OutputColumn>* columns) {
+        const Deeper deeper(depth_);
         std::vector<OutputColumn> first;
         if (!s.setNext) {
             // ORDER BY of a single block may name its columns and its aliases
@@ -264,7 +287,7 @@ private:
             else if (item.expr->kind == Expr::Kind::Column)
                 col.name = item.expr->path.last();
             else
-                col.name = expressionName(sql_.mid(item.pos, item.end - item.pos));
+                col.name = expressionName(QStringView(sql_).mid(item.pos, item.end - item.pos));
             items << t.sql + QStringLiteral(" AS ") + quoteName(col.name);
             itemSql.push_back(t.sql);
             outs.push_back(col);
@@ -356,6 +379,8 @@ private:
             collectRefs(*conjuncts[i], scope, refs[i], false, false);
             anyMark = anyMark || !refs[i].marked.empty();
         }
+        for (const FromItem& f : s.from)
+            anyMark = anyMark || (f.on && hasOuterMark(*f.on));
         if (anyMark && ansi)
             raiseOra(25156,
                      QStringLiteral("old style outer join (+) cannot be used with ANSI joins"));
@@ -413,6 +438,16 @@ private:
     }
 
     QString condition(const Expr& e, Scope& scope) { return expr(e, scope).sql; }
+
+    // A (+) in this query block's part of the expression (subqueries are blocks of their own).
+    static bool hasOuterMark(const Expr& e) {
+        if (e.outerMark)
+            return true;
+        for (const ExprPtr& a : e.args)
+            if (hasOuterMark(*a))
+                return true;
+        return false;
+    }
 
     // Which tables of this block a conjunct references, with and without (+).
     void collectRefs(const Expr& e, Scope& scope, ConjunctRefs& r, bool inOr, bool inIn) {
@@ -513,9 +548,10 @@ private:
 
     // ---------------------------------------------------------------- expressions
     Typed expr(const Expr& e, Scope& scope) {
+        const Deeper deeper(depth_);
         switch (e.kind) {
         case Expr::Kind::Number:
-            return {e.text, OType::Number};
+            return {numberLiteral(e.text), OType::Number};
         case Expr::Kind::String:
             if (e.text.isEmpty())
                 return {QStringLiteral("NULL"), OType::Null};
@@ -618,6 +654,18 @@ private:
         raiseOra(900, QStringLiteral("invalid SQL statement"));
     }
 
+    // A literal as SQLite reads it, refused where Oracle's NUMBER cannot hold it. Only an
+    // exponent or hundreds of digits can overflow: the usual literal is not converted at all.
+    static const QString& numberLiteral(const QString& text) {
+        if (text.size() < 300 && !text.contains(QLatin1Char('E'), Qt::CaseInsensitive))
+            return text;
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            raiseOra(1426, QStringLiteral("numeric overflow"));
+        return text;
+    }
+
     Typed column(const Expr& e, Scope& scope) {
         Resolved r = resolveColumn(e, scope, false);
         if (!r.scope && orderAliases_ && e.path.size() == 1) {
@@ -673,6 +721,10 @@ private:
             type = OType::Date;
         else if (e.text == QLatin1String("-") && aDate && !bDate)
             type = OType::Date;
+        if (type == OType::Date) // Oracle refuses a date outside years 1 to 9999 (ORA-01841)
+            return {QStringLiteral("ora_date(") + a.sql + QLatin1Char(' ') + e.text +
+                        QLatin1Char(' ') + b.sql + QLatin1Char(')'),
+                    type};
         if (e.text == QLatin1String("/"))
             return {QStringLiteral("ora_div(") + a.sql + QStringLiteral(", ") + b.sql +
                         QLatin1Char(')'),
@@ -1126,6 +1178,7 @@ private:
     const BindTypes& bindTypes_;
     QStringList binds_;
     int viewCount_ = 0;
+    int depth_ = 0;
     const OrderAliases* orderAliases_ = nullptr; // while an ORDER BY is translated
 };
 

@@ -9,8 +9,9 @@
 
 namespace nexar::db::oracle {
 
-// Name of the hidden parameter that carries SYSDATE: one clock reading per statement.
-inline const QString kSysdateBind = QStringLiteral("$SYSDATE");
+// Name of the hidden parameter that carries SYSDATE: one clock reading per statement. The blank
+// keeps it out of the user's names, which the lexer never lets hold one.
+inline const QString kSysdateBind = QStringLiteral("SYSDATE CLOCK");
 
 // A SQLite statement with positional parameters: ?N takes the value of binds[N-1].
 struct SqlText {

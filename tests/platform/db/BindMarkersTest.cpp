@@ -34,4 +34,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"c"}},
         MarkerCase{"select \"A:B\" from t", "select \"A:B\" from t", {}},
         MarkerCase{"begin v := :p; end;", "begin v := ?; end;", {"p"}},
-        MarkerCase{"select 'unterminated :x", "select 'unterminated :x", {}}));
+        MarkerCase{"select 'unterminated :x", "select 'unterminated :x", {}},
+        MarkerCase{"select q'[it's :x]' from dual where a = :y",
+                   "select q'[it's :x]' from dual where a = ?",
+                   {"y"}},
+        MarkerCase{"select Q'{a]' :b}', q'<:c>', q'(:d)', q'!:e'!' || :f from dual",
+                   "select Q'{a]' :b}', q'<:c>', q'(:d)', q'!:e'!' || ? from dual",
+                   {"f"}},
+        MarkerCase{
+            "select seq'x' from t where a = :q", "select seq'x' from t where a = ?", {"q"}}));

@@ -3,6 +3,7 @@
 #include "include/nexar_module.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
+#include "support/OdbcDataSource.h"
 
 #include <QFile>
 #include <sql.h>
@@ -13,23 +14,23 @@ using nexar::test::DbFixture;
 
 namespace {
 
-// Runs against Debian's SQLite ODBC driver through a user data source written for the test.
+// Runs against Debian's SQLite ODBC driver through a data source registered for the test; the
+// driver's DBMS is SQLite, so statements are Oracle's, translated.
 class OdbcTest : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        const QString ini = dir_.file("odbc.ini");
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("[NexarTeste]\nDriver=SQLite3\nDatabase=%1\n").arg(path_).toUtf8());
-        f.close();
-        qputenv("ODBCINI", ini.toUtf8());
+        if (!test::OdbcDataSource::driverInstalled())
+            GTEST_SKIP() << "the SQLite ODBC driver (libsqliteodbc) is not installed";
+        source_ = std::make_unique<test::OdbcDataSource>(dir_.path(), path_);
         database_->setDriverName("ODBC");
     }
+    std::unique_ptr<test::OdbcDataSource> source_;
 };
 
 TEST_F(OdbcTest, ConnectsByDataSourceAndBindsEveryOccurrence) {
-    database_->setParams({"SERVER NAME=NexarTeste", "USER NAME=expedicao", "PASSWORD=s3gr3d0"});
+    database_->setParams(
+        {"SERVER NAME=" + source_->dataSource(), "USER NAME=expedicao", "PASSWORD=s3gr3d0"});
     db::Query q;
     q.setSql({"SELECT numero, produto FROM caixa", " WHERE numero = :n OR numero = :N + 1",
               " ORDER BY numero"});
@@ -47,15 +48,32 @@ TEST_F(OdbcTest, ConnectsByDataSourceAndBindsEveryOccurrence) {
     EXPECT_EQ(q.recordCount(), 1);
 }
 
-TEST_F(OdbcTest, ConnectionErrorsNeverShowThePassword) {
-    database_->setParams(
-        {"SERVER NAME=DRIVER=NoSuchDriver;Database=x", "USER NAME=u", "PASSWORD=Segredo123"});
-    try {
-        database_->open();
-        FAIL() << "expected a connection failure";
-    } catch (const EDatabaseError& e) {
-        EXPECT_FALSE(e.message().contains("Segredo123")) << e.what();
-        EXPECT_FALSE(e.message().isEmpty());
+TEST_F(OdbcTest, ConnectionErrorsNeverShowThePasswordNorLoseTheirWords) {
+    const struct {
+        const char* server;
+        const char* password;
+        const char* expected; // in the message, as the driver manager words it
+    } cases[] = {
+        {"DRIVER=NoSuchDriver;Database=x", "Segredo123", ""},
+        // a password that is also a word of the message: the message stays readable
+        {"NoSuchDataSource", "Data", "Data source name not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        database_->setParams({QStringLiteral("SERVER NAME=") + c.server, "USER NAME=u",
+                              QStringLiteral("PASSWORD=") + c.password});
+        try {
+            database_->open();
+            FAIL() << "expected a connection failure";
+        } catch (const EDatabaseError& e) {
+            EXPECT_FALSE(e.message().isEmpty());
+            EXPECT_TRUE(e.message().contains(c.expected)) << e.what();
+            EXPECT_FALSE(e.message().contains("****")) << e.what();
+            if (!*c.expected) {
+                EXPECT_FALSE(e.message().contains(c.password)) << e.what();
+            }
+        }
+        database_->close();
     }
 }
 
@@ -65,8 +83,8 @@ TEST_F(OdbcTest, AdoptedHandleStaysConnectedAfterDetach) {
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    ASSERT_TRUE(
-        SQL_SUCCEEDED(SQLConnect(dbc, (SQLCHAR*)"NexarTeste", SQL_NTS, nullptr, 0, nullptr, 0)));
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLConnect(dbc, (SQLCHAR*)source_->dataSource().toUtf8().constData(),
+                                         SQL_NTS, nullptr, 0, nullptr, 0)));
 
     NexarDbConnection host{sizeof(NexarDbConnection), NEXAR_DB_ODBC, dbc};
     database_->attach(&host);

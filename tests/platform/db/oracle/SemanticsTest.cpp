@@ -24,9 +24,9 @@ protected:
               "INSERT INTO C VALUES (100, 10), (200, 99);");
     }
     // The rows of a one-column result, as text ("NULL" for null).
-    QStringList column(const QString& sql) {
+    QStringList column(const QString& sql, const db::ParamList& params = {}) {
         QStringList out;
-        for (const auto& row : f.query(sql).rows) {
+        for (const auto& row : f.query(sql, params).rows) {
             QStringList cells;
             for (const Variant& v : row)
                 cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
@@ -107,6 +107,16 @@ TEST_F(OracleSemantics, ExpressionsAnswerAsOracle) {
         {"INSTR('ABCABC', 'C', 1, 2)", 6},
         {"LPAD('7', 3, '0')", "007"},
         {"REPLACE('a-b-c', '-')", "abc"},
+        {"q'[it's :x]'", "it's :x"},
+        {"Q'{a]'b}' || q'<c>' || q'!d'!'", "a]'bcd'"},
+        {"TO_CHAR(TO_DATE('31/12/9999 23:59:59', 'DD/MM/YYYY HH24:MI:SS'), 'DD/MM/YYYY')",
+         "31/12/9999"},
+        {"TO_CHAR(TO_DATE('02/01/0001') - 1, 'DD/MM/YYYY')", "01/01/0001"},
+        {"LENGTH(LPAD('x', 4000, 'y'))", 4000},
+        {"SUBSTR('ABC', 1E300)", Variant()},
+        {"SUBSTR('ABC', -1E300, 1E300)", Variant()},
+        {"INSTR('ABCB', 'B', 1, 1E300)", 0},
+        {"INSTR('ABCB', 'B', -1E300)", 0},
     };
     for (const auto& c : cases) {
         const QString sql = QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expr));
@@ -184,9 +194,31 @@ TEST_F(OracleSemantics, OuterJoinsKeepThePreservedRows) {
         {"SELECT A.ID FROM A WHERE EXISTS (SELECT 1 FROM B WHERE B.A_ID(+) = A.ID AND B.TIPO = "
          "'X')",
          {"1"}},
+        // a mark that joins its table to no other: a plain filter
+        {"SELECT A.ID FROM A WHERE A.X(+) = 30", {"3"}},
+        {"SELECT B.ID FROM B, C WHERE B.TIPO(+) = 'X' AND C.ID(+) = 100", {"10"}},
+        {"SELECT A.ID, B.ID FROM A, B WHERE A.ID = B.A_ID(+) AND A.X(+) = 10 ORDER BY 2",
+         {"1|10", "1|11"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(column(QString::fromLatin1(c.sql)), c.rows) << c.sql;
+}
+
+TEST_F(OracleSemantics, UserBindsNeverMeetTheInternalClock) {
+    db::ParamList params;
+    params.byName("$SYSDATE").setText("mine");
+    params.byName("SYSDATE CLOCK").setText("mine too");
+    const auto r = f.query("SELECT :$SYSDATE v, SYSDATE - TRUNC(SYSDATE) t FROM DUAL", params);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0], Variant("mine"));
+    EXPECT_GE(r.rows[0][1].toDouble(), 0.0);
+    EXPECT_LT(r.rows[0][1].toDouble(), 1.0);
+}
+
+TEST_F(OracleSemantics, BindsInsideAlternativeQuotesAreText) {
+    db::ParamList params;
+    params.byName("Y").setFloat(1);
+    EXPECT_EQ(column("SELECT q'[it's :x]' FROM A WHERE ID = :y", params), QStringList({"it's :x"}));
 }
 
 TEST_F(OracleSemantics, DistinctGroupByInAndSubqueries) {

@@ -67,6 +67,8 @@ TEST_F(OracleTranslator, OldStyleJoinErrorsAreOracles) {
         {"SELECT A.ID FROM A, B WHERE A.ID = B.A_ID(+) AND B.ID(+) = (SELECT MAX(ID) FROM C)",
          "ORA-01799"},
         {"SELECT A.ID FROM A, B WHERE A.ID(+) = B.A_ID AND B.ID(+) = A.X", "ORA-01416"},
+        {"SELECT A.ID FROM A JOIN B ON B.A_ID(+) = A.ID", "ORA-25156"},
+        {"SELECT A.ID FROM A LEFT JOIN B ON A.ID = B.A_ID AND B.TIPO(+) = 'X'", "ORA-25156"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(error(QString::fromLatin1(c.sql)).startsWith(QLatin1String(c.code)))
@@ -90,6 +92,11 @@ TEST_F(OracleTranslator, NameAndSyntaxErrors) {
         {"SELECT 'abc FROM A", "ORA-01756"},
         {"SELECT ID FROM A WHERE ID = 1 CONNECT BY PRIOR ID = X", "ORA-00933"},
         {"MERGE INTO A USING B ON (1 = 1)", "ORA-00900"},
+        {"SELECT ID FROM A /* never closed", "ORA-01742"},
+        {"SELECT 1e999 FROM DUAL", "ORA-01426"},
+        {"SELECT -1E400 FROM DUAL", "ORA-01426"},
+        {"CREATE TABLE T2 (A NUMBER); DELETE FROM A", "ORA-00911"},
+        {"SELECT q'[open FROM DUAL", "ORA-01756"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(error(QString::fromLatin1(c.sql)).startsWith(QLatin1String(c.start)))
@@ -117,6 +124,48 @@ TEST_F(OracleTranslator, SchemaQualifiedTablesAreOneQuotedName) {
     const QString unaliased =
         sql("SELECT NEXAR_VEN.PEDIDO.SEQUENCIAL_PEDIDO FROM NEXAR_VEN.PEDIDO");
     EXPECT_TRUE(unaliased.contains("\"PEDIDO\".\"SEQUENCIAL_PEDIDO\"")) << unaliased.toStdString();
+}
+
+TEST_F(OracleTranslator, UnaliasedExpressionNamesAreCutToThirtyCharacters) {
+    SqliteCatalog catalog(f.connection().handle());
+    const Translation t = translate(
+        "SELECT (SELECT (SELECT NVL(MAX(X), 0) FROM A) FROM DUAL), x + 1 FROM A", catalog);
+    ASSERT_EQ(t.columns.size(), 2u);
+    EXPECT_EQ(t.columns[0].name, "(SELECT(SELECTNVL(MAX(X),0)FRO");
+    EXPECT_EQ(t.columns[1].name, "X+1");
+}
+
+// Every level of a nested query names its column from its own text: the translation must grow
+// with the statement, not with its square.
+TEST_F(OracleTranslator, NestedScalarSubqueriesTranslateToLinearText) {
+    auto nested = [](int levels) {
+        QString s = QStringLiteral("1");
+        for (int i = 0; i < levels; ++i)
+            s = QStringLiteral("(SELECT ") + s + QStringLiteral(" FROM DUAL)");
+        return QStringLiteral("SELECT ") + s + QStringLiteral(" FROM DUAL");
+    };
+    const QString small = sql(nested(20));
+    const QString large = sql(nested(200));
+    EXPECT_LT(large.size(), small.size() * 10 * 2) << "200 levels against 20";
+}
+
+TEST_F(OracleTranslator, NestingPastTheLimitIsRefusedNotOverflowed) {
+    auto repeat = [](const char* piece, int n) { return QString::fromLatin1(piece).repeated(n); };
+    const QString deep = repeat("(", 10000) + "1" + repeat(")", 10000);
+    const QString cases[] = {
+        "SELECT " + deep + " FROM DUAL",
+        "SELECT " + repeat("- ", 10000) + "1 FROM DUAL",
+        "SELECT 1" + repeat("+1", 100000) + " FROM DUAL",
+        "SELECT 'a'" + repeat("||'a'", 100000) + " FROM DUAL",
+        "SELECT 1 FROM DUAL WHERE 1 = 1" + repeat(" OR 1 = 1", 100000),
+        "SELECT 1 FROM DUAL WHERE " + repeat("NOT ", 100000) + "1 = 1",
+        "SELECT " + repeat("(SELECT ", 10000) + "1" + repeat(" FROM DUAL)", 10000) + " FROM DUAL",
+    };
+    for (const QString& c : cases)
+        EXPECT_TRUE(error(c).startsWith("ORA-00900: invalid SQL statement: nested more than 255"))
+            << c.left(40).toStdString() << " -> " << error(c).left(200).toStdString();
+    EXPECT_EQ(error("SELECT " + repeat("(", 200) + "1" + repeat(")", 200) + " FROM DUAL"),
+              "no error");
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+#include "platform/db/oracle/Roles.h"
+
+#include "platform/db/oracle/DatabaseObjects.h"
+#include "platform/db/oracle/Errors.h"
+#include "platform/db/oracle/Session.h"
+
+#include <QStringList>
+#include <optional>
+#include <sqlite3.h>
+
+namespace nexar::db::oracle {
+
+namespace {
+
+// The stored hash of the role; nothing when there is no such role.
+std::optional<QString> storedHash(sqlite3* db, const QString& role) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT password_hash FROM \"%1\" WHERE upper(role) = ?1")
+                               .arg(QLatin1String(kRolesTable))
+                               .toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return std::nullopt;
+    }
+    const QByteArray name = role.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    std::optional<QString> hash;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        hash = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return hash;
+}
+
+} // namespace
+
+void enableRole(sqlite3* db, SessionState& session, const QString& roleName,
+                const QString& password) {
+    const QString role = roleName.toUpper();
+    const std::optional<QString> stored = storedHash(db, role);
+    if (!stored)
+        raiseOra(1919, QStringLiteral("role '%1' does not exist").arg(role));
+    if (password.isEmpty() || rolePasswordHash(password).compare(*stored, Qt::CaseInsensitive) != 0)
+        raiseOra(1979, QStringLiteral("missing or invalid password for role '%1'").arg(role));
+    const QString key = QString::fromLatin1(sessionkey::kRoles);
+    QStringList roles = session.value(key).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (!roles.contains(role))
+        roles << role;
+    session.setValue(key, roles.join(QLatin1Char(',')));
+}
+
+} // namespace nexar::db::oracle

@@ -1,0 +1,82 @@
+#include "tools/demo-host/HostConnection.h"
+
+#include "platform/core/Exception.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+
+#include <QRegularExpression>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+namespace nexar::demohost {
+
+HostConnection HostConnection::embedded(const QString& path) {
+    HostConnection c;
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(handle);
+        throw Exception(QStringLiteral("Cannot open %1").arg(path));
+    }
+    c.native_ = {sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, handle};
+    return c;
+}
+
+HostConnection HostConnection::odbc(const QString& source) {
+    HostConnection c;
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    c.env_ = env;
+    c.native_ = {sizeof(NexarDbConnection), NEXAR_DB_ODBC, dbc};
+    const QByteArray text = source.toUtf8();
+    const SQLRETURN rc =
+        source.contains(QLatin1Char('='))
+            ? SQLDriverConnect(dbc, nullptr, (SQLCHAR*)text.constData(), SQL_NTS, nullptr, 0,
+                               nullptr, SQL_DRIVER_NOPROMPT)
+            : SQLConnect(dbc, (SQLCHAR*)text.constData(), SQL_NTS, nullptr, 0, nullptr, 0);
+    if (!SQL_SUCCEEDED(rc)) {
+        c.native_.native_handle = nullptr; // never connected: nothing to disconnect
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        throw Exception(QStringLiteral("Cannot connect to the ODBC data source %1")
+                            .arg(withoutPassword(source)));
+    }
+    return c;
+}
+
+HostConnection::HostConnection(HostConnection&& other) noexcept
+    : native_(other.native_), env_(other.env_) {
+    other.native_.native_handle = nullptr;
+    other.env_ = nullptr;
+}
+
+HostConnection::~HostConnection() {
+    if (native_.driver_kind == NEXAR_DB_EMBEDDED && native_.native_handle)
+        sqlite3_close(static_cast<sqlite3*>(native_.native_handle));
+    if (native_.driver_kind == NEXAR_DB_ODBC && native_.native_handle) {
+        SQLDisconnect(native_.native_handle);
+        SQLFreeHandle(SQL_HANDLE_DBC, native_.native_handle);
+    }
+    if (env_)
+        SQLFreeHandle(SQL_HANDLE_ENV, env_);
+}
+
+int HostConnection::companies() const {
+    db::Database host(QStringLiteral("HostCheck"));
+    host.attach(&native_);
+    db::Query q(QStringLiteral("HostCheck"));
+    q.setSql({QStringLiteral("select count(*) from nexar_fis.empresa")});
+    q.open();
+    return static_cast<int>(q.field(0).asInteger());
+}
+
+QString withoutPassword(const QString& source) {
+    static const QRegularExpression password(QStringLiteral("(^|;)\\s*PWD\\s*=[^;]*"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return QString(source).remove(password);
+}
+
+} // namespace nexar::demohost

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "include/nexar_module.h"
+
+#include <QString>
+
+namespace nexar::demohost {
+
+// The host's own open connection, as the ERP holds it: the embedded database file, or an ODBC
+// data source (a name, or a connection string when it holds '=').
+class HostConnection {
+public:
+    static HostConnection embedded(const QString& path);
+    static HostConnection odbc(const QString& source);
+    ~HostConnection();
+    HostConnection(HostConnection&& other) noexcept;
+    HostConnection(const HostConnection&) = delete;
+    HostConnection& operator=(const HostConnection&) = delete;
+
+    // What DBSync receives.
+    NexarDbConnection native() const { return native_; }
+    // The ERP companies the connection sees, read after the module let it go.
+    int companies() const;
+
+private:
+    HostConnection() = default;
+
+    NexarDbConnection native_{sizeof(NexarDbConnection), 0, nullptr};
+    void* env_ = nullptr;
+};
+
+// The text a session row may hold of a data source: a connection string without its password.
+QString withoutPassword(const QString& source);
+
+} // namespace nexar::demohost

@@ -9,14 +9,13 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
+#include "reports/shipping/StatementCatalog.h"
 #include "sampledb/HostSession.h"
 #include "sampledb/SampleDb.h"
 #include "support/OdbcDataSource.h"
 #include "support/TempDir.h"
 
-#include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -30,45 +29,32 @@ QStringList corpus(const QString& relativePath) {
     QFile file(QStringLiteral(NEXAR_CORPUS_DIR "/") + relativePath);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QString text = QString::fromUtf8(file.readAll());
-    // the window fills a search's switches: company 1, every other one off
-    text.replace(QLatin1String("{c}"), QLatin1String("1"));
-    text.replace(QRegularExpression(QStringLiteral("\\{[a-z]\\}")), QStringLiteral("0"));
-    QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
         lines.removeLast();
     return lines;
 }
 
-// The statements of the module: report templates as the window closes them, the slaughter
-// summary, the code lookups and searches, the session statements.
-std::vector<std::pair<QString, QStringList>> moduleStatements() {
-    std::vector<std::pair<QString, QStringList>> out;
-    const QDir dir(QStringLiteral(NEXAR_CORPUS_DIR));
-    for (const QString& name : QDir(dir.filePath("templates")).entryList({"*.sql"})) {
-        const QString kind = name.contains("Sintetico") ? "sintetico" : "analitico";
-        out.push_back({name, corpus("templates/" + name) + corpus("report/close_view.sql") +
-                                 corpus("report/group_" + kind + ".sql") +
-                                 corpus("report/order_" + kind + ".sql")});
+// The statements of the module: the shipping report's own catalogue (every template with every
+// filter, the slaughter summary, searches, code descriptions, the window's statements) and the
+// session statements, each with the parameters the module binds.
+std::vector<shipping::CatalogStatement> moduleStatements() {
+    std::vector<shipping::CatalogStatement> out = shipping::shippingStatementCatalog();
+    for (const char* name : {"NomeEmpresa", "EmpresaAtual", "UsuarioBanco"}) {
+        shipping::CatalogStatement s{
+            QLatin1String(name), corpus(QStringLiteral("statements/%1.sql").arg(name)), {}};
+        s.params.byName(QStringLiteral("EMPRESA")).setFloat(1);
+        out.push_back(std::move(s));
     }
-    out.push_back(
-        {"resumo", corpus("resumo/Q_ResumoAbateBase.sql") + corpus("resumo/closing.sql")});
-    for (const char* folder : {"lookups", "searches"})
-        for (const QString& name : QDir(dir.filePath(folder)).entryList({"*.sql"}))
-            out.push_back({name, corpus(QString::fromLatin1(folder) + "/" + name)});
-    for (const char* name : {"Q_Empresa", "Q_Permissao", "Q_Linhas", "NomeEmpresa", "EmpresaAtual",
-                             "UsuarioBanco", "CarregaFiltroDigitacao"})
-        out.push_back({name, corpus(QStringLiteral("statements/%1.sql").arg(name))});
     return out;
 }
 
-// Every row as text, the binds the statements use set once for all.
-QList<QStringList> rowsOf(const QString& alias, const QStringList& sql) {
+// Every row as text.
+QList<QStringList> rowsOf(const QString& alias, const shipping::CatalogStatement& s) {
     db::Query q(alias);
-    q.setSql(sql);
-    for (const char* name : {"EMPRESA", "CODIGO_EMPRESA", "1"})
-        q.paramByName(QString::fromLatin1(name)).setFloat(1);
-    q.paramByName("QUEBRA").setFloat(1);
+    q.setSql(s.sql);
+    for (const db::Param& p : s.params.all())
+        q.params().byName(p.name()) = p;
     QList<QStringList> rows;
     q.open();
     for (q.first(); !q.eof(); q.next()) {
@@ -147,12 +133,12 @@ TEST_F(OdbcPipelineTest, ModuleRunsEveryStatementThroughTheDriverAsTheEmbeddedDr
 
     openReference();
     int withRows = 0;
-    for (const auto& [name, sql] : moduleStatements()) {
-        SCOPED_TRACE(name.toStdString());
-        ASSERT_FALSE(sql.isEmpty());
+    for (const shipping::CatalogStatement& s : moduleStatements()) {
+        SCOPED_TRACE(s.name.toStdString());
+        ASSERT_FALSE(s.sql.isEmpty());
         try {
-            const QList<QStringList> expected = rowsOf("Reference", sql);
-            EXPECT_EQ(rowsOf("Data_Base", sql), expected);
+            const QList<QStringList> expected = rowsOf("Reference", s);
+            EXPECT_EQ(rowsOf("Data_Base", s), expected);
             withRows += expected.isEmpty() ? 0 : 1;
         } catch (const Exception& e) {
             ADD_FAILURE() << e.message().toStdString();

@@ -1,5 +1,7 @@
 #include "module/Startup.h"
 
+#include "module/HostConnection.h"
+
 #include "datamodule/DataModuleLibrary.h"
 #include "datamodule/SessionUtils.h"
 #include "errors/TF_Erro.h"
@@ -86,11 +88,11 @@ void bindHost(void* connection) {
     db.closeDatasets();
     db.close();
     const auto* host = static_cast<const NexarDbConnection*>(connection);
-    db.attach(host);
+    attachHost(db, host);
     const QString params = datamodule::SincronizaParametros();
     db.detach();
     db.setParams(params.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
-    db.attach(host);
+    attachHost(db, host);
     datamodule::DataModule_Library->siLangDispatcher_Main.setLanguageNumber(languageOf(db));
 }
 

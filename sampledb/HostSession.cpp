@@ -39,10 +39,15 @@ QStringList prepareHostSession(sqlite3* handle, const HostLogin& login) {
         NexarDbConnection{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, handle}, login);
 }
 
+db::ConnectionKind connectionKindOf(const NexarDbConnection& host) {
+    return host.driver_kind == NEXAR_DB_ODBC ? db::ConnectionKind::Odbc
+                                             : db::ConnectionKind::Embedded;
+}
+
 QStringList prepareHostSession(const NexarDbConnection& native, const HostLogin& login) {
     setSessionUser(native, login.user);
     db::Database host(QStringLiteral("Host"));
-    host.attach(&native);
+    host.attach(connectionKindOf(native), native.native_handle);
 
     run({QStringLiteral("SET ROLE NEXAR_USER IDENTIFIED BY ") + sampledb::rolePassword()});
     run({QStringLiteral("BEGIN NEXAR.SET_NLS_PARAMETERS; END;")});

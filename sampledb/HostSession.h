@@ -1,6 +1,7 @@
 #pragma once
 
 #include "include/nexar_module.h"
+#include "platform/db/Database.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,9 @@ struct HostLogin {
 QStringList prepareHostSession(const NexarDbConnection& connection, const HostLogin& login);
 // The same on the embedded database's handle.
 QStringList prepareHostSession(sqlite3* handle, const HostLogin& login);
+
+// How the database layer names the kind of a host's connection.
+db::ConnectionKind connectionKindOf(const NexarDbConnection& host);
 
 // An existing embedded ERP database opened and logged in as the ERP does, for the programs that
 // stand in for the host (report runner, benchmarks). Raises nexar::Exception when the file is

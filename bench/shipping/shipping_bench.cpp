@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
             t.elapsed() / 1000.0);
         const sampledb::HostConnection host({QStringLiteral("GERENTE"), 1, 1, path});
         db::Database database(QStringLiteral("Data_Base"));
-        database.attach(host.connection());
+        database.attach(db::ConnectionKind::Embedded, host.handle());
         benchKind(shipping::ReportKind::Analitico, dir);
         benchKind(shipping::ReportKind::Sintetico, dir);
         say("scale %s: peak RSS so far %ld kB\n", qPrintable(scaleName),

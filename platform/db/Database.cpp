@@ -1,6 +1,5 @@
 #include "platform/db/Database.h"
 
-#include "include/nexar_module.h"
 #include "platform/core/Exception.h"
 #include "platform/db/OdbcConnection.h"
 #include "platform/db/Query.h"
@@ -91,20 +90,17 @@ void Database::setParamValue(const QString& name, const QString& value) {
     params_ << name + QLatin1Char('=') + value;
 }
 
-void Database::attach(const NexarDbConnection* host) {
-    if (!host || !host->native_handle)
+void Database::attach(ConnectionKind kind, void* handle) {
+    if (!handle)
         throw EDatabaseError(QStringLiteral("The host handed no database connection"));
     close();
-    switch (host->driver_kind) {
-    case NEXAR_DB_EMBEDDED:
-        connection_ = SqliteConnection::adopt(static_cast<sqlite3*>(host->native_handle));
+    switch (kind) {
+    case ConnectionKind::Embedded:
+        connection_ = SqliteConnection::adopt(static_cast<sqlite3*>(handle));
         break;
-    case NEXAR_DB_ODBC:
-        connection_ = OdbcConnection::adopt(host->native_handle);
+    case ConnectionKind::Odbc:
+        connection_ = OdbcConnection::adopt(handle);
         break;
-    default:
-        throw EDatabaseError(
-            QStringLiteral("Unknown database connection kind %1").arg(host->driver_kind));
     }
 }
 

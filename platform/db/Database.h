@@ -7,11 +7,15 @@
 #include <functional>
 #include <memory>
 
-struct NexarDbConnection;
-
 namespace nexar::db {
 
 class Query;
+
+// The kinds of open connection a host can hand over.
+enum class ConnectionKind {
+    Embedded, // a sqlite3* on the embedded ERP database
+    Odbc,     // a connected SQLHDBC
+};
 
 // A named database that queries reach through its alias. It either adopts the host's open
 // connection (attach/detach, never closing it) or connects by itself from its NAME=VALUE
@@ -45,8 +49,8 @@ public:
 
     void setAfterConnect(AfterConnect handler) { afterConnect_ = std::move(handler); }
 
-    // Adopts the host's handle; raises for a null or unknown connection.
-    void attach(const NexarDbConnection* host);
+    // Adopts an open connection of the host's; it is never closed here. Raises for a null one.
+    void attach(ConnectionKind kind, void* handle);
     // Drops the adopted handle; the host's connection stays open.
     void detach();
     bool isAttached() const { return connection_ && !connection_->ownsHandle(); }

@@ -66,7 +66,7 @@ TEST_F(DataModuleTest, AttachedHandleRunsNoAfterConnectStatements) {
     rawExec("INSERT OR REPLACE INTO temp.\"NEXAR$SESSION\" VALUES ('EMPRESA', 2)");
     TDataModule_Library module(nullptr, ModuleSettings{});
     module.Database1.setParamValue("DEFAULT COMPANY", "7");
-    module.Database1.attach(connection());
+    module.Database1.attach(db::ConnectionKind::Embedded, host_);
     EXPECT_EQ(EmpresaAtual(), Variant(2));
 }
 

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         ErpFixture::SetUp();
         module_ = std::make_unique<TDataModule_Library>(nullptr, ModuleSettings{});
-        module_->Database1.attach(connection());
+        module_->Database1.attach(db::ConnectionKind::Embedded, host_);
     }
     void TearDown() override {
         module_.reset();

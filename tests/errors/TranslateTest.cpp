@@ -36,7 +36,7 @@ class TranslateTest : public test::ErpFixture {
 protected:
     void SetUp() override {
         ErpFixture::SetUp();
-        database_.attach(connection());
+        database_.attach(db::ConnectionKind::Embedded, host_);
         sqlite3_trace_v2(host_, SQLITE_TRACE_STMT, &TranslateTest::trace, &statements_);
     }
     void TearDown() override {

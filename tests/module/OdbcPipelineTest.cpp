@@ -104,9 +104,7 @@ protected:
                   SQLITE_OK);
         sampledb::prepareHostSession(reference_handle_, {"GERENTE", 1, 3, path_});
         reference_ = std::make_unique<db::Database>("Reference");
-        const NexarDbConnection native{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED,
-                                       reference_handle_};
-        reference_->attach(&native);
+        reference_->attach(db::ConnectionKind::Embedded, reference_handle_);
     }
 
     test::TempDir dir_;

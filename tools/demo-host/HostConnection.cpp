@@ -3,6 +3,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "sampledb/HostSession.h"
 
 #include <QRegularExpression>
 #include <sql.h>
@@ -66,7 +67,7 @@ HostConnection::~HostConnection() {
 
 int HostConnection::companies() const {
     db::Database host(QStringLiteral("HostCheck"));
-    host.attach(&native_);
+    host.attach(sampledb::connectionKindOf(native_), native_.native_handle);
     db::Query q(QStringLiteral("HostCheck"));
     q.setSql({QStringLiteral("select count(*) from nexar_fis.empresa")});
     q.open();

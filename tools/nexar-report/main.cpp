@@ -108,7 +108,7 @@ int run(reportcli::RunOptions& o) {
     const sampledb::HostConnection host(
         {o.user, static_cast<int>(o.state.empresa), o.language, o.database});
     db::Database database(QStringLiteral("Data_Base"));
-    database.attach(host.connection());
+    database.attach(db::ConnectionKind::Embedded, host.handle());
     // The host's parameter rows are the module's to take, as at DBSync.
     datamodule::SincronizaParametros();
 

@@ -1,6 +1,5 @@
 #include "DbFixture.h"
 
-#include "include/nexar_module.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 
@@ -35,11 +34,10 @@ TEST_F(DatabaseTest, AliasResolvesWithoutRegardToCase) {
 TEST_F(DatabaseTest, AttachedHostHandleStaysOpenAndUsableAfterDetach) {
     sqlite3* host = nullptr;
     ASSERT_EQ(sqlite3_open(path_.toUtf8().constData(), &host), SQLITE_OK);
-    NexarDbConnection connection{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, host};
 
     int afterConnectRuns = 0;
     database_->setAfterConnect([&](db::Database&) { ++afterConnectRuns; });
-    database_->attach(&connection);
+    database_->attach(db::ConnectionKind::Embedded, host);
     EXPECT_TRUE(database_->isAttached());
     {
         db::Query q;
@@ -52,7 +50,7 @@ TEST_F(DatabaseTest, AttachedHostHandleStaysOpenAndUsableAfterDetach) {
     EXPECT_EQ(afterConnectRuns, 0) << "attaching is not connecting";
     EXPECT_EQ(countRows(host), 3);
 
-    database_->attach(&connection);
+    database_->attach(db::ConnectionKind::Embedded, host);
     database_.reset();
     EXPECT_EQ(countRows(host), 3);
     EXPECT_EQ(sqlite3_close(host), SQLITE_OK);
@@ -61,8 +59,7 @@ TEST_F(DatabaseTest, AttachedHostHandleStaysOpenAndUsableAfterDetach) {
 TEST_F(DatabaseTest, ParametersChangeOnlyWhileDisconnected) {
     sqlite3* host = nullptr;
     sqlite3_open(path_.toUtf8().constData(), &host);
-    NexarDbConnection connection{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, host};
-    database_->attach(&connection);
+    database_->attach(db::ConnectionKind::Embedded, host);
     EXPECT_THROW(database_->setParams({"LANGUAGE=2"}), EDatabaseError);
     database_->detach();
     database_->setParams({"LANGUAGE=2", "USER NAME=SCOTT"});
@@ -86,13 +83,9 @@ TEST_F(DatabaseTest, SelfMadeConnectionRunsTheAfterConnectHandler) {
     EXPECT_EQ(seen, QStringList({"3", path_}));
 }
 
-TEST_F(DatabaseTest, RejectsMissingOrUnknownHostConnections) {
-    EXPECT_THROW(database_->attach(nullptr), EDatabaseError);
-    NexarDbConnection empty{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, nullptr};
-    EXPECT_THROW(database_->attach(&empty), EDatabaseError);
-    int dummy = 0;
-    NexarDbConnection unknown{sizeof(NexarDbConnection), 99, &dummy};
-    EXPECT_THROW(database_->attach(&unknown), EDatabaseError);
+TEST_F(DatabaseTest, RejectsAMissingHandle) {
+    EXPECT_THROW(database_->attach(db::ConnectionKind::Embedded, nullptr), EDatabaseError);
+    EXPECT_THROW(database_->attach(db::ConnectionKind::Odbc, nullptr), EDatabaseError);
     EXPECT_FALSE(database_->isConnected());
 }
 

@@ -1,6 +1,5 @@
 #include "DbFixture.h"
 
-#include "include/nexar_module.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "support/OdbcDataSource.h"
@@ -86,8 +85,7 @@ TEST_F(OdbcTest, AdoptedHandleStaysConnectedAfterDetach) {
     ASSERT_TRUE(SQL_SUCCEEDED(SQLConnect(dbc, (SQLCHAR*)source_->dataSource().toUtf8().constData(),
                                          SQL_NTS, nullptr, 0, nullptr, 0)));
 
-    NexarDbConnection host{sizeof(NexarDbConnection), NEXAR_DB_ODBC, dbc};
-    database_->attach(&host);
+    database_->attach(db::ConnectionKind::Odbc, dbc);
     {
         db::Query q;
         q.setSql({"SELECT count(*) AS n FROM caixa"});

@@ -1,4 +1,5 @@
 #include "datamodule/DataModuleLibrary.h"
+#include "datamodule/DataBaseAlias.h"
 
 #include "platform/core/Exception.h"
 #include "platform/core/Format.h"
@@ -14,7 +15,7 @@ TDataModule_Library* DataModule_Library = nullptr;
 namespace {
 
 void execute(const QStringList& sql, const std::function<void(db::Query&)>& bind = {}) {
-    db::Query q(QStringLiteral("Data_Base"));
+    db::Query q(dataBaseAlias());
     q.setSql(sql);
     if (bind)
         bind(q);

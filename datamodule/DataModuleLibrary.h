@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datamodule/DataBaseAlias.h"
 #include "datamodule/KitLocalizer.h"
 #include "datamodule/ModuleSettings.h"
 #include "platform/db/Database.h"
@@ -19,7 +20,7 @@ public:
                                  ModuleSettings settings = ModuleSettings::load());
     ~TDataModule_Library() override;
 
-    db::Database Database1{QStringLiteral("Data_Base")};
+    db::Database Database1{dataBaseAlias()};
     ui::LanguageDispatcher siLangDispatcher_Main;
     // Qt's own dialogs and buttons follow the dispatcher's language.
     ui::QtTranslations qtTranslations{siLangDispatcher_Main};

@@ -1,4 +1,5 @@
 #include "datamodule/SessionUtils.h"
+#include "datamodule/DataBaseAlias.h"
 
 #include "platform/core/Format.h"
 #include "platform/db/Query.h"
@@ -7,28 +8,24 @@
 
 namespace nexar::datamodule {
 
-namespace {
-
-const QString kDatabase = QStringLiteral("Data_Base");
-
-} // namespace
+namespace {} // namespace
 
 double DataHoraServidor() {
-    db::Query q(kDatabase);
+    db::Query q(dataBaseAlias());
     q.setSql({QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL")});
     q.open();
     return q.fieldByName(QStringLiteral("Data")).asDateTime();
 }
 
 QString UsuarioBanco() {
-    db::Query q(kDatabase);
+    db::Query q(dataBaseAlias());
     q.setSql({QStringLiteral("select user \"USER\" from dual")});
     q.open();
     return q.fieldByName(QStringLiteral("USER")).asString();
 }
 
 Variant EmpresaAtual() {
-    db::Query q(kDatabase);
+    db::Query q(dataBaseAlias());
     q.setSql({QStringLiteral("select NEXAR.PKG_NEXAR.Get_Empresa EMPRESA from dual")});
     q.open();
     const Variant v = q.fieldByName(QStringLiteral("EMPRESA")).value();
@@ -38,7 +35,7 @@ Variant EmpresaAtual() {
 QString NomeEmpresa(double empresa) {
     if (empresa <= 0)
         return QStringLiteral("<Todas>");
-    db::Query q(kDatabase);
+    db::Query q(dataBaseAlias());
     q.setSql({QStringLiteral(
         "select RAZAO_SOCIAL NOME from NEXAR_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
     q.paramByName(QStringLiteral("empresa")).setFloat(empresa);
@@ -48,7 +45,7 @@ QString NomeEmpresa(double empresa) {
 
 std::optional<QImage> LogotipoEmpresa() {
     try {
-        db::Query q(kDatabase);
+        db::Query q(dataBaseAlias());
         q.setSql({QStringLiteral("SELECT LOGOTIPO FROM NEXAR_FIS.EMPRESA"),
                   QStringLiteral(" WHERE CODIGO_EMPRESA = NEXAR.PKG_NEXAR.GET_EMPRESA")});
         q.open();
@@ -74,7 +71,7 @@ QStringList BuscaValorSql(const QString& tabela, const QString& campo, const QSt
 
 Variant BuscaValor(const QString& tabela, const QString& campo, const QString& campoChave,
                    const QString& condicao, const Variant& chave) {
-    db::Query q(kDatabase);
+    db::Query q(dataBaseAlias());
     q.setSql(BuscaValorSql(tabela, campo, campoChave, condicao));
     QString key = chave.toString();
     if (chave.type() == Variant::Type::Number && chave.toDouble() == std::trunc(chave.toDouble()))
@@ -89,7 +86,7 @@ Variant BuscaValor(const QString& tabela, const QString& campo, const QString& c
 QString SincronizaParametros() {
     QString result;
     {
-        db::Query q(kDatabase);
+        db::Query q(dataBaseAlias());
         q.setSql({QStringLiteral(
             "select * from nexar.nexar_session where name like '*BDE*%' order by n_value")});
         q.open();
@@ -100,7 +97,7 @@ QString SincronizaParametros() {
                       q.fieldByName(QStringLiteral("c_value")).asString() + QStringLiteral("\r\n");
         }
     }
-    db::Query del(kDatabase);
+    db::Query del(dataBaseAlias());
     del.setSql({QStringLiteral("delete nexar.nexar_session where name like '*BDE*%'")});
     del.exec();
     return result;

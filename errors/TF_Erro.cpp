@@ -1,4 +1,5 @@
 #include "errors/TF_Erro.h"
+#include "datamodule/DataBaseAlias.h"
 
 #include "errors/ErrorStatements.h"
 #include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
@@ -26,7 +27,6 @@ TF_Erro* F_Erro = nullptr;
 
 namespace {
 
-const QString kDatabase = QStringLiteral("Data_Base");
 const QString kCrLf = QStringLiteral("\r\n");
 const QColor kNavy(0, 0, 128);
 
@@ -76,13 +76,13 @@ QString memoText(QString text) {
 }
 
 void execute(const QStringList& sql) {
-    db::Query q(kDatabase);
+    db::Query q(datamodule::dataBaseAlias());
     q.setSql(sql);
     q.exec();
 }
 
 QString wordingOf(const QString& message) {
-    db::Query q(kDatabase);
+    db::Query q(datamodule::dataBaseAlias());
     q.setSql(mensagemErroSql());
     q.paramByName(QStringLiteral("1")).setText(message);
     q.open();

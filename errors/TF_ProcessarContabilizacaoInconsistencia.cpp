@@ -1,4 +1,5 @@
 #include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "datamodule/DataBaseAlias.h"
 
 #include "datamodule/SessionUtils.h"
 #include "errors/ErrorStatements.h"
@@ -50,7 +51,7 @@ QString dateOnly(double days) {
 } // namespace
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
-    : forms::TF_Single_Form5(parent), Q_Inconsistencia(QStringLiteral("Data_Base")),
+    : forms::TF_Single_Form5(parent), Q_Inconsistencia(datamodule::dataBaseAlias()),
       Q_Relatorio(Q_Inconsistencia) {
     initErrorsResources();
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datamodule/DataBaseAlias.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Query.h"
 
@@ -25,7 +26,7 @@ namespace nexar::lookup {
 class LookupDialogBase : public QDialog {
     Q_OBJECT
 public:
-    nexar::db::Query Query{QStringLiteral("Data_Base")};
+    nexar::db::Query Query{datamodule::dataBaseAlias()};
     QToolButton* B_OK = nullptr;
     QToolButton* B_Cancela = nullptr;
 

@@ -45,7 +45,7 @@ OpenFigures openAndReadTwo(const char* table) {
     const long before = rssKiB();
     QElapsedTimer timer;
     timer.start();
-    db::Query q;
+    db::Query q{QStringLiteral("Data_Base")};
     q.setSql({QStringLiteral("SELECT n, produto, peso, data_embalagem FROM %1")
                   .arg(QLatin1String(table))});
     q.open();
@@ -81,7 +81,7 @@ double bareScanMs(const QString& path) {
 double queryScanMs(bool uniDirectional) {
     QElapsedTimer timer;
     timer.start();
-    db::Query q;
+    db::Query q{QStringLiteral("Data_Base")};
     q.setUniDirectional(uniDirectional);
     q.setSql({QStringLiteral("SELECT n, produto, peso, data_embalagem FROM grande")});
     q.open();
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     createTable(path, "grande", rows);
     createTable(path, "pequena", 10);
 
-    db::Database database(QStringLiteral("Data_Base"));
+    db::Database database{QStringLiteral("Data_Base")};
     database.setParams({QStringLiteral("SERVER NAME=") + path});
     database.open();
 

@@ -66,13 +66,13 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("erp.db"));
     sampledb::create(path, sampledb::Scale::Tiny);
-    db::Database database(QStringLiteral("Data_Base"));
+    db::Database database{QStringLiteral("Data_Base")};
     database.setParams({QStringLiteral("SERVER NAME=") + path});
     database.open();
     auto& connection = dynamic_cast<db::SqliteConnection&>(database.connection());
     connection.setSessionUser(QStringLiteral("GERENTE"));
     {
-        db::Query nls;
+        db::Query nls{QStringLiteral("Data_Base")};
         nls.setSql({QStringLiteral("BEGIN NEXAR.SET_NLS_PARAMETERS; END;")});
         nls.exec();
     }
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
             const QString probe = sql + QChar(0x1f) + QStringLiteral("EMPRESA=2;");
             cache.find(probe);
         });
-        db::Query q;
+        db::Query q{QStringLiteral("Data_Base")};
         const double execute = microseconds([&] { run(q, s); });
         worstWarm = std::max(worstWarm, warm);
         worstCached = std::max(worstCached, cached);

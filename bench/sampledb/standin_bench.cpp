@@ -55,13 +55,13 @@ QStringList oracleReport() {
     shipping::FilterState state;
     state.empresa = kCompany;
     state.faturamento = {true, periodStart(), periodEnd()};
-    db::Query q;
+    db::Query q{QStringLiteral("Data_Base")};
     shipping::buildReportStatement(state, q);
     return q.sql();
 }
 
 Totals runTranslated(const QStringList& sql) {
-    db::Query q;
+    db::Query q{QStringLiteral("Data_Base")};
     q.setSql(sql);
     q.paramByName("EMPRESA").setFloat(kCompany);
     q.paramByName("DT_FATURA_INI").setDateTime(periodStart());
@@ -157,14 +157,15 @@ int main(int argc, char** argv) {
                         path.toUtf8().constData(), static_cast<long long>(c.orders),
                         static_cast<long long>(c.boxes), timer.nsecsElapsed() / 1e6);
         }
-        db::Database database(QStringLiteral("Data_Base"));
+        db::Database database{QStringLiteral("Data_Base")};
         database.setParams({QStringLiteral("SERVER NAME=") + path});
         database.open();
         auto* embedded = dynamic_cast<db::SqliteConnection*>(&database.connection());
         if (!embedded)
             throw Exception(QStringLiteral("not an embedded database"));
         embedded->setSessionUser(QString::fromLatin1(kUser));
-        db::Query nls; // the session's date format, as the module sets it on connecting
+        db::Query nls{QStringLiteral(
+            "Data_Base")}; // the session's date format, as the module sets it on connecting
         nls.setSql({QStringLiteral("BEGIN NEXAR.SET_NLS_PARAMETERS; END;")});
         nls.exec();
         std::printf("database: %lld boxes\n", static_cast<long long>(boxes(embedded->handle())));

@@ -61,7 +61,7 @@ struct QueryFigures {
 };
 
 QueryFigures queryAlone(const shipping::FilterState& state) {
-    db::Query q;
+    db::Query q{QStringLiteral("Data_Base")};
     q.setUniDirectional(true);
     shipping::buildReportStatement(state, q);
     QElapsedTimer t;
@@ -119,7 +119,7 @@ void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
 
     {
         shipping::FilterState s = everything(kind);
-        db::Query rows, resumo;
+        db::Query rows{QStringLiteral("Data_Base")}, resumo{QStringLiteral("Data_Base")};
         QElapsedTimer t;
         t.start();
         shipping::openShippingRun(s, layouts, rows, resumo);
@@ -139,7 +139,7 @@ void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
     const long rssBefore = bench::processStatusKb("VmRSS:");
     {
         shipping::FilterState s = everything(kind);
-        db::Query rows, resumo;
+        db::Query rows{QStringLiteral("Data_Base")}, resumo{QStringLiteral("Data_Base")};
         // As the report runner prints: rows read forward only.
         rows.setUniDirectional(true);
         QElapsedTimer t;
@@ -171,7 +171,7 @@ void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
     std::vector<report::Page> made;
     {
         shipping::FilterState s = everything(kind);
-        db::Query rows, resumo;
+        db::Query rows{QStringLiteral("Data_Base")}, resumo{QStringLiteral("Data_Base")};
         rows.setUniDirectional(true);
         shipping::openShippingRun(s, layouts, rows, resumo);
         Sources src(rows, resumo);
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
             static_cast<long long>(counts.orders), static_cast<long long>(counts.boxes),
             t.elapsed() / 1000.0);
         const sampledb::HostConnection host({QStringLiteral("GERENTE"), 1, 1, path});
-        db::Database database(QStringLiteral("Data_Base"));
+        db::Database database{QStringLiteral("Data_Base")};
         database.attach(db::ConnectionKind::Embedded, host.handle());
         benchKind(shipping::ReportKind::Analitico, dir);
         benchKind(shipping::ReportKind::Sintetico, dir);

@@ -122,19 +122,19 @@ int main(int argc, char** argv) {
             std::printf("generated %lld boxes in %.0f ms\n", static_cast<long long>(c.boxes),
                         timer.nsecsElapsed() / 1e6);
         }
-        db::Database database(QStringLiteral("Data_Base"));
+        db::Database database{QStringLiteral("Data_Base")};
         database.setParams({QStringLiteral("SERVER NAME=") + path});
         database.open();
         if (auto* embedded = dynamic_cast<db::SqliteConnection*>(&database.connection()))
             embedded->setSessionUser(QStringLiteral("GERENTE"));
-        db::Query nls;
+        db::Query nls{QStringLiteral("Data_Base")};
         nls.setSql({QStringLiteral("BEGIN NEXAR.SET_NLS_PARAMETERS; END;")});
         nls.exec();
         std::printf("before any run: peak %.1f MB\n", peakMegabytes());
 
         {
             bench::stage("reading the analytic statement's rows");
-            db::Query q;
+            db::Query q{QStringLiteral("Data_Base")};
             QElapsedTimer timer;
             timer.start();
             AnalyticRows rows(q);
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
         };
         for (const auto& w : writers) {
             bench::stage("%s", w.what);
-            db::Query q;
+            db::Query q{QStringLiteral("Data_Base")};
             const QString target = dir.filePath(QStringLiteral("rows.xlsx"));
             QElapsedTimer timer;
             timer.start();

@@ -23,7 +23,8 @@ public:
         bool valid = false;
     };
 
-    explicit Query(const QString& databaseName = QStringLiteral("Data_Base"));
+    // The database is named by its alias; there is no default, the alias is the caller's.
+    explicit Query(const QString& databaseName);
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;

@@ -1,4 +1,5 @@
 #include "reports/shipping/CompanyMode.h"
+#include "datamodule/DataBaseAlias.h"
 
 #include "platform/db/Query.h"
 #include "reports/shipping/StatementTexts.h"
@@ -6,7 +7,7 @@
 namespace nexar::shipping {
 
 QString loadFiltroDigitacaoPedido(double empresa) {
-    db::Query q(QStringLiteral("Data_Base"));
+    db::Query q(datamodule::dataBaseAlias());
     q.setSql(statementLines(QStringLiteral("statements/CarregaFiltroDigitacao.sql")));
     q.paramByName(QStringLiteral("codigo_empresa")).setFloat(empresa);
     q.open();
@@ -14,7 +15,7 @@ QString loadFiltroDigitacaoPedido(double empresa) {
 }
 
 QString companyListText(double empresa) {
-    db::Query q(QStringLiteral("Data_Base"));
+    db::Query q(datamodule::dataBaseAlias());
     q.setSql(statementLines(QStringLiteral("statements/Q_Empresa.sql")));
     q.open();
     for (; !q.eof(); q.next())

@@ -1,4 +1,5 @@
 #include "reports/shipping/ObservacoesRomaneio.h"
+#include "datamodule/DataBaseAlias.h"
 
 #include "platform/db/Query.h"
 #include "reports/shipping/FilterState.h"
@@ -7,7 +8,7 @@
 namespace nexar::shipping {
 
 QString ObservacoesRomaneio(double romaneio) {
-    db::Query q(QStringLiteral("Data_Base"));
+    db::Query q(datamodule::dataBaseAlias());
     q.setSql(statementLines(QStringLiteral("statements/ObservacoesRomaneio.sql")));
     q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setFloat(romaneio);
     q.open();

@@ -1,4 +1,5 @@
 #include "reports/shipping/StatementCatalog.h"
+#include "datamodule/DataBaseAlias.h"
 
 #include "datamodule/SessionUtils.h"
 #include "platform/core/DateTime.h"
@@ -55,19 +56,19 @@ std::vector<CatalogStatement> shippingStatementCatalog() {
     for (bool region : {true, false}) {
         const QString mode = region ? QStringLiteral("region") : QStringLiteral("team");
         for (bool rast : {false, true}) {
-            db::Query q;
+            db::Query q(datamodule::dataBaseAlias());
             buildReportStatement(everyFilter(region, ReportKind::Analitico, rast, true), q);
             out.push_back(
                 fromQuery(QStringLiteral("analytic %1%2").arg(mode, flag(rast, "rast")), q));
             for (bool pedido : {false, true}) {
-                db::Query s;
+                db::Query s(datamodule::dataBaseAlias());
                 buildReportStatement(everyFilter(region, ReportKind::Sintetico, rast, pedido), s);
                 out.push_back(fromQuery(QStringLiteral("synthetic %1%2%3")
                                             .arg(mode, flag(rast, "rast"), flag(pedido, "order")),
                                         s));
             }
         }
-        db::Query resumo;
+        db::Query resumo(datamodule::dataBaseAlias());
         buildResumoAbate(everyFilter(region, ReportKind::Analitico, false, true), resumo);
         out.push_back(fromQuery(QStringLiteral("slaughter summary %1").arg(mode), resumo));
 

@@ -1,4 +1,5 @@
 #include "reports/shipping/TF_RExpedicaoLinhas.h"
+#include "datamodule/DataBaseAlias.h"
 
 #include "forms/SpeedButton.h"
 #include "platform/db/Query.h"
@@ -44,7 +45,7 @@ TCF_RExpedicaoLinhas::TCF_RExpedicaoLinhas(QWidget* parent) : forms::TF_Single_F
     client->setContentsMargins(0, 0, 0, 0);
     client->addWidget(Panel2);
 
-    Q_Linhas = std::make_unique<db::Query>(QStringLiteral("Data_Base"));
+    Q_Linhas = std::make_unique<db::Query>(datamodule::dataBaseAlias());
     Q_Linhas->setSql(statementLines(QStringLiteral("statements/Q_Linhas.sql")));
     DS_Linhas = new ui::QueryTableModel(*Q_Linhas, this);
     DBGrid1->setModel(DS_Linhas);

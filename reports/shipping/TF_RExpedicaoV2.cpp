@@ -1,4 +1,5 @@
 #include "reports/shipping/TF_RExpedicaoV2.h"
+#include "datamodule/DataBaseAlias.h"
 
 #include "datamodule/SessionUtils.h"
 #include "forms/NumEdit.h"
@@ -42,8 +43,6 @@ namespace nexar::shipping {
 TF_RExpedicaoV2* F_RExpedicaoV2 = nullptr;
 
 namespace {
-
-const QString kDatabase = QStringLiteral("Data_Base");
 
 template <typename T> T* named(T* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
@@ -166,12 +165,12 @@ TF_RExpedicaoV2::TF_RExpedicaoV2(QWidget* owner) : TCF_RExpedicao(owner) {
     buildLayout();
     buildTexts();
     connectHandlers();
-    Q_Empresa = std::make_unique<db::Query>(kDatabase);
+    Q_Empresa = std::make_unique<db::Query>(datamodule::dataBaseAlias());
     Q_Empresa->setSql(statementLines(QStringLiteral("statements/Q_Empresa.sql")));
-    Q_Permissao = std::make_unique<db::Query>(kDatabase);
+    Q_Permissao = std::make_unique<db::Query>(datamodule::dataBaseAlias());
     Q_Permissao->setSql(statementLines(QStringLiteral("statements/Q_Permissao.sql")));
-    Q_Expedicao = std::make_unique<db::Query>(kDatabase);
-    Q_ResumoAbate = std::make_unique<db::Query>(kDatabase);
+    Q_Expedicao = std::make_unique<db::Query>(datamodule::dataBaseAlias());
+    Q_ResumoAbate = std::make_unique<db::Query>(datamodule::dataBaseAlias());
     layouts_ = std::make_unique<ShippingLayouts>();
     resize(502, 620);
 }

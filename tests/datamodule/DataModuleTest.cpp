@@ -41,7 +41,7 @@ TEST_F(DataModuleTest, SelfMadeConnectionEnablesTheRoleAndSetsTheDefaultCompany)
     for (const auto& c : cases) {
         auto module = selfConnecting(c.defaultCompany, sampledb::rolePassword());
         EXPECT_EQ(EmpresaAtual(), Variant(c.expected)) << c.defaultCompany;
-        db::Query q;
+        db::Query q{QStringLiteral("Data_Base")};
         q.setSql({"SELECT TO_CHAR(TO_DATE('15/03/2024'), 'DD/MM/YYYY') D FROM DUAL"});
         q.open();
         EXPECT_EQ(q.field(0).asString(), "15/03/2024") << "national-language settings applied";

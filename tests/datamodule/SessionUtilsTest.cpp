@@ -79,7 +79,7 @@ TEST_F(SessionUtilsTest, SincronizaParametrosReadsInOrderAndDeletes) {
     EXPECT_EQ(sessionRowCount(), 0);
     EXPECT_EQ(SincronizaParametros(), "");
     // the row whose marker is not at the start stays
-    db::Query q;
+    db::Query q{QStringLiteral("Data_Base")};
     q.setSql({"select count(*) n from nexar.nexar_session where name = 'X*BDE*OUTRO'"});
     q.open();
     EXPECT_EQ(q.field(0).asInteger(), 1);
@@ -101,7 +101,7 @@ TEST(SubstituiTexto, ScansOnAfterEachReplacement) {
 }
 
 TEST(SubstituiNoSQL, ReplacesLineByLineOnly) {
-    db::Query q;
+    db::Query q{QStringLiteral("Data_Base")};
     q.setSql({"select /*DETALHES*/", "from t /*DETA", "LHES*/"});
     SubstituiNoSQL(q, "/*DETALHES*/", "x.a, x.b");
     EXPECT_EQ(q.sql(), QStringList({"select x.a, x.b", "from t /*DETA", "LHES*/"}));

@@ -22,7 +22,7 @@ class CliqueTitulo : public ::testing::Test {
 protected:
     test::TempDir dir;
     db::Database database{QStringLiteral("Data_Base")};
-    db::Query query;
+    db::Query query{QStringLiteral("Data_Base")};
     std::unique_ptr<forms::TF_Consult_Form5> window;
     QTableView* grid = nullptr;
     ui::QueryTableModel* model = nullptr;

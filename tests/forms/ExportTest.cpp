@@ -102,7 +102,7 @@ protected:
     test::LocaleAndBeeps portuguese_{"pt_BR"};
     test::TempDir dir_;
     db::Database database_{QStringLiteral("Data_Base")};
-    db::Query query_;
+    db::Query query_{QStringLiteral("Data_Base")};
     ui::RecordingMessageService messages_;
     TF_Print_Form5 form_;
     std::unique_ptr<report::Report> layout_;

@@ -287,7 +287,7 @@ TEST_F(PesquisaGlobal5Test, SingleMatchCheckReadsAtMostTwoRows) {
         int rows;
     } cases[] = {{"", 2}, {"WHERE N = 7", 1}, {"WHERE N < 0", 0}};
     for (const auto& c : cases) {
-        db::Query q;
+        db::Query q{QStringLiteral("Data_Base")};
         q.setSql({"SELECT N FROM NUMEROS", c.where});
         q.open();
         EXPECT_EQ(lookup::rowsUpToTwo(q), c.rows) << c.where;

@@ -147,7 +147,7 @@ TEST_F(OdbcPipelineTest, ModuleRunsEveryStatementThroughTheDriverAsTheEmbeddedDr
 
 TEST_F(OdbcPipelineTest, RoleAndBlocksRunInsideTheDriversConnection) {
     module::bindHost(&host_);
-    db::Query role;
+    db::Query role{QStringLiteral("Data_Base")};
     role.setSql({"SET ROLE NEXAR_USER IDENTIFIED BY WRONGPASSWORD1"});
     try {
         role.exec();
@@ -156,13 +156,13 @@ TEST_F(OdbcPipelineTest, RoleAndBlocksRunInsideTheDriversConnection) {
         EXPECT_TRUE(e.message().contains("ORA-01979")) << e.what();
         EXPECT_FALSE(e.message().contains("WRONGPASSWORD1")) << e.what();
     }
-    db::Query block;
+    db::Query block{QStringLiteral("Data_Base")};
     block.setSql({"BEGIN NEXAR.PKG_NEXAR.SET_EMPRESA(:e); END;"});
     block.paramByName("e").setFloat(2);
     block.exec();
     EXPECT_EQ(datamodule::EmpresaAtual(), Variant(2));
 
-    db::Query failing;
+    db::Query failing{QStringLiteral("Data_Base")};
     failing.setSql({"BEGIN NEXAR.PKG_NEXAR.SET_EMPRESA(3); DELETE nada_existe; END;"});
     EXPECT_THROW(failing.exec(), EDatabaseError);
     EXPECT_EQ(datamodule::EmpresaAtual(), Variant(2)) << "the failed block was rolled back";

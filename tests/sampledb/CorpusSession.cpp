@@ -147,14 +147,14 @@ Result readResult(db::Query& query) {
 }
 
 Result CorpusSession::select(const QStringList& sql, const QList<Bind>& binds) {
-    db::Query query;
+    db::Query query{QStringLiteral("Data_Base")};
     prepare(query, sql, binds);
     query.open();
     return readResult(query);
 }
 
 qint64 CorpusSession::exec(const QStringList& sql, const QList<Bind>& binds) {
-    db::Query query;
+    db::Query query{QStringLiteral("Data_Base")};
     prepare(query, sql, binds);
     return query.exec();
 }

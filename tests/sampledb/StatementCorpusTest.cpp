@@ -34,7 +34,7 @@ TEST(StatementCorpusTest, SessionUtilities) {
     // Plant 2 has no logo, plant 1 a Windows bitmap.
     EXPECT_EQ(rowsOf(s, statement("LogotipoEmpresa")), Rows({{"<null>"}}));
     s.exec(statement("SetEmpresa"), {num("empresa", 1)});
-    db::Query logo;
+    db::Query logo{QStringLiteral("Data_Base")};
     logo.setSql(statement("LogotipoEmpresa"));
     logo.open();
     EXPECT_TRUE(logo.field(0).asBlob().startsWith("BM"));
@@ -42,7 +42,7 @@ TEST(StatementCorpusTest, SessionUtilities) {
 
 TEST(StatementCorpusTest, ServerClockIsNow) {
     CorpusSession s;
-    db::Query q;
+    db::Query q{QStringLiteral("Data_Base")};
     q.setSql(statement("DataHoraServidor"));
     const double before = datetime::roundToSeconds(datetime::now()) - 1.0 / 86400;
     q.open();

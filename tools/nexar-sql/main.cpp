@@ -101,7 +101,7 @@ int run(const Options& o) {
             say(stdout, sqlconsole::describeTranslation(connection->handle(), statement));
         return 0;
     }
-    db::Database database(QStringLiteral("Data_Base"));
+    db::Database database{QStringLiteral("Data_Base")};
     if (!o.odbc.isEmpty())
         database.setDriverName(QStringLiteral("ODBC"));
     database.setParams({QStringLiteral("SERVER NAME=") + (o.odbc.isEmpty() ? o.database : o.odbc)});
@@ -113,7 +113,7 @@ int run(const Options& o) {
             odbc->setSessionUser(o.user.toUpper());
     }
     for (const QString& statement : o.statements) {
-        db::Query query;
+        db::Query query{QStringLiteral("Data_Base")};
         query.setSql(statement.split(QLatin1Char('\n')));
         for (const db::Param& p : o.params.all())
             query.params().byName(p.name()) = p;

@@ -40,7 +40,7 @@ TEST_F(DatabaseTest, AttachedHostHandleStaysOpenAndUsableAfterDetach) {
     database_->attach(db::ConnectionKind::Embedded, host);
     EXPECT_TRUE(database_->isAttached());
     {
-        db::Query q;
+        db::Query q{QStringLiteral("Data_Base")};
         q.setSql({"SELECT numero FROM caixa ORDER BY numero"});
         q.open();
         EXPECT_EQ(q.fieldByName("numero").asInteger(), 101);
@@ -72,12 +72,12 @@ TEST_F(DatabaseTest, ParametersChangeOnlyWhileDisconnected) {
 TEST_F(DatabaseTest, SelfMadeConnectionRunsTheAfterConnectHandler) {
     QStringList seen;
     database_->setAfterConnect([&](db::Database& db) {
-        db::Query q;
+        db::Query q{QStringLiteral("Data_Base")};
         q.setSql({"SELECT count(*) n FROM caixa"});
         q.open();
         seen << q.field(0).asString() << db.paramValue("SERVER NAME");
     });
-    db::Query q;
+    db::Query q{QStringLiteral("Data_Base")};
     q.setSql({"SELECT numero FROM caixa"});
     q.open();
     EXPECT_EQ(seen, QStringList({"3", path_}));
@@ -90,7 +90,7 @@ TEST_F(DatabaseTest, RejectsAMissingHandle) {
 }
 
 TEST_F(DatabaseTest, CloseDatasetsClosesEveryOpenQuery) {
-    db::Query a, b;
+    db::Query a{QStringLiteral("Data_Base")}, b{QStringLiteral("Data_Base")};
     a.setSql({"SELECT numero FROM caixa"});
     b.setSql({"SELECT produto FROM caixa"});
     a.open();

@@ -30,7 +30,7 @@ protected:
 TEST_F(OdbcTest, ConnectsByDataSourceAndBindsEveryOccurrence) {
     database_->setParams(
         {"SERVER NAME=" + source_->dataSource(), "USER NAME=expedicao", "PASSWORD=s3gr3d0"});
-    db::Query q;
+    db::Query q{QStringLiteral("Data_Base")};
     q.setSql({"SELECT numero, produto FROM caixa", " WHERE numero = :n OR numero = :N + 1",
               " ORDER BY numero"});
     q.paramByName("n").setFloat(101);
@@ -87,7 +87,7 @@ TEST_F(OdbcTest, AdoptedHandleStaysConnectedAfterDetach) {
 
     database_->attach(db::ConnectionKind::Odbc, dbc);
     {
-        db::Query q;
+        db::Query q{QStringLiteral("Data_Base")};
         q.setSql({"SELECT count(*) AS n FROM caixa"});
         q.open();
         EXPECT_EQ(q.field(0).asInteger(), 3);

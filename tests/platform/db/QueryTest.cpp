@@ -11,7 +11,7 @@ namespace {
 
 class QueryTest : public DbFixture {
 protected:
-    db::Query q;
+    db::Query q{QStringLiteral("Data_Base")};
 };
 
 TEST_F(QueryTest, RepeatedParameterTakesOneValueWhateverTheCase) {
@@ -49,7 +49,7 @@ TEST_F(QueryTest, ParameterTypesReachTheDatabase) {
         b.set(q.paramByName("v"));
         EXPECT_EQ(q.exec(), 1) << b.type;
     }
-    db::Query check;
+    db::Query check{QStringLiteral("Data_Base")};
     check.setSql({"SELECT tipo, v FROM valores"});
     check.open();
     QStringList seen;
@@ -195,7 +195,7 @@ class ForwardOnlyQueryTest : public DbFixture {};
 
 TEST_F(ForwardOnlyQueryTest, KeepsOnlyTheCurrentRowAndRefusesToLookBack) {
     fillNumbers(10000);
-    db::Query q;
+    db::Query q{QStringLiteral("Data_Base")};
     q.setUniDirectional(true);
     q.setSql({"SELECT n, texto FROM numeros ORDER BY n"});
     q.open();

@@ -24,7 +24,7 @@ class QueryDatasetTest : public nexar::test::DbFixture {};
 
 TEST_F(QueryDatasetTest, ReportReadsTheQueryLazilyAndResumesFromSavedPages) {
     fillNumbers(3000);
-    db::Query query;
+    db::Query query{QStringLiteral("Data_Base")};
     query.setSql({"SELECT n, texto FROM numeros ORDER BY n"});
     query.open();
     auto layout = parseLayout(kLayout, QStringLiteral("numbers.json"));

@@ -15,14 +15,14 @@ namespace {
 
 TEST(QueryTableModel, TheGridFetchesRowsAsItScrolls) {
     test::TempDir dir;
-    db::Database database(QStringLiteral("Data_Base"));
+    db::Database database{QStringLiteral("Data_Base")};
     const QString path = dir.file(QStringLiteral("t.db"));
     test::rawExec(path, QStringLiteral("CREATE TABLE N (I NUMBER);"
                                        "WITH RECURSIVE S(I) AS (SELECT 1 UNION ALL SELECT I + 1 "
                                        "FROM S WHERE I < 5000) INSERT INTO N SELECT I FROM S"));
     database.setParams({QStringLiteral("SERVER NAME=") + path});
     database.open();
-    db::Query query;
+    db::Query query{QStringLiteral("Data_Base")};
     query.setSql({QStringLiteral("SELECT I AS NUMERO, 'linha ' || I AS TEXTO FROM N")});
     query.open();
     ui::QueryTableModel model(query);

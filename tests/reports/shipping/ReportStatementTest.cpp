@@ -41,7 +41,7 @@ int occurrences(const QStringList& sql, const QString& word) {
 TEST(ReportStatementTest, AnalyticRegionModeWithOnlyALoadList) {
     FilterState s = regionState();
     s.romaneio = {true, 1234, {}};
-    db::Query q;
+    db::Query q{QStringLiteral("Data_Base")};
     shipping::buildReportStatement(s, q);
 
     QStringList expected = lines("templates/Q_ExpedicaoAnalitico.sql");
@@ -178,7 +178,7 @@ TEST(ReportStatementTest, ShapeFollowsKindModeAndSwitches) {
         s.pedido = {c.pedido, 5001, {}};
         s.ordemProducao = {c.op, c.opCode, {}};
         s.producao = {c.producao, datetime::fromParts(2024, 3, 1), datetime::fromParts(2024, 3, 2)};
-        db::Query q;
+        db::Query q{QStringLiteral("Data_Base")};
         shipping::buildReportStatement(s, q);
 
         const bool synthetic = c.kind == ReportKind::Sintetico;
@@ -214,7 +214,7 @@ TEST(ReportStatementTest, BreakBindsItsPosition) {
         s.kind = ReportKind::Sintetico;
         s.quebra = quebra;
         s.romaneio = {true, 100, {}};
-        db::Query q;
+        db::Query q{QStringLiteral("Data_Base")};
         shipping::buildReportStatement(s, q);
         EXPECT_EQ(param(q, "QUEBRA")->value(), Variant(static_cast<double>(quebra)));
     }
@@ -225,14 +225,14 @@ TEST(ReportStatementTest, TeamModeFiltersTheTeamInBothStatements) {
     s.filtroDigitacaoPedido.clear();
     s.regiao = {true, 7, {}};
     s.romaneio = {true, 100, {}};
-    db::Query report;
+    db::Query report{QStringLiteral("Data_Base")};
     shipping::buildReportStatement(s, report);
     EXPECT_TRUE(
         report.sql().contains(QStringLiteral("  AND PED.ID_EQUIPE_VENDA = :ID_EQUIPE_VENDA")));
     EXPECT_EQ(param(report, "ID_EQUIPE_VENDA")->value(), Variant(7.0));
     EXPECT_EQ(param(report, "SEQUENCIAL_REGIAO_VENDA"), nullptr);
 
-    db::Query resumo;
+    db::Query resumo{QStringLiteral("Data_Base")};
     shipping::buildResumoAbate(s, resumo);
     QStringList expected = lines("resumo/Q_ResumoAbateBase.sql");
     expected << QStringLiteral("  AND V.ID_EQUIPE_VENDA = :ID_EQUIPE_VENDA")
@@ -245,10 +245,10 @@ TEST(ReportStatementTest, TeamModeFiltersTheTeamInBothStatements) {
 TEST(ReportStatementTest, LineListBecomesIntegerLiterals) {
     FilterState s = regionState();
     s.linhas = {true, QStringLiteral(" 3 ,12")};
-    db::Query q;
+    db::Query q{QStringLiteral("Data_Base")};
     shipping::buildReportStatement(s, q);
     EXPECT_TRUE(q.sql().contains(QStringLiteral("  AND LIN.CODIGO_LINHA IN (3, 12)")));
-    db::Query resumo;
+    db::Query resumo{QStringLiteral("Data_Base")};
     shipping::buildResumoAbate(s, resumo);
     EXPECT_TRUE(resumo.sql().contains(QStringLiteral("  AND V.CODIGO_LINHA IN (3, 12)")));
 }
@@ -264,7 +264,7 @@ TEST(ReportStatementTest, BadLineListStopsBeforeTheQueryChanges) {
         SCOPED_TRACE(c.text);
         FilterState s = regionState();
         s.linhas = {true, QString::fromUtf8(c.text)};
-        db::Query q;
+        db::Query q{QStringLiteral("Data_Base")};
         q.setSql({QStringLiteral("select 1 from dual")});
         try {
             shipping::buildReportStatement(s, q);
@@ -334,7 +334,7 @@ TEST(ReportStatementTest, BuiltStatementsReturnTheFixtureRows) {
         SCOPED_TRACE(c.name);
         FilterState s = regionState();
         c.set(s);
-        db::Query q;
+        db::Query q{QStringLiteral("Data_Base")};
         shipping::buildReportStatement(s, q);
         q.open();
         const Result r = readResult(q);
@@ -346,7 +346,7 @@ TEST(ReportStatementTest, SlaughterSummaryOfALoadList) {
     CorpusSession session;
     FilterState s = regionState();
     s.romaneio = {true, 100, {}};
-    db::Query q;
+    db::Query q{QStringLiteral("Data_Base")};
     shipping::buildResumoAbate(s, q);
     q.open();
     const Result r = readResult(q);
@@ -370,7 +370,7 @@ TEST(StatementCatalogTest, EveryStatementRunsOnTheStandIn) {
     EXPECT_GE(catalog.size(), 40u);
     for (const shipping::CatalogStatement& s : catalog) {
         SCOPED_TRACE(s.name.toStdString());
-        db::Query q;
+        db::Query q{QStringLiteral("Data_Base")};
         q.setSql(s.sql);
         for (const db::Param& p : s.params.all())
             q.params().byName(p.name()) = p;

@@ -55,8 +55,8 @@ protected:
 
     CorpusSession session_;
     shipping::ShippingLayouts layouts_{readers()};
-    db::Query expedicao_;
-    db::Query resumo_;
+    db::Query expedicao_{QStringLiteral("Data_Base")};
+    db::Query resumo_{QStringLiteral("Data_Base")};
 };
 
 // Portuguese separators, as a clerk sees the report.

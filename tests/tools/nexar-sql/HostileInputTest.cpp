@@ -128,14 +128,14 @@ TEST_F(HostileInput, ConsoleEndsEachWithItsOracleErrorAndExitStatusOne) {
 
 TEST_F(HostileInput, DatabaseApiRaisesEachAsItsOracleError) {
     const QString db = freshCopy();
-    db::Database database(QStringLiteral("Data_Base"));
+    db::Database database{QStringLiteral("Data_Base")};
     database.setParams({QStringLiteral("SERVER NAME=") + db});
     for (const Hostile& h : hostileInputs()) {
         SCOPED_TRACE(h.what);
         QString message = QStringLiteral("no error");
         try {
             for (const QString& statement : splitStatements(h.script)) {
-                db::Query q;
+                db::Query q{QStringLiteral("Data_Base")};
                 q.setSql({statement});
                 if (returnsRows(statement)) {
                     q.open();
@@ -163,7 +163,7 @@ TEST_F(HostileInput, MissingDatabaseFileIsReportedAndNeverCreated) {
     EXPECT_TRUE(p.readAllStandardError().contains("database file not found"));
     EXPECT_FALSE(QFile::exists(missing));
 
-    db::Database database(QStringLiteral("Data_Base"));
+    db::Database database{QStringLiteral("Data_Base")};
     database.setParams({QStringLiteral("SERVER NAME=") + missing});
     EXPECT_THROW(database.open(), EDatabaseError);
     EXPECT_FALSE(QFile::exists(missing));

@@ -1,5 +1,6 @@
 #include "platform/db/oracle/Catalog.h"
 
+#include "platform/db/Identifiers.h"
 #include "platform/db/oracle/DatabaseObjects.h"
 
 #include <sqlite3.h>
@@ -45,12 +46,6 @@ void eachRowKept(sqlite3* db, sqlite3_stmt*& kept, const char* sql, const QStrin
     sqlite3_reset(kept);
 }
 
-QString quoted(const QString& name) {
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 } // namespace
 
 OType typeFromDeclared(const QString& declared) {
@@ -79,7 +74,7 @@ const Catalog::Table* SqliteCatalog::table(const QString& name) {
     std::shared_ptr<Table> table;
     // PRAGMA directly: its table-valued form prepares the PRAGMA again on every run
     eachRow(
-        db_, QStringLiteral("PRAGMA main.table_info(%1)").arg(quoted(key)), QString(),
+        db_, QStringLiteral("PRAGMA main.table_info(%1)").arg(quoteIdentifier(key)), QString(),
         [&](sqlite3_stmt* stmt) {
             if (!table) {
                 table = std::make_shared<Table>();

@@ -82,21 +82,6 @@ void bindParams(sqlite3* db, sqlite3_stmt* stmt, const ParamList& params) {
     }
 }
 
-FieldType fieldTypeOf(oracle::OType type) {
-    switch (type) {
-    case oracle::OType::Number:
-        return FieldType::Float;
-    case oracle::OType::Text:
-        return FieldType::Text;
-    case oracle::OType::Date:
-        return FieldType::DateTime;
-    case oracle::OType::Blob:
-        return FieldType::Blob;
-    default:
-        return FieldType::Unknown;
-    }
-}
-
 class SqliteCursor : public Cursor {
 public:
     // Names and types of the result columns as Oracle gives them, when the statement was
@@ -470,20 +455,11 @@ void SqliteConnection::enableRole(const oracle::Translation& tr) {
     oracle::enableRole(db_, oracle_->session, tr.role, tr.password);
 }
 
+// The dialect's reading of the declared type is the one source: both drivers then agree.
 FieldType fieldTypeFromDeclared(const char* declaredType) {
     if (!declaredType)
         return FieldType::Unknown;
-    const QByteArray t = QByteArray(declaredType).toUpper();
-    if (t.contains("DATE") || t.contains("TIME"))
-        return FieldType::DateTime;
-    if (t.contains("CHAR") || t.contains("TEXT") || t.contains("CLOB"))
-        return FieldType::Text;
-    if (t.contains("BLOB") || t.contains("RAW"))
-        return FieldType::Blob;
-    if (t.contains("NUM") || t.contains("INT") || t.contains("REAL") || t.contains("FLOA") ||
-        t.contains("DOUB") || t.contains("DEC"))
-        return FieldType::Float;
-    return FieldType::Unknown;
+    return fieldTypeOf(oracle::typeFromDeclared(QString::fromUtf8(declaredType)));
 }
 
 std::unique_ptr<SqliteConnection> SqliteConnection::adopt(sqlite3* handle) {

@@ -1,5 +1,7 @@
 #include "platform/db/FieldType.h"
 
+#include "platform/db/oracle/Catalog.h"
+
 namespace nexar::db {
 
 QString fieldTypeName(FieldType type) {
@@ -18,6 +20,21 @@ QString fieldTypeName(FieldType type) {
         break;
     }
     return QStringLiteral("Unknown");
+}
+
+FieldType fieldTypeOf(oracle::OType type) {
+    switch (type) {
+    case oracle::OType::Number:
+        return FieldType::Float;
+    case oracle::OType::Text:
+        return FieldType::Text;
+    case oracle::OType::Date:
+        return FieldType::DateTime;
+    case oracle::OType::Blob:
+        return FieldType::Blob;
+    default:
+        return FieldType::Unknown;
+    }
 }
 
 } // namespace nexar::db

@@ -2,6 +2,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
+#include "platform/db/Identifiers.h"
 #include "platform/db/OdbcStatement.h"
 #include "platform/db/oracle/DatabaseObjects.h"
 #include "platform/db/oracle/TranslationCache.h"
@@ -44,11 +45,6 @@ std::vector<std::vector<Variant>> rowsOrNone(void* dbc, const QString& sql,
     }
 }
 
-QString quoted(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-           QLatin1Char('"');
-}
-
 // The catalogue the translator needs, read through the connection: the SQLite catalogue's
 // questions, asked over ODBC.
 class OdbcCatalog : public oracle::Catalog {
@@ -60,8 +56,8 @@ public:
         if (auto it = tables_.constFind(key); it != tables_.constEnd())
             return it->get();
         std::shared_ptr<Table> table;
-        for (const auto& row :
-             rowsOrNone(dbc_, QStringLiteral("PRAGMA main.table_info(%1)").arg(quoted(key)))) {
+        for (const auto& row : rowsOrNone(
+                 dbc_, QStringLiteral("PRAGMA main.table_info(%1)").arg(quoteIdentifier(key)))) {
             if (!table) {
                 table = std::make_shared<Table>();
                 table->sqlName = key;

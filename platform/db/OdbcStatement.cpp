@@ -53,21 +53,6 @@ FieldType typeOfSqlType(SQLSMALLINT t) {
     }
 }
 
-FieldType fieldTypeOf(oracle::OType type) {
-    switch (type) {
-    case oracle::OType::Number:
-        return FieldType::Float;
-    case oracle::OType::Text:
-        return FieldType::Text;
-    case oracle::OType::Date:
-        return FieldType::DateTime;
-    case oracle::OType::Blob:
-        return FieldType::Blob;
-    default:
-        return FieldType::Unknown;
-    }
-}
-
 // Reads a value of any length in pieces.
 QByteArray readLong(SQLHSTMT stmt, SQLUSMALLINT index, SQLSMALLINT cType, SQLLEN& indicator) {
     QByteArray out;

@@ -1,6 +1,7 @@
 #include "platform/db/SqliteConnection.h"
 
 #include "platform/core/Exception.h"
+#include "platform/db/SqliteStatement.h"
 #include "platform/db/oracle/Catalog.h"
 #include "platform/db/oracle/DatabaseObjects.h"
 #include "platform/db/oracle/Errors.h"
@@ -82,37 +83,22 @@ void bindParams(sqlite3* db, sqlite3_stmt* stmt, const ParamList& params) {
     }
 }
 
-FieldType fieldTypeOf(oracle::OType type) {
-    switch (type) {
-    case oracle::OType::Number:
-        return FieldType::Float;
-    case oracle::OType::Text:
-        return FieldType::Text;
-    case oracle::OType::Date:
-        return FieldType::DateTime;
-    case oracle::OType::Blob:
-        return FieldType::Blob;
-    default:
-        return FieldType::Unknown;
-    }
-}
-
 class SqliteCursor : public Cursor {
 public:
     // Names and types of the result columns as Oracle gives them, when the statement was
     // translated.
-    SqliteCursor(sqlite3* db, sqlite3_stmt* stmt,
+    SqliteCursor(sqlite3* db, SqliteStatement stmt,
                  const std::vector<oracle::OutputColumn>* described = nullptr)
-        : db_(db), stmt_(stmt), described_(described) {}
+        : db_(db), stmt_(std::move(stmt)), described_(described) {}
 
     // Runs the statement up to its first row; DML runs to completion.
     void start() {
         step();
-        const int n = sqlite3_column_count(stmt_);
+        const int n = sqlite3_column_count(stmt_.get());
         for (int i = 0; i < n; ++i) {
             ColumnInfo c;
-            c.name = QString::fromUtf8(sqlite3_column_name(stmt_, i));
-            c.type = fieldTypeFromDeclared(sqlite3_column_decltype(stmt_, i));
+            c.name = QString::fromUtf8(sqlite3_column_name(stmt_.get(), i));
+            c.type = fieldTypeFromDeclared(sqlite3_column_decltype(stmt_.get(), i));
             if (described_ && static_cast<int>(described_->size()) == n) {
                 const oracle::OutputColumn& d = (*described_)[i];
                 c.name = d.name;
@@ -120,7 +106,8 @@ public:
                     c.type = fieldTypeOf(d.type);
             }
             if (c.type == FieldType::Unknown)
-                c.type = hasRow_ ? typeOfStorage(sqlite3_column_type(stmt_, i)) : FieldType::Text;
+                c.type =
+                    hasRow_ ? typeOfStorage(sqlite3_column_type(stmt_.get(), i)) : FieldType::Text;
             columns_.append(c);
         }
         isDate_.reserve(n);
@@ -132,8 +119,6 @@ public:
             changes_ = sqlite3_changes64(db_);
         }
     }
-
-    ~SqliteCursor() override { sqlite3_finalize(stmt_); }
 
     const QList<ColumnInfo>& columns() const override { return columns_; }
     qint64 rowsAffected() const override { return changes_; }
@@ -152,7 +137,7 @@ public:
         for (int i = 0; i < n; ++i) {
             RowStore::Cell& cell = cells[i];
             // One locked call per column; the sqlite3_value accessors below take no mutex.
-            sqlite3_value* value = sqlite3_column_value(stmt_, i);
+            sqlite3_value* value = sqlite3_column_value(stmt_.get(), i);
             switch (sqlite3_value_type(value)) {
             case SQLITE_NULL:
                 break;
@@ -189,7 +174,7 @@ private:
     }
 
     void step() {
-        const int rc = sqlite3_step(stmt_);
+        const int rc = sqlite3_step(stmt_.get());
         if (rc == SQLITE_ROW) {
             hasRow_ = true;
             pending_ = true;
@@ -203,7 +188,7 @@ private:
     }
 
     sqlite3* db_;
-    sqlite3_stmt* stmt_;
+    SqliteStatement stmt_;
     const std::vector<oracle::OutputColumn>* described_;
     QList<ColumnInfo> columns_;
     std::vector<bool> isDate_;
@@ -228,8 +213,9 @@ private:
 // A translated statement that keeps its translation alive while its cursor lives.
 class TranslatedCursor : public SqliteCursor {
 public:
-    TranslatedCursor(sqlite3* db, sqlite3_stmt* stmt, std::shared_ptr<const oracle::Translation> tr)
-        : SqliteCursor(db, stmt, &tr->columns), tr_(std::move(tr)) {}
+    TranslatedCursor(sqlite3* db, SqliteStatement stmt,
+                     std::shared_ptr<const oracle::Translation> tr)
+        : SqliteCursor(db, std::move(stmt), &tr->columns), tr_(std::move(tr)) {}
 
 private:
     std::shared_ptr<const oracle::Translation> tr_;
@@ -252,14 +238,11 @@ oracle::OType bindType(const Param& p) {
     }
 }
 
-sqlite3_stmt* prepare(sqlite3* db, const QString& sql) {
+SqliteStatement prepare(sqlite3* db, const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_finalize(stmt);
+    SqliteStatement stmt;
+    if (stmt.prepare(db, utf8.constData(), static_cast<int>(utf8.size())) != SQLITE_OK)
         fail(db);
-    }
     if (!stmt)
         throw EDatabaseError(QStringLiteral("ORA-00900: invalid SQL statement"));
     return stmt;
@@ -267,23 +250,16 @@ sqlite3_stmt* prepare(sqlite3* db, const QString& sql) {
 
 // As prepare(), for a text passed through as written: a second statement after the first would
 // otherwise be dropped unseen.
-sqlite3_stmt* prepareWhole(sqlite3* db, const QString& sql) {
+SqliteStatement prepareWhole(sqlite3* db, const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &tail) !=
-        SQLITE_OK) {
-        sqlite3_finalize(stmt);
+    SqliteStatement stmt;
+    if (stmt.prepare(db, utf8.constData(), static_cast<int>(utf8.size()), &tail) != SQLITE_OK)
         fail(db);
-    }
-    sqlite3_stmt* more = nullptr;
+    SqliteStatement more;
     const int rest = static_cast<int>(utf8.constData() + utf8.size() - tail);
-    if (stmt && tail && rest > 0 &&
-        (sqlite3_prepare_v2(db, tail, rest, &more, nullptr) != SQLITE_OK || more)) {
-        sqlite3_finalize(more);
-        sqlite3_finalize(stmt);
+    if (stmt && tail && rest > 0 && (more.prepare(db, tail, rest) != SQLITE_OK || more))
         throw EDatabaseError(QStringLiteral("ORA-00911: invalid character"));
-    }
     if (!stmt)
         throw EDatabaseError(QStringLiteral("ORA-00900: invalid SQL statement"));
     return stmt;
@@ -312,16 +288,12 @@ void bindTranslated(sqlite3* db, sqlite3_stmt* stmt, const oracle::SqlText& text
 }
 
 // Runs a statement that returns no rows to its end.
-void runToEnd(sqlite3* db, sqlite3_stmt* stmt) {
+void runToEnd(sqlite3* db, const SqliteStatement& stmt) {
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) {
-        const QString message = oracleWording(QString::fromUtf8(sqlite3_errmsg(db)));
-        sqlite3_finalize(stmt);
-        throw EDatabaseError(message);
-    }
-    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw EDatabaseError(oracleWording(QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 void execPlain(sqlite3* db, const char* sql) {
@@ -342,7 +314,7 @@ struct SqliteConnection::Oracle {
     oracle::SqliteCatalog catalog;
     oracle::TranslationCache cache;
     int schemaVersion = -1;
-    sqlite3_stmt* schemaQuery = nullptr;
+    SqliteStatement schemaQuery;
 };
 
 SqliteConnection::SqliteConnection(sqlite3* db, bool owns)
@@ -378,9 +350,9 @@ void SqliteConnection::refreshIfSchemaChanged() {
     if (!oracle_->schemaQuery)
         oracle_->schemaQuery = prepare(db_, QStringLiteral("PRAGMA main.schema_version"));
     int version = -1;
-    if (sqlite3_step(oracle_->schemaQuery) == SQLITE_ROW)
-        version = sqlite3_column_int(oracle_->schemaQuery, 0);
-    sqlite3_reset(oracle_->schemaQuery);
+    if (sqlite3_step(oracle_->schemaQuery.get()) == SQLITE_ROW)
+        version = sqlite3_column_int(oracle_->schemaQuery.get(), 0);
+    sqlite3_reset(oracle_->schemaQuery.get());
     if (version != oracle_->schemaVersion) {
         oracle_->schemaVersion = version;
         oracle_->routines.load();
@@ -417,34 +389,20 @@ std::unique_ptr<Cursor> SqliteConnection::runBlock(const oracle::Translation& tr
     try {
         for (const oracle::Translation::Step& step : tr.steps) {
             if (step.routine.isEmpty()) {
-                sqlite3_stmt* stmt = prepare(db_, step.dml.sql);
-                try {
-                    bindTranslated(db_, stmt, step.dml, params, oracle_->session);
-                } catch (...) {
-                    sqlite3_finalize(stmt);
-                    throw;
-                }
+                const SqliteStatement stmt = prepare(db_, step.dml.sql);
+                bindTranslated(db_, stmt.get(), step.dml, params, oracle_->session);
                 runToEnd(db_, stmt);
                 changes += sqlite3_changes64(db_);
                 continue;
             }
             std::vector<sqlite3_value*> args;
             if (!step.args.sql.isEmpty()) {
-                sqlite3_stmt* stmt = prepare(db_, step.args.sql);
-                try {
-                    bindTranslated(db_, stmt, step.args, params, oracle_->session);
-                } catch (...) {
-                    sqlite3_finalize(stmt);
-                    throw;
-                }
-                if (sqlite3_step(stmt) != SQLITE_ROW) {
-                    const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
-                    sqlite3_finalize(stmt);
-                    throw EDatabaseError(message);
-                }
-                for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-                    args.push_back(sqlite3_value_dup(sqlite3_column_value(stmt, i)));
-                sqlite3_finalize(stmt);
+                const SqliteStatement stmt = prepare(db_, step.args.sql);
+                bindTranslated(db_, stmt.get(), step.args, params, oracle_->session);
+                if (sqlite3_step(stmt.get()) != SQLITE_ROW)
+                    throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db_)));
+                for (int i = 0; i < sqlite3_column_count(stmt.get()); ++i)
+                    args.push_back(sqlite3_value_dup(sqlite3_column_value(stmt.get(), i)));
             }
             try {
                 oracle_->routines.call(step.routine, static_cast<int>(args.size()), args.data());
@@ -470,20 +428,11 @@ void SqliteConnection::enableRole(const oracle::Translation& tr) {
     oracle::enableRole(db_, oracle_->session, tr.role, tr.password);
 }
 
+// The dialect's reading of the declared type is the one source: both drivers then agree.
 FieldType fieldTypeFromDeclared(const char* declaredType) {
     if (!declaredType)
         return FieldType::Unknown;
-    const QByteArray t = QByteArray(declaredType).toUpper();
-    if (t.contains("DATE") || t.contains("TIME"))
-        return FieldType::DateTime;
-    if (t.contains("CHAR") || t.contains("TEXT") || t.contains("CLOB"))
-        return FieldType::Text;
-    if (t.contains("BLOB") || t.contains("RAW"))
-        return FieldType::Blob;
-    if (t.contains("NUM") || t.contains("INT") || t.contains("REAL") || t.contains("FLOA") ||
-        t.contains("DOUB") || t.contains("DEC"))
-        return FieldType::Float;
-    return FieldType::Unknown;
+    return fieldTypeOf(oracle::typeFromDeclared(QString::fromUtf8(declaredType)));
 }
 
 std::unique_ptr<SqliteConnection> SqliteConnection::adopt(sqlite3* handle) {
@@ -511,7 +460,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path) {
 }
 
 SqliteConnection::~SqliteConnection() {
-    sqlite3_finalize(oracle_->schemaQuery);
+    oracle_->schemaQuery.reset();
     if (!owns_) {
         // the host's handle lives on: nothing may point into this object any more
         oracle_->session.uninstall();
@@ -533,14 +482,9 @@ std::unique_ptr<Cursor> SqliteConnection::execute(const QString& sql, const Para
         return std::make_unique<DoneCursor>(0);
     case oracle::Translation::Kind::Ddl: {
         // DDL is SQLite's own; it only has to be recognised
-        sqlite3_stmt* stmt = prepareWhole(db_, tr->main.sql);
-        try {
-            bindParams(db_, stmt, params);
-        } catch (...) {
-            sqlite3_finalize(stmt);
-            throw;
-        }
-        auto cursor = std::make_unique<SqliteCursor>(db_, stmt);
+        SqliteStatement stmt = prepareWhole(db_, tr->main.sql);
+        bindParams(db_, stmt.get(), params);
+        auto cursor = std::make_unique<SqliteCursor>(db_, std::move(stmt));
         cursor->start();
         refreshIfSchemaChanged();
         return cursor;
@@ -548,14 +492,9 @@ std::unique_ptr<Cursor> SqliteConnection::execute(const QString& sql, const Para
     default:
         break;
     }
-    sqlite3_stmt* stmt = prepare(db_, tr->main.sql);
-    try {
-        bindTranslated(db_, stmt, tr->main, params, oracle_->session);
-    } catch (...) {
-        sqlite3_finalize(stmt);
-        throw;
-    }
-    auto cursor = std::make_unique<TranslatedCursor>(db_, stmt, tr);
+    SqliteStatement stmt = prepare(db_, tr->main.sql);
+    bindTranslated(db_, stmt.get(), tr->main, params, oracle_->session);
+    auto cursor = std::make_unique<TranslatedCursor>(db_, std::move(stmt), tr);
     cursor->start();
     if (tr->kind == oracle::Translation::Kind::Dml &&
         tr->main.sql.contains(QLatin1String(oracle::kRoutinesTable)))

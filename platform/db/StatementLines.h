@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Identifiers.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,9 +11,6 @@ namespace nexar::db {
 
 inline const QString kWhereMarker = QStringLiteral("/* Clausula WHERE */");
 inline const QString kOrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
-
-// The name in double quotes, inner double quotes doubled.
-QString quoteIdentifier(const QString& name);
 
 // 0-based position of the last line holding the marker text; -1 when no line does.
 qsizetype lastLineWith(const QStringList& lines, const QString& marker);

@@ -1,5 +1,6 @@
 #include "platform/db/oracle/Catalog.h"
 
+#include "platform/db/Identifiers.h"
 #include "platform/db/oracle/DatabaseObjects.h"
 
 #include <sqlite3.h>
@@ -15,40 +16,29 @@ QString columnText(sqlite3_stmt* stmt, int i) {
 
 // Runs a query and hands each row to the callback; a failure (e.g. a missing table) yields no row.
 template <typename F> void eachRow(sqlite3* db, const QString& sql, const QString& arg, F&& row) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
+    SqliteStatement stmt;
+    if (stmt.prepare(db, sql.toUtf8().constData()) != SQLITE_OK)
         return;
-    }
     if (!arg.isNull()) {
         const QByteArray utf8 = arg.toUtf8();
-        sqlite3_bind_text(stmt, 1, utf8.constData(), static_cast<int>(utf8.size()),
+        sqlite3_bind_text(stmt.get(), 1, utf8.constData(), static_cast<int>(utf8.size()),
                           SQLITE_TRANSIENT);
     }
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        row(stmt);
-    sqlite3_finalize(stmt);
+    while (sqlite3_step(stmt.get()) == SQLITE_ROW)
+        row(stmt.get());
 }
 
 // The same with a statement kept by the caller, prepared on first use; arg binds ?1.
 template <typename F>
-void eachRowKept(sqlite3* db, sqlite3_stmt*& kept, const char* sql, const QString& arg, F&& row) {
-    if (!kept && sqlite3_prepare_v2(db, sql, -1, &kept, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(kept);
-        kept = nullptr;
+void eachRowKept(sqlite3* db, SqliteStatement& kept, const char* sql, const QString& arg, F&& row) {
+    if (!kept && kept.prepare(db, sql) != SQLITE_OK)
         return;
-    }
     const QByteArray utf8 = arg.toUtf8();
-    sqlite3_bind_text(kept, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-    while (sqlite3_step(kept) == SQLITE_ROW)
-        row(kept);
-    sqlite3_reset(kept);
-}
-
-QString quoted(const QString& name) {
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    sqlite3_bind_text(kept.get(), 1, utf8.constData(), static_cast<int>(utf8.size()),
+                      SQLITE_TRANSIENT);
+    while (sqlite3_step(kept.get()) == SQLITE_ROW)
+        row(kept.get());
+    sqlite3_reset(kept.get());
 }
 
 } // namespace
@@ -79,7 +69,7 @@ const Catalog::Table* SqliteCatalog::table(const QString& name) {
     std::shared_ptr<Table> table;
     // PRAGMA directly: its table-valued form prepares the PRAGMA again on every run
     eachRow(
-        db_, QStringLiteral("PRAGMA main.table_info(%1)").arg(quoted(key)), QString(),
+        db_, QStringLiteral("PRAGMA main.table_info(%1)").arg(quoteIdentifier(key)), QString(),
         [&](sqlite3_stmt* stmt) {
             if (!table) {
                 table = std::make_shared<Table>();
@@ -131,14 +121,9 @@ const Catalog::Routine* SqliteCatalog::routine(const QString& name) {
     return it == all.constEnd() ? nullptr : &*it;
 }
 
-SqliteCatalog::~SqliteCatalog() {
-    sqlite3_finalize(columnTypes_);
-}
-
 void SqliteCatalog::invalidate() {
     // a table of column types created since would not be seen by a statement prepared without it
-    sqlite3_finalize(columnTypes_);
-    columnTypes_ = nullptr;
+    columnTypes_.reset();
     tables_.clear();
     routinesLoaded_ = false;
 }

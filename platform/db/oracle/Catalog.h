@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/db/SqliteStatement.h"
+
 #include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace nexar::db::oracle {
 
@@ -44,7 +43,6 @@ public:
 class SqliteCatalog : public Catalog {
 public:
     explicit SqliteCatalog(sqlite3* db) : db_(db) {}
-    ~SqliteCatalog() override;
     SqliteCatalog(const SqliteCatalog&) = delete;
     SqliteCatalog& operator=(const SqliteCatalog&) = delete;
     const Table* table(const QString& name) override;
@@ -57,7 +55,7 @@ private:
 
     sqlite3* db_;
     // prepared once: a report names a dozen tables
-    sqlite3_stmt* columnTypes_ = nullptr;
+    SqliteStatement columnTypes_;
     QHash<QString, std::shared_ptr<Table>> tables_; // null entry: known to be missing
     QHash<QString, Routine> routines_;
     bool routinesLoaded_ = false;

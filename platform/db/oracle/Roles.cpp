@@ -1,5 +1,6 @@
 #include "platform/db/oracle/Roles.h"
 
+#include "platform/db/SqliteStatement.h"
 #include "platform/db/oracle/DatabaseObjects.h"
 #include "platform/db/oracle/Errors.h"
 #include "platform/db/oracle/Session.h"
@@ -14,21 +15,18 @@ namespace {
 
 // The stored hash of the role; nothing when there is no such role.
 std::optional<QString> storedHash(sqlite3* db, const QString& role) {
-    sqlite3_stmt* stmt = nullptr;
+    SqliteStatement stmt;
     const QByteArray sql = QStringLiteral("SELECT password_hash FROM \"%1\" WHERE upper(role) = ?1")
                                .arg(QLatin1String(kRolesTable))
                                .toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
+    if (stmt.prepare(db, sql.constData()) != SQLITE_OK)
         return std::nullopt;
-    }
     const QByteArray name = role.toUtf8();
-    sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    std::optional<QString> hash;
-    if (sqlite3_step(stmt) == SQLITE_ROW)
-        hash = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    return hash;
+    sqlite3_bind_text(stmt.get(), 1, name.constData(), static_cast<int>(name.size()),
+                      SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt.get()) == SQLITE_ROW)
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)));
+    return std::nullopt;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/db/oracle/Routines.h"
 
 #include "platform/core/Exception.h"
+#include "platform/db/SqliteStatement.h"
 #include "platform/db/oracle/DatabaseObjects.h"
 #include "platform/db/oracle/Errors.h"
 #include "platform/db/oracle/Limits.h"
@@ -40,33 +41,23 @@ struct Routines::Routine {
     QString name;
     bool isFunction = false;
     QByteArray body;
-    std::vector<sqlite3_stmt*> prepared;
+    std::vector<SqliteStatement> prepared;
     bool busy = false;
     bool keepPrepared = true;
 
-    ~Routine() { finalize(prepared); }
-
-    static void finalize(std::vector<sqlite3_stmt*>& list) {
-        for (sqlite3_stmt* s : list)
-            sqlite3_finalize(s);
-        list.clear();
-    }
-
     [[noreturn]] void fail() const { throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db))); }
 
-    std::vector<sqlite3_stmt*> prepare() const {
-        std::vector<sqlite3_stmt*> out;
+    std::vector<SqliteStatement> prepare() const {
+        std::vector<SqliteStatement> out;
         const char* tail = body.constData();
         while (tail && *tail) {
-            sqlite3_stmt* stmt = nullptr;
+            SqliteStatement stmt;
             const char* next = nullptr;
-            if (sqlite3_prepare_v2(db, tail, -1, &stmt, &next) != SQLITE_OK) {
-                const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-                finalize(out);
-                throw EDatabaseError(QStringLiteral("%1: %2").arg(name, message));
-            }
+            if (stmt.prepare(db, tail, -1, &next) != SQLITE_OK)
+                throw EDatabaseError(
+                    QStringLiteral("%1: %2").arg(name, QString::fromUtf8(sqlite3_errmsg(db))));
             if (stmt)
-                out.push_back(stmt);
+                out.push_back(std::move(stmt));
             tail = next;
         }
         return out;
@@ -76,31 +67,31 @@ struct Routines::Routine {
     void run(int argc, sqlite3_value** argv, sqlite3_context* ctx) {
         const CallDepth depth;
         // a routine that reaches itself again gets statements of its own
-        std::vector<sqlite3_stmt*> fresh;
+        std::vector<SqliteStatement> fresh;
         if (busy) {
             fresh = prepare();
         } else if (prepared.empty()) {
             prepared = prepare();
         }
-        std::vector<sqlite3_stmt*>& list = busy ? fresh : prepared;
+        std::vector<SqliteStatement>& list = busy ? fresh : prepared;
         const bool wasBusy = busy;
         busy = true;
         try {
             for (std::size_t i = 0; i < list.size(); ++i)
-                step(list[i], argc, argv, i + 1 == list.size() ? ctx : nullptr);
+                step(list[i].get(), argc, argv, i + 1 == list.size() ? ctx : nullptr);
         } catch (...) {
             busy = wasBusy;
-            finalize(fresh);
+            fresh.clear();
             if (!keepPrepared && !busy)
-                finalize(prepared);
+                prepared.clear();
             throw;
         }
         busy = wasBusy;
-        finalize(fresh);
+        fresh.clear();
         if (ctx && list.empty())
             sqlite3_result_null(ctx);
         if (!keepPrepared && !busy)
-            finalize(prepared);
+            prepared.clear();
     }
 
     void step(sqlite3_stmt* stmt, int argc, sqlite3_value** argv, sqlite3_context* ctx) {
@@ -159,14 +150,13 @@ void Routines::unregister() {
 
 void Routines::load() {
     unregister();
-    sqlite3_stmt* stmt = nullptr;
+    SqliteStatement statement;
     const QByteArray sql = QStringLiteral("SELECT upper(name), upper(kind), body FROM \"%1\"")
                                .arg(QLatin1String(kRoutinesTable))
                                .toUtf8();
-    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
+    if (statement.prepare(db_, sql.constData()) != SQLITE_OK)
         return;
-    }
+    sqlite3_stmt* stmt = statement.get();
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         auto r = std::make_shared<Routine>();
         r->db = db_;
@@ -177,7 +167,8 @@ void Routines::load() {
         r->keepPrepared = keepPrepared_;
         routines_.insert(r->name, r);
     }
-    sqlite3_finalize(stmt);
+    // no statement may be open while functions are registered
+    statement.reset();
     for (const auto& r : std::as_const(routines_))
         if (r->isFunction)
             sqlite3_create_function_v2(db_, r->name.toUtf8().constData(), -1, SQLITE_UTF8, r.get(),

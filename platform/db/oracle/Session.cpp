@@ -2,6 +2,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
+#include "platform/db/SqliteStatement.h"
 #include "platform/db/oracle/DatabaseObjects.h"
 
 #include <sqlite3.h>
@@ -73,11 +74,12 @@ void SessionState::uninstall() {
 
 void SessionState::load() {
     values_.clear();
-    sqlite3_stmt* stmt = nullptr;
+    SqliteStatement statement;
     const QByteArray sql = QStringLiteral("SELECT upper(key), value FROM temp.\"%1\"")
                                .arg(QLatin1String(kSessionTable))
                                .toUtf8();
-    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+    if (statement.prepare(db_, sql.constData()) == SQLITE_OK) {
+        sqlite3_stmt* stmt = statement.get();
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             const QString key =
                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
@@ -95,7 +97,7 @@ void SessionState::load() {
             }
         }
     }
-    sqlite3_finalize(stmt);
+    statement.reset();
     const QVariant format = values_.value(QString::fromLatin1(sessionkey::kDateFormat));
     dateFormat_ = format.isNull() ? QString::fromLatin1(kDefaultDateFormat) : format.toString();
     loaded_ = true;
@@ -108,15 +110,12 @@ QVariant SessionState::value(const QString& key) {
 }
 
 void SessionState::setValue(const QString& key, const QVariant& value) {
-    sqlite3_stmt* stmt = nullptr;
     const QByteArray sql =
         QStringLiteral("INSERT OR REPLACE INTO temp.\"%1\"(key, value) VALUES (?1, ?2)")
             .arg(QLatin1String(kSessionTable))
             .toUtf8();
-    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db_)));
-    }
+    const SqliteStatement statement = SqliteStatement::prepared(db_, sql);
+    sqlite3_stmt* stmt = statement.get();
     const QByteArray k = key.toUpper().toUtf8();
     sqlite3_bind_text(stmt, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
     if (value.isNull()) {
@@ -128,7 +127,6 @@ void SessionState::setValue(const QString& key, const QVariant& value) {
         sqlite3_bind_text(stmt, 2, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
     }
     const int rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
         throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db_)));
     loaded_ = false;

@@ -1,5 +1,6 @@
 #include "platform/db/oracle/Translator.h"
 
+#include "platform/db/Identifiers.h"
 #include "platform/db/oracle/Ast.h"
 #include "platform/db/oracle/Errors.h"
 #include "platform/db/oracle/Limits.h"
@@ -17,18 +18,6 @@ struct Typed {
     QString sql;
     OType type = OType::Unknown;
 };
-
-QString quoteName(const QString& name) {
-    QString q;
-    q.reserve(name.size() + 2);
-    q += QLatin1Char('"');
-    if (name.contains(QLatin1Char('"')))
-        q += QString(name).replace(QLatin1Char('"'), QLatin1String("\"\""));
-    else
-        q += name;
-    q += QLatin1Char('"');
-    return q;
-}
 
 QString quoteText(const QString& text) {
     QString q = text;
@@ -197,13 +186,14 @@ private:
             if (e.kind == Expr::Kind::Number) {
                 term = e.text;
             } else if (e.kind == Expr::Kind::Column && e.path.size() == 1) {
-                term = quoteName(e.path[0]);
+                term = quoteIdentifier(e.path[0]);
                 bool found = false;
                 for (const OutputColumn& c : cols)
                     found = found || c.name == e.path[0];
                 if (!found)
-                    raiseOra(904,
-                             QStringLiteral("%1: invalid identifier").arg(quoteName(e.path[0])));
+                    raiseOra(
+                        904,
+                        QStringLiteral("%1: invalid identifier").arg(quoteIdentifier(e.path[0])));
             } else {
                 raiseOra(1785, QStringLiteral(
                                    "ORDER BY item must be the number of a SELECT-list expression"));
@@ -236,7 +226,7 @@ private:
         const Catalog::Table* t = catalog_.table(name);
         if (!t)
             raiseOra(942, QStringLiteral("table or view does not exist"));
-        src.fromSql = quoteName(t->sqlName);
+        src.fromSql = quoteIdentifier(t->sqlName);
         src.columns = t->columns;
         src.index();
         return src;
@@ -288,7 +278,7 @@ private:
                 col.name = item.expr->path.last();
             else
                 col.name = expressionName(QStringView(sql_).mid(item.pos, item.end - item.pos));
-            items << t.sql + QStringLiteral(" AS ") + quoteName(col.name);
+            items << t.sql + QStringLiteral(" AS ") + quoteIdentifier(col.name);
             itemSql.push_back(t.sql);
             outs.push_back(col);
         }
@@ -348,8 +338,9 @@ private:
             any = true;
             for (const Catalog::Column& c : src.columns) {
                 const QString name = src.exactNames ? c.name : c.name.toUpper();
-                const QString sql = quoteName(src.sqlAlias) + QLatin1Char('.') + quoteName(c.name);
-                items << sql + QStringLiteral(" AS ") + quoteName(name);
+                const QString sql =
+                    quoteIdentifier(src.sqlAlias) + QLatin1Char('.') + quoteIdentifier(c.name);
+                items << sql + QStringLiteral(" AS ") + quoteIdentifier(name);
                 itemSql.push_back(sql);
                 outs.push_back({name, c.type});
             }
@@ -389,7 +380,7 @@ private:
         std::vector<const Expr*> where;
         auto item = [&](int i) {
             const Source& src = scope.sources[i];
-            return src.fromSql + QStringLiteral(" AS ") + quoteName(src.sqlAlias);
+            return src.fromSql + QStringLiteral(" AS ") + quoteIdentifier(src.sqlAlias);
         };
         if (ansi || !anyMark) {
             for (std::size_t i = 0; i < s.from.size(); ++i) {
@@ -542,7 +533,7 @@ private:
     static QString pathText(const QStringList& path) {
         QStringList q;
         for (const QString& p : path)
-            q << quoteName(p);
+            q << quoteIdentifier(p);
         return q.join(QLatin1Char('.'));
     }
 
@@ -680,16 +671,16 @@ private:
             const Catalog::Routine* routine =
                 catalog_.routine(e.path.join(QLatin1Char('.')).toUpper());
             if (routine && routine->isFunction && e.path.size() > 1)
-                return {quoteName(routine->name) + QStringLiteral("()"), routine->result};
+                return {quoteIdentifier(routine->name) + QStringLiteral("()"), routine->result};
             resolveColumn(e, scope, true);
         }
         const Source& src = r.scope->sources[r.source];
-        const QString alias = quoteName(src.sqlAlias);
+        const QString alias = quoteIdentifier(src.sqlAlias);
         if (r.column == -1)
             return {QStringLiteral("CAST(") + alias + QStringLiteral(".rowid AS TEXT)"),
                     OType::Text};
         const Catalog::Column& c = src.columns[r.column];
-        return {alias + QLatin1Char('.') + quoteName(c.name), c.type};
+        return {alias + QLatin1Char('.') + quoteIdentifier(c.name), c.type};
     }
 
     Typed binary(const Expr& e, Scope& scope) {
@@ -880,7 +871,7 @@ private:
         Typed t = builtin(name, e, scope);
         if (e.over) {
             if (t.sql.isEmpty())
-                raiseOra(904, QStringLiteral("%1: invalid identifier").arg(quoteName(name)));
+                raiseOra(904, QStringLiteral("%1: invalid identifier").arg(quoteIdentifier(name)));
             t.sql += windowText(*e.over, scope);
         }
         if (!t.sql.isEmpty())
@@ -888,7 +879,7 @@ private:
         const Catalog::Routine* routine = catalog_.routine(name);
         if (!routine || !routine->isFunction)
             raiseOra(904, QStringLiteral("%1: invalid identifier").arg(pathText(e.path)));
-        return {call(quoteName(routine->name), arguments(e, scope)), routine->result};
+        return {call(quoteIdentifier(routine->name), arguments(e, scope)), routine->result};
     }
 
     // Oracle's built-in functions; an empty result when the name is none of them.
@@ -1067,7 +1058,7 @@ private:
     int targetColumn(const Source& src, const QString& name) {
         const int c = findColumn(src, name);
         if (c < 0)
-            raiseOra(904, QStringLiteral("%1: invalid identifier").arg(quoteName(name)));
+            raiseOra(904, QStringLiteral("%1: invalid identifier").arg(quoteIdentifier(name)));
         return c;
     }
 
@@ -1089,7 +1080,7 @@ private:
             }
             QStringList names;
             for (int c : cols)
-                names << quoteName(src.columns[c].name);
+                names << quoteIdentifier(src.columns[c].name);
             out = QStringLiteral("INSERT INTO ") + src.fromSql + QStringLiteral(" (") +
                   names.join(QStringLiteral(", ")) + QStringLiteral(") ");
             if (st.select) {
@@ -1118,10 +1109,10 @@ private:
                 const int c = targetColumn(src, st.setColumns[i]);
                 Typed v = expr(*st.values[i], scope);
                 coerceTo(v, src.columns[c].type);
-                sets << quoteName(src.columns[c].name) + QStringLiteral(" = ") + v.sql;
+                sets << quoteIdentifier(src.columns[c].name) + QStringLiteral(" = ") + v.sql;
             }
             out = QStringLiteral("UPDATE ") + src.fromSql + QStringLiteral(" AS ") +
-                  quoteName(src.sqlAlias) + QStringLiteral(" SET ") +
+                  quoteIdentifier(src.sqlAlias) + QStringLiteral(" SET ") +
                   sets.join(QStringLiteral(", "));
             if (st.where)
                 out += QStringLiteral(" WHERE ") + expr(*st.where, scope).sql;
@@ -1129,7 +1120,7 @@ private:
         }
         default:
             out = QStringLiteral("DELETE FROM ") + src.fromSql + QStringLiteral(" AS ") +
-                  quoteName(src.sqlAlias);
+                  quoteIdentifier(src.sqlAlias);
             if (st.where)
                 out += QStringLiteral(" WHERE ") + expr(*st.where, scope).sql;
             break;

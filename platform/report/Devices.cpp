@@ -7,7 +7,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
 #include <cmath>
@@ -122,21 +121,6 @@ bool printToPrinter(Generator& generator, QPrinter& printer, const ProgressCallb
         to = printer.toPage();
     }
     return printToDevice(generator, printer, from, to, progress);
-}
-
-bool printWithDialog(Generator& generator, QWidget* parent, int currentPage,
-                     const ProgressCallback& progress) {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, currentPage > 0);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    if (printer.printRange() == QPrinter::CurrentPage && currentPage > 0) {
-        printer.setFullPage(true);
-        return printToDevice(generator, printer, currentPage, currentPage, progress);
-    }
-    return printToPrinter(generator, printer, progress);
 }
 
 } // namespace nexar::report

@@ -5,7 +5,6 @@
 
 class QPagedPaintDevice;
 class QPrinter;
-class QWidget;
 
 namespace nexar::report {
 
@@ -27,10 +26,5 @@ bool printToPdf(Generator& generator, const QString& path, const ProgressCallbac
 
 // A printer already set up; its page range is honoured.
 bool printToPrinter(Generator& generator, QPrinter& printer, const ProgressCallback& progress = {});
-
-// The print dialog first (page range enabled); false when the user cancels it. `currentPage` is
-// offered as the dialog's current page.
-bool printWithDialog(Generator& generator, QWidget* parent, int currentPage = 0,
-                     const ProgressCallback& progress = {});
 
 } // namespace nexar::report

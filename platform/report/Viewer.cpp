@@ -1,8 +1,8 @@
 #include "platform/report/Viewer.h"
 
 #include "platform/core/DateTime.h"
-#include "platform/report/Devices.h"
 #include "platform/report/PagePainter.h"
+#include "platform/report/PrintDialog.h"
 #include "platform/ui/Guard.h"
 
 #include <QElapsedTimer>

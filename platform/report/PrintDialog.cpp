@@ -1,0 +1,23 @@
+#include "platform/report/PrintDialog.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace nexar::report {
+
+bool printWithDialog(Generator& generator, QWidget* parent, int currentPage,
+                     const ProgressCallback& progress) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, currentPage > 0);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (printer.printRange() == QPrinter::CurrentPage && currentPage > 0) {
+        printer.setFullPage(true);
+        return printToDevice(generator, printer, currentPage, currentPage, progress);
+    }
+    return printToPrinter(generator, printer, progress);
+}
+
+} // namespace nexar::report

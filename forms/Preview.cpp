@@ -91,6 +91,9 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     resize(979, 692);
     buildToolBar();
     ppViewer1 = named(new report::Viewer(this), "ppViewer1");
+    ppViewer1->setStatusTexts({QStringLiteral("Gerando o relatório..."),
+                               QStringLiteral("Página %1 - %2 registros"), QStringLiteral(" de %1"),
+                               QStringLiteral("%1 página(s)")});
     ppViewer1->setFocusPolicy(Qt::NoFocus);
     Panel1 = named(new QFrame(this), "Panel1");
     Panel1->setFixedHeight(15);

@@ -1,16 +1,17 @@
 #include "forms/SortClause.h"
 
-#include "platform/db/StatementLines.h"
+#include "lookup/StatementMarkers.h"
+#include "platform/db/Identifiers.h"
 
 namespace nexar::forms {
 
 QStringList sortedByField(QStringList lines, const QString& fieldName) {
-    const qsizetype last = db::lastLineWith(lines, db::kOrderByMarker);
+    const qsizetype last = lookup::lastLineWith(lines, lookup::orderByMarker());
     if (last >= 0)
         lines.erase(lines.begin() + last, lines.end());
     else
-        lines << db::kWhereMarker;
-    lines << db::kOrderByMarker << QStringLiteral("ORDER BY ") + db::quoteIdentifier(fieldName);
+        lines << lookup::whereMarker();
+    lines << lookup::orderByMarker() << QStringLiteral("ORDER BY ") + db::quoteIdentifier(fieldName);
     return lines;
 }
 

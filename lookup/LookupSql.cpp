@@ -6,14 +6,6 @@
 
 namespace nexar::lookup {
 
-QString whereMarker() {
-    return db::kWhereMarker;
-}
-
-QString orderByMarker() {
-    return db::kOrderByMarker;
-}
-
 QString trimBlanks(const QString& text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -64,7 +56,7 @@ QString searchLine(CaseMode mode, const QString& column, const QString& operador
 }
 
 int findMarkerLine(const QStringList& lines, const QString& marker) {
-    return static_cast<int>(std::max<qsizetype>(0, db::lastLineWith(lines, marker)));
+    return static_cast<int>(std::max<qsizetype>(0, lastLineWith(lines, marker)));
 }
 
 void putWhereLine(QStringList& lines, const QString& whereLine) {

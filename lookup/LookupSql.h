@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/db/StatementLines.h"
+#include "lookup/StatementMarkers.h"
+#include "platform/db/Identifiers.h"
 
 // The statement-line vocabulary shared by the lookup dialogs: the caller's SELECT wrapped as an
 // inline view, a WHERE slot and an ORDER BY slot located by marker lines, and the search
@@ -12,8 +13,6 @@ namespace nexar::lookup {
 
 using db::quoteIdentifier;
 
-QString whereMarker();   // "/* Clausula WHERE */"
-QString orderByMarker(); // "/* Clausula ORDER BY */"
 
 // How the search column and the word are compared.
 enum class CaseMode { Upper, Lower, Identical };

@@ -144,11 +144,11 @@ int Generator::recordCount() const {
     return sources_.main ? sources_.main->recordCount() : 0;
 }
 
-QString Generator::progressText() const {
+QString Generator::progressText(const QString& pattern, const QString& ofTotal) const {
     const int total = recordCount();
-    QString text = QStringLiteral("Página %1 - %2 registros").arg(pagesDone()).arg(recordsRead());
+    QString text = pattern.arg(pagesDone()).arg(recordsRead());
     if (total >= 0)
-        text += QStringLiteral(" de %1").arg(total);
+        text += ofTotal.arg(total);
     return text;
 }
 

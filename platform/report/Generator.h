@@ -30,8 +30,9 @@ public:
     int recordsRead() const;
     // -1 when the dataset does not know its size.
     int recordCount() const;
-    // "Página 3 - 1.200 registros", for status lines.
-    QString progressText() const;
+    // The progress in the caller's words: %1 pages made, %2 records read, and %3 of %4 total
+    // records when the dataset knows its size ("Página %1 - %2 registros" + " de %3").
+    QString progressText(const QString& pattern, const QString& ofTotal) const;
 
     // A copy of where the run stands; restoring it resumes the run from that page.
     struct State;

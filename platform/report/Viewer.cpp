@@ -54,7 +54,7 @@ void Viewer::render() {
     checkpoints_.clear();
     pages_.clear();
     current_ = 0;
-    setStatus(QStringLiteral("Gerando o relatório..."));
+    setStatus(statusTexts_.making);
     timer_.start();
 }
 
@@ -74,7 +74,7 @@ void Viewer::produce() {
             auto before = generator_->checkpoint();
             auto page = generator_->nextPage();
             if (!page) {
-                setStatus(QStringLiteral("%1 página(s)").arg(pageCount()));
+                setStatus(statusTexts_.done.arg(pageCount()));
                 updateScrollBars();
                 return;
             }
@@ -84,7 +84,7 @@ void Viewer::produce() {
             if (current_ == 0)
                 gotoPage(1);
         } while (slice.elapsed() < kSliceMs);
-        setStatus(generator_->progressText());
+        setStatus(generator_->progressText(statusTexts_.progress, statusTexts_.ofTotal));
         // A failure above ends the run here: the next slice is only asked for on success.
         timer_.start();
     });

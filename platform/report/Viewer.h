@@ -24,6 +24,16 @@ public:
     explicit Viewer(QWidget* parent = nullptr);
     ~Viewer() override;
 
+    // The status line's words, the owner's language: while making pages, each page's progress
+    // (see Generator::progressText) and the count once done (%1 pages).
+    struct StatusTexts {
+        QString making = QStringLiteral("...");
+        QString progress = QStringLiteral("%1 / %2");
+        QString ofTotal = QStringLiteral(" / %1");
+        QString done = QStringLiteral("%1");
+    };
+    void setStatusTexts(StatusTexts texts) { statusTexts_ = std::move(texts); }
+
     // The report to show; nothing is produced before render().
     void setReport(Report* report, DataSources sources);
     Report* report() const { return report_; }
@@ -68,6 +78,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    StatusTexts statusTexts_;
     void produce();
     void setStatus(const QString& text);
     void updateScrollBars();

@@ -140,7 +140,7 @@ void TF_Print_Form5::buildTexts() {
 }
 
 void TF_Print_Form5::setClickHandler(QAbstractButton* button, ClickHandler handler) {
-    handlers_.insert(button, std::move(handler));
+    handlers_.emplace(button, std::move(handler));
 }
 
 TF_Print_Form5::ClickHandler TF_Print_Form5::clickHandler(QAbstractButton* button) const {

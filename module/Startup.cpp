@@ -99,7 +99,7 @@ void bindHost(void* connection) {
 bool clocksDiffer(double server, double local) {
     // whole seconds, so that exactly three hours is never lost to rounding
     const auto seconds = std::llround((server - local) * datetime::kSecondsPerDay);
-    return std::llabs(seconds) > 3 * 3600;
+    return std::llabs(seconds) > 3LL * 3600;
 }
 
 void Exibe(QDialog* window, bool modal) {

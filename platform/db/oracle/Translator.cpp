@@ -707,11 +707,10 @@ private:
             a = numeric(a);
         if (!bDate)
             b = numeric(b);
-        OType type = OType::Number;
-        if (e.text == QLatin1String("+") && (aDate || bDate))
-            type = OType::Date;
-        else if (e.text == QLatin1String("-") && aDate && !bDate)
-            type = OType::Date;
+        // A date plus days, or a date less days, is a date; a date less a date is days.
+        const bool dateResult = (e.text == QLatin1String("+") && (aDate || bDate)) ||
+                                (e.text == QLatin1String("-") && aDate && !bDate);
+        const OType type = dateResult ? OType::Date : OType::Number;
         if (type == OType::Date) // Oracle refuses a date outside years 1 to 9999 (ORA-01841)
             return {QStringLiteral("ora_date(") + a.sql + QLatin1Char(' ') + e.text +
                         QLatin1Char(' ') + b.sql + QLatin1Char(')'),

@@ -238,6 +238,9 @@ Block renderBand(const Band& band, const RenderContext& context) {
     Rendered r = renderElements(band.elements, context, 0, &bottom);
     // The band grows by as much as its content outgrew the layout.
     block.height = std::max(band.height, band.height + bottom - designBottom);
+    // A dynamic band also takes in whatever its layout placed past its bottom edge.
+    if (band.dynamic)
+        block.height = std::max(block.height, bottom);
     block.items = std::move(r.items);
     return block;
 }

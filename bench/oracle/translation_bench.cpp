@@ -1,5 +1,6 @@
 // Prints what translating the module's statements costs on the embedded driver: a first
 // translation (catalogue cold and warm) and a translation found in the cache.
+#include "bench/support/BenchDatabase.h"
 #include "bench/support/Progress.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -67,15 +68,7 @@ int main(int argc, char** argv) {
     const QString path = dir.filePath(QStringLiteral("erp.db"));
     sampledb::create(path, sampledb::Scale::Tiny);
     db::Database database{QStringLiteral("Data_Base")};
-    database.setParams({QStringLiteral("SERVER NAME=") + path});
-    database.open();
-    auto& connection = dynamic_cast<db::SqliteConnection&>(database.connection());
-    connection.setSessionUser(QStringLiteral("GERENTE"));
-    {
-        db::Query nls{QStringLiteral("Data_Base")};
-        nls.setSql({QStringLiteral("BEGIN NEXAR.SET_NLS_PARAMETERS; END;")});
-        nls.exec();
-    }
+    db::SqliteConnection& connection = bench::logIn(database, path, QStringLiteral("GERENTE"));
 
     bench::stage("timing the report's statements for about a second each; a line as each ends");
     std::printf("%-45s %12s %12s %12s %12s\n", "statement", "cold us", "warm us", "cached us",

@@ -1,6 +1,7 @@
 // Report engine figures on a generated dataset of 100,000 boxes in three nested groups:
 // time to the first page, whole report to PDF, memory while printing, and the engine's cost
 // over painting the same pages straight into a PDF writer.
+#include "bench/support/PaintAlone.h"
 #include "bench/support/ProcessMemory.h"
 #include "bench/support/Progress.h"
 #include "platform/core/DateTime.h"
@@ -8,13 +9,10 @@
 #include "platform/report/Generator.h"
 #include "platform/report/LayoutReader.h"
 #include "platform/report/MemoryDataset.h"
-#include "platform/report/PagePainter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -82,30 +80,6 @@ Run engineToPdf(Report& layout, Dataset& data, const QString& path, double print
     return run;
 }
 
-double paintOnly(const std::vector<Page>& pages, const QString& path) {
-    QElapsedTimer timer;
-    timer.start();
-    QPdfWriter writer(path);
-    QPainter painter;
-    const std::size_t quarter = std::max<std::size_t>(1, pages.size() / 4);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        const Page& page = pages[i];
-        if (i > 0 && i % quarter == 0 && i / quarter < 4)
-            std::printf("   %zu%% of the pages, %.1f s\n", i / quarter * 25,
-                        timer.elapsed() / 1000.0);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QSizeF(page.width, page.height), QPageSize::Millimeter),
-                        QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
-        if (!painter.isActive())
-            painter.begin(&writer);
-        else
-            writer.newPage();
-        paintPage(painter, page, writer.logicalDpiX() / 25.4);
-    }
-    painter.end();
-    return timer.elapsed() / 1000.0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -155,7 +129,7 @@ int main(int argc, char** argv) {
     }
     // Best of two runs each, taken in turns, so a busy machine weighs on both alike.
     bench::stage("painting the pages straight into QPdfWriter, first run");
-    double paint = paintOnly(pages, dir.filePath(QStringLiteral("paint.pdf")));
+    double paint = bench::paintAlone(pages, dir.filePath(QStringLiteral("paint.pdf")), true);
     std::printf("first paint: %.2f s\n", paint);
     bench::stage("whole report to PDF, second run");
     const Run again =
@@ -163,7 +137,8 @@ int main(int argc, char** argv) {
     std::printf("second run: %.2f s\n", again.seconds);
     run.seconds = std::min(run.seconds, again.seconds);
     bench::stage("painting the pages straight into QPdfWriter, second run");
-    const double paintAgain = paintOnly(pages, dir.filePath(QStringLiteral("paint.pdf")));
+    const double paintAgain =
+        bench::paintAlone(pages, dir.filePath(QStringLiteral("paint.pdf")), true);
     std::printf("second paint: %.2f s\n", paintAgain);
     paint = std::min(paint, paintAgain);
     std::printf("whole report to PDF: %d pages in %.2f s = %.0f pages/s (best of two)\n", run.pages,

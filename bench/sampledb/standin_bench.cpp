@@ -1,6 +1,7 @@
 // The analytic report template (region mode, one year of invoicing) on a database of well over
 // 100,000 boxes: the Oracle text through the module's database layer (translation, execution,
 // fetching every row) against the same report written by hand for SQLite. Target: ratio <= 1.2.
+#include "bench/support/BenchDatabase.h"
 #include "bench/support/Progress.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
@@ -148,26 +149,9 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath("bench.db");
     try {
-        if (!QFileInfo::exists(path)) {
-            bench::stage("generating a bench-scale ERP database");
-            QElapsedTimer timer;
-            timer.start();
-            const sampledb::Counts c = sampledb::create(path, sampledb::Scale::Bench);
-            std::printf("generated %s: %lld orders, %lld boxes in %.0f ms\n",
-                        path.toUtf8().constData(), static_cast<long long>(c.orders),
-                        static_cast<long long>(c.boxes), timer.nsecsElapsed() / 1e6);
-        }
+        bench::ensureBenchDatabase(path);
         db::Database database{QStringLiteral("Data_Base")};
-        database.setParams({QStringLiteral("SERVER NAME=") + path});
-        database.open();
-        auto* embedded = dynamic_cast<db::SqliteConnection*>(&database.connection());
-        if (!embedded)
-            throw Exception(QStringLiteral("not an embedded database"));
-        embedded->setSessionUser(QString::fromLatin1(kUser));
-        db::Query nls{QStringLiteral(
-            "Data_Base")}; // the session's date format, as the module sets it on connecting
-        nls.setSql({QStringLiteral("BEGIN NEXAR.SET_NLS_PARAMETERS; END;")});
-        nls.exec();
+        db::SqliteConnection* embedded = &bench::logIn(database, path, QString::fromLatin1(kUser));
         std::printf("database: %lld boxes\n", static_cast<long long>(boxes(embedded->handle())));
 
         const QStringList oracle = oracleReport();

@@ -2,13 +2,13 @@
 // both kinds: statement open to first row, first preview page, whole report to PDF, memory; and
 // in the same run the query alone and painting the same pages straight into a PDF writer, so the
 // share of each stage shows.
+#include "bench/support/PaintAlone.h"
 #include "bench/support/ProcessMemory.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/report/Devices.h"
 #include "platform/report/Generator.h"
-#include "platform/report/PagePainter.h"
 #include "platform/report/QueryDataset.h"
 #include "reports/shipping/ReportStatement.h"
 #include "reports/shipping/ShippingLayouts.h"
@@ -19,8 +19,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -76,25 +74,6 @@ QueryFigures queryAlone(const shipping::FilterState& state) {
     }
     f.allRowsMs = ms(t);
     return f;
-}
-
-double paintAlone(const std::vector<report::Page>& pages, const QString& path) {
-    QElapsedTimer t;
-    t.start();
-    QPdfWriter writer(path);
-    QPainter painter;
-    for (const report::Page& page : pages) {
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QSizeF(page.width, page.height), QPageSize::Millimeter),
-                        QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
-        if (!painter.isActive())
-            painter.begin(&writer);
-        else
-            writer.newPage();
-        report::paintPage(painter, page, writer.logicalDpiX() / 25.4);
-    }
-    painter.end();
-    return ms(t);
 }
 
 struct Sources {
@@ -179,7 +158,8 @@ void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
         while (auto page = generator.nextPage())
             made.push_back(std::move(*page));
     }
-    const double paintMs = paintAlone(made, dir.filePath(QStringLiteral("paint.pdf")));
+    const double paintMs =
+        bench::paintAlone(made, dir.filePath(QStringLiteral("paint.pdf"))) * 1000;
     say("  %s: painting the same %zu pages straight into QPdfWriter %.2f s\n", name, made.size(),
         paintMs / 1000);
     say("  %s: whole report / (query alone + paint alone) = %.2fx (target <= 1.3x)\n", name,

@@ -1,6 +1,7 @@
 // 100,000 rows of the analytic report statement (its plants read over until there are enough)
 // written to a workbook, typed cells and cells typed by their text, against reading the same rows
 // alone; peak memory after each step.
+#include "bench/support/BenchDatabase.h"
 #include "bench/support/Progress.h"
 #include "forms/workbook/RowSource.h"
 #include "forms/workbook/TextWorkbook.h"
@@ -114,22 +115,9 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath("bench.db");
     try {
-        if (!QFileInfo::exists(path)) {
-            bench::stage("generating a bench-scale ERP database");
-            QElapsedTimer timer;
-            timer.start();
-            const sampledb::Counts c = sampledb::create(path, sampledb::Scale::Bench);
-            std::printf("generated %lld boxes in %.0f ms\n", static_cast<long long>(c.boxes),
-                        timer.nsecsElapsed() / 1e6);
-        }
+        bench::ensureBenchDatabase(path);
         db::Database database{QStringLiteral("Data_Base")};
-        database.setParams({QStringLiteral("SERVER NAME=") + path});
-        database.open();
-        if (auto* embedded = dynamic_cast<db::SqliteConnection*>(&database.connection()))
-            embedded->setSessionUser(QStringLiteral("GERENTE"));
-        db::Query nls{QStringLiteral("Data_Base")};
-        nls.setSql({QStringLiteral("BEGIN NEXAR.SET_NLS_PARAMETERS; END;")});
-        nls.exec();
+        bench::logIn(database, path, QStringLiteral("GERENTE"));
         std::printf("before any run: peak %.1f MB\n", peakMegabytes());
 
         {

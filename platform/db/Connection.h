@@ -22,6 +22,19 @@ public:
     virtual qint64 rowsAffected() const = 0;
 };
 
+// The cursor of a statement that returns no rows: only the count of rows it changed.
+class DoneCursor : public Cursor {
+public:
+    explicit DoneCursor(qint64 changes) : changes_(changes) {}
+    const QList<ColumnInfo>& columns() const override { return columns_; }
+    bool fetch(RowStore&) override { return false; }
+    qint64 rowsAffected() const override { return changes_; }
+
+private:
+    QList<ColumnInfo> columns_;
+    qint64 changes_;
+};
+
 // A live session with a database, either adopted from the host or opened by the driver itself.
 class Connection {
 public:

@@ -172,19 +172,6 @@ Positional positional(const SqlText& text, const ParamList& params, double now) 
     return out;
 }
 
-// A statement that returns no rows.
-class DoneCursor : public Cursor {
-public:
-    explicit DoneCursor(qint64 changes) : changes_(changes) {}
-    const QList<ColumnInfo>& columns() const override { return columns_; }
-    bool fetch(RowStore&) override { return false; }
-    qint64 rowsAffected() const override { return changes_; }
-
-private:
-    QList<ColumnInfo> columns_;
-    qint64 changes_;
-};
-
 } // namespace
 
 struct OdbcSqliteDialect::State {

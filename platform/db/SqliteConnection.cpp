@@ -197,19 +197,6 @@ private:
     qint64 changes_ = 0;
 };
 
-// The outcome of a block or a SET ROLE: no rows.
-class DoneCursor : public Cursor {
-public:
-    explicit DoneCursor(qint64 changes) : changes_(changes) {}
-    const QList<ColumnInfo>& columns() const override { return columns_; }
-    bool fetch(RowStore&) override { return false; }
-    qint64 rowsAffected() const override { return changes_; }
-
-private:
-    QList<ColumnInfo> columns_;
-    qint64 changes_;
-};
-
 // A translated statement that keeps its translation alive while its cursor lives.
 class TranslatedCursor : public SqliteCursor {
 public:

@@ -15,9 +15,13 @@ bool openShippingRun(FilterState& state, ShippingLayouts& layouts, db::Query& ex
     afterOpenExpedicao(expedicao);
     if (expedicao.isEmpty())
         return false;
+    openResumoAbate(state, resumo);
+    return true;
+}
+
+void openResumoAbate(const FilterState& state, db::Query& resumo) {
     buildResumoAbate(state, resumo);
     resumo.open();
-    return true;
 }
 
 void afterOpenExpedicao(db::Query& expedicao) {

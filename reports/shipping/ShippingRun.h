@@ -17,6 +17,9 @@ class ShippingLayouts;
 bool openShippingRun(FilterState& state, ShippingLayouts& layouts, db::Query& expedicao,
                      db::Query& resumo);
 
+// Builds and opens the slaughter-lot summary of a run.
+void openResumoAbate(const FilterState& state, db::Query& resumo);
+
 // What follows the opening of the report query: weights shown with three decimals.
 void afterOpenExpedicao(db::Query& expedicao);
 

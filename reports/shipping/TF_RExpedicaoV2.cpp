@@ -152,7 +152,7 @@ QCheckBox* TCF_RExpedicao::checkBox(const char* name, const QString& caption) {
 // ---------------------------------------------------------------------------------------------
 
 // One filter row: its switch, the controls it enables and what switching it off clears.
-struct TF_RExpedicaoV2::CodeRow {
+struct TF_RExpedicaoV2::FilterRow {
     QCheckBox* check;
     std::vector<QWidget*> edits;
     QToolButton* button;
@@ -233,7 +233,7 @@ void TF_RExpedicaoV2::buildControls() {
     EdtNomeRelatorio->setText(defaultReportName(ReportKind::Analitico));
     cbRomaneio->setChecked(true);
 
-    codeRows_ = {
+    filterRows_ = {
         {cbRegiao, {nEdit6}, B_Regiao, Label10},
         {cbRomaneio, {nEdit1}, B_Romaneio, Label1},
         {cbPedido, {nEdit2}, B_Pedido, Label2},
@@ -274,7 +274,7 @@ void TF_RExpedicaoV2::buildLayout() {
         grid->addWidget(box, row++, 1, 1, 3);
     };
     QWidget* previous = DBLookupComboBox1;
-    for (const CodeRow& r : codeRows_) {
+    for (const FilterRow& r : filterRows_) {
         if (r.check == cbProducao || r.check == CbEtiqueta || r.check == cbMovimento ||
             r.check == cbFaturamento) {
             dateRow(r.check, r.edits[0], r.edits[1]);
@@ -521,7 +521,7 @@ double TF_RExpedicaoV2::visualizarRegioes() const {
 // Switches, kind and break
 
 void TF_RExpedicaoV2::HabilitaFiltros() {
-    for (const CodeRow& r : codeRows_) {
+    for (const FilterRow& r : filterRows_) {
         const bool on = r.check->isChecked();
         for (QWidget* edit : r.edits) {
             paintEnabled(edit, on);
@@ -589,31 +589,30 @@ void TF_RExpedicaoV2::cxRadioGroup1PropertiesChange() {
 // ---------------------------------------------------------------------------------------------
 // Code descriptions and searches
 
-void TF_RExpedicaoV2::describe(forms::TNumEdit* field, QLabel* label, int codeField) {
-    label->setText(
-        describeCode(static_cast<CodeField>(codeField), filterState(), field->GetValue()));
+void TF_RExpedicaoV2::describe(forms::TNumEdit* field, QLabel* label, CodeField codeField) {
+    label->setText(describeCode(codeField, filterState(), field->GetValue()));
 }
 
 void TF_RExpedicaoV2::nEdit1Exit() {
-    describe(nEdit1, Label1, static_cast<int>(CodeField::Romaneio));
+    describe(nEdit1, Label1, CodeField::Romaneio);
 }
 void TF_RExpedicaoV2::nEdit2Exit() {
-    describe(nEdit2, Label2, static_cast<int>(CodeField::Pedido));
+    describe(nEdit2, Label2, CodeField::Pedido);
 }
 void TF_RExpedicaoV2::nEdit3Exit() {
-    describe(nEdit3, Label3, static_cast<int>(CodeField::Produto));
+    describe(nEdit3, Label3, CodeField::Produto);
 }
 void TF_RExpedicaoV2::nEdit4Exit() {
-    describe(nEdit4, Label6, static_cast<int>(CodeField::Cliente));
+    describe(nEdit4, Label6, CodeField::Cliente);
 }
 void TF_RExpedicaoV2::nEdit5Exit() {
-    describe(nEdit5, Label8, static_cast<int>(CodeField::Agente));
+    describe(nEdit5, Label8, CodeField::Agente);
 }
 void TF_RExpedicaoV2::nEdit6Exit() {
-    describe(nEdit6, Label10, static_cast<int>(CodeField::Regiao));
+    describe(nEdit6, Label10, CodeField::Regiao);
 }
 void TF_RExpedicaoV2::nEdit7Exit() {
-    describe(nEdit7, Label12, static_cast<int>(CodeField::OrdemProducao));
+    describe(nEdit7, Label12, CodeField::OrdemProducao);
 }
 
 void TF_RExpedicaoV2::search(Search which, forms::TNumEdit* field,
@@ -709,8 +708,7 @@ void TF_RExpedicaoV2::Q_ExpedicaoAfterOpen() {
 }
 
 void TF_RExpedicaoV2::AbreResumoAbate() {
-    buildResumoAbate(filterState(), *Q_ResumoAbate);
-    Q_ResumoAbate->open();
+    openResumoAbate(filterState(), *Q_ResumoAbate);
 }
 
 void TF_RExpedicaoV2::showReport(QObject* sender) {

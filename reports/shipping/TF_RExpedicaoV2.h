@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/PrintForm5.h"
+#include "reports/shipping/DescriptionLookups.h"
 #include "reports/shipping/FilterState.h"
 #include "reports/shipping/Searches.h"
 
@@ -183,7 +184,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct CodeRow;
+    struct FilterRow;
     void buildControls();
     void buildLayout();
     void buildTexts();
@@ -193,11 +194,10 @@ private:
     void runReport(QObject* sender);
     void showReport(QObject* sender);
     void search(Search search, forms::TNumEdit* field, void (TF_RExpedicaoV2::*exit)());
-    void describe(forms::TNumEdit* field, QLabel* label, int codeField);
+    void describe(forms::TNumEdit* field, QLabel* label, CodeField codeField);
     double visualizarRegioes() const;
-    const std::vector<CodeRow>& codeRows() const;
 
-    std::vector<CodeRow> codeRows_;
+    std::vector<FilterRow> filterRows_;
     std::unique_ptr<ShippingLayouts> layouts_;
 };
 

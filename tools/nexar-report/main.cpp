@@ -2,7 +2,6 @@
 // report window (filter state, statements, layouts, print events), to a PDF, a printer or text.
 #include "datamodule/SessionUtils.h"
 #include "forms/workbook/TypedWorkbook.h"
-#include "include/nexar_module.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Database.h"

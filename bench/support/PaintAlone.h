@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/report/DisplayList.h"
+#include "platform/report/PagePainter.h"
+
+#include <QElapsedTimer>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace nexar::bench {
+
+// The baseline the engine's PDF runs are held against: pages made beforehand, painted straight
+// into a PDF writer. Prints a line at each quarter when asked. Answers the seconds it took.
+inline double paintAlone(const std::vector<report::Page>& pages, const QString& path,
+                         bool showQuarters = false) {
+    QElapsedTimer timer;
+    timer.start();
+    QPdfWriter writer(path);
+    QPainter painter;
+    const std::size_t quarter = std::max<std::size_t>(1, pages.size() / 4);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const report::Page& page = pages[i];
+        if (showQuarters && i > 0 && i % quarter == 0 && i / quarter < 4)
+            std::printf("   %zu%% of the pages, %.1f s\n", i / quarter * 25,
+                        timer.elapsed() / 1000.0);
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(page.width, page.height), QPageSize::Millimeter),
+                        QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+        if (!painter.isActive())
+            painter.begin(&writer);
+        else
+            writer.newPage();
+        report::paintPage(painter, page, writer.logicalDpiX() / 25.4);
+    }
+    painter.end();
+    return timer.elapsed() / 1000.0;
+}
+
+} // namespace nexar::bench

@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqliteConnection.h"
+#include "reports/shipping/ReportStatement.h"
 #include "sampledb/SampleDb.h"
 
 #include <QCoreApplication>
@@ -27,33 +28,12 @@ namespace {
 
 constexpr int kRows = 100000;
 
-QStringList lines(const QString& relative) {
-    QFile f(QStringLiteral(NEXAR_CORPUS_DIR "/") + relative);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("cannot read %1").arg(f.fileName()));
-    QString text = QString::fromUtf8(f.readAll());
-    if (text.endsWith('\n'))
-        text.chop(1);
-    return text.split('\n');
-}
-
-// The analytic kind in region mode with every invoicing date: as many boxes as there are.
-QStringList analyticStatement() {
-    QStringList sql = lines("templates/Q_ExpedicaoAnalitico.sql");
-    for (const QString& line : lines("report/filters.txt"))
-        if (line.startsWith("FATURAMENTO\t"))
-            sql << line.section('\t', 1);
-    sql << lines("report/close_view.sql") << lines("report/group_analitico.sql")
-        << lines("report/order_analitico.sql");
-    return sql;
-}
-
 void openStatement(db::Query& q, double company) {
-    q.close();
-    q.setSql(analyticStatement());
-    q.paramByName("EMPRESA").setFloat(company);
-    q.paramByName("DT_FATURA_INI").setDateTime(datetime::fromParts(2000, 1, 1));
-    q.paramByName("DT_FATURA_FIM").setDateTime(datetime::fromParts(2100, 1, 1));
+    // The analytic kind in region mode with every invoicing date: as many boxes as there are.
+    shipping::FilterState state;
+    state.empresa = company;
+    state.faturamento = {true, datetime::fromParts(2000, 1, 1), datetime::fromParts(2100, 1, 1)};
+    shipping::buildReportStatement(state, q);
     q.setUniDirectional(true);
     q.open();
 }

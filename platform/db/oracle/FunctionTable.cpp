@@ -1,5 +1,6 @@
 #include "platform/db/oracle/FunctionTable.h"
 
+#include "platform/db/oracle/functions/Exact.h"
 #include "platform/db/oracle/functions/Scalars.h"
 
 #include <QHash>
@@ -56,8 +57,9 @@ const FunctionDef kFunctions[] = {
     {"RPAD", 2, 3, "t*", R::Text, F::Call, A::Any, "ora_rpad", guarded<rpad>, true},
     // aggregates and rankings
     {"COUNT", 1, 1, "*", R::Number, F::Count, A::Any, "count", nullptr, true},
-    {"SUM", 1, 1, "n", R::Number, F::Aggregate, A::Any, "sum", nullptr, true},
-    {"AVG", 1, 1, "n", R::Number, F::Aggregate, A::Any, "avg", nullptr, true},
+    // exact decimal sums (functions/Aggregates.cpp registers them)
+    {"SUM", 1, 1, "n", R::Number, F::Aggregate, A::Any, "ora_sum", nullptr, true},
+    {"AVG", 1, 1, "n", R::Number, F::Aggregate, A::Any, "ora_avg", nullptr, true},
     {"MIN", 1, 1, "*", R::FirstArgument, F::Aggregate, A::Any, "min", nullptr, true},
     {"MAX", 1, 1, "*", R::FirstArgument, F::Aggregate, A::Any, "max", nullptr, true},
     {"ROW_NUMBER", 0, 0, "*", R::Number, F::Ranking, A::Any, "row_number", nullptr, true},
@@ -69,6 +71,9 @@ const FunctionDef kFunctions[] = {
     {nullptr, 1, 1, "*", R::Text, F::Call, A::Any, "nexar_date_text", guarded<dateText>, false},
     {nullptr, 1, 1, "*", R::Date, F::Call, A::Any, "ora_date", guarded<checkedDateResult>, true},
     {nullptr, 2, 2, "*", R::Number, F::Call, A::Any, "ora_div", guarded<divide>, true},
+    {nullptr, 2, 2, "*", R::Number, F::Call, A::Any, "ora_add", guarded<add>, true},
+    {nullptr, 2, 2, "*", R::Number, F::Call, A::Any, "ora_sub", guarded<subtract>, true},
+    {nullptr, 2, 2, "*", R::Number, F::Call, A::Any, "ora_mul", guarded<multiply>, true},
     {nullptr, 2, 3, "*", R::Number, F::Call, A::Any, "ora_like", guarded<like>, true},
     {nullptr, 1, 1, "*", R::Text, F::Call, A::Any, "nexar_raise", guarded<raiseMessage>, false},
 };

@@ -1,4 +1,5 @@
 #include "platform/db/oracle/functions/Arguments.h"
+#include "platform/db/oracle/functions/Decimal.h"
 #include "platform/db/oracle/functions/Scalars.h"
 
 #include "platform/db/oracle/Errors.h"
@@ -21,7 +22,7 @@ void divide(sqlite3_context* ctx, int, Args argv) {
         return sqlite3_result_null(ctx);
     if (*b == 0)
         raiseOra(1476, QStringLiteral("divisor is equal to zero"));
-    sqlite3_result_double(ctx, *a / *b);
+    sqlite3_result_double(ctx, roundSignificant(*a / *b));
 }
 
 static double scaled(double v, double n, bool round) {

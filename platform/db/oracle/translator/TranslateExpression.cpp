@@ -25,6 +25,8 @@ Typed Translator::expr(const Expr& e, Scope& scope) {
         raiseOra(936, QStringLiteral("missing expression"));
     case Expr::Kind::Neg: {
         Typed a = numeric(expr(*e.args[0], scope));
+        if (a.type == OType::Date)
+            inconsistentTypes(OType::Number, OType::Date);
         return {QStringLiteral("(-") + a.sql + QLatin1Char(')'), OType::Number};
     }
     case Expr::Kind::Binary:
@@ -33,6 +35,7 @@ Typed Translator::expr(const Expr& e, Scope& scope) {
         Typed a = expr(*e.args[0], scope);
         Typed b = expr(*e.args[1], scope);
         coerce(a, b);
+        blankPad(*e.args[0], *e.args[1], a, b);
         return {QLatin1Char('(') + a.sql + QLatin1Char(' ') + e.text + QLatin1Char(' ') + b.sql +
                     QLatin1Char(')'),
                 OType::Number};
@@ -74,6 +77,13 @@ Typed Translator::expr(const Expr& e, Scope& scope) {
         for (const ExprPtr& a : e.args)
             v.push_back(expr(*a, scope));
         unify(v);
+        for (std::size_t i = 1; i < v.size(); ++i) {
+            // a padded match stands for the left literal itself
+            Typed left = v[0];
+            blankPad(*e.args[0], *e.args[i], left, v[i]);
+            if (left.sql == v[i].sql)
+                v[i] = v[0];
+        }
         QStringList list;
         for (std::size_t i = 1; i < v.size(); ++i)
             list << v[i].sql;
@@ -97,13 +107,8 @@ Typed Translator::expr(const Expr& e, Scope& scope) {
     case Expr::Kind::Exists:
         return {QStringLiteral("EXISTS (") + query(*e.sub, &scope, nullptr) + QLatin1Char(')'),
                 OType::Number};
-    case Expr::Kind::Subquery: {
-        std::vector<OutputColumn> cols;
-        const QString sub = query(*e.sub, &scope, &cols);
-        if (cols.size() != 1)
-            raiseOra(913, QStringLiteral("too many values"));
-        return {QLatin1Char('(') + sub + QLatin1Char(')'), cols[0].type};
-    }
+    case Expr::Kind::Subquery:
+        return scalarSubquery(e, scope);
     }
     raiseOra(900, QStringLiteral("invalid SQL statement"));
 }
@@ -137,6 +142,12 @@ Typed Translator::binary(const Expr& e, Scope& scope) {
     Typed b = expr(*e.args[1], scope);
     const bool aDate = a.type == OType::Date;
     const bool bDate = b.type == OType::Date;
+    if (aDate && bDate && e.text == QLatin1String("+"))
+        raiseOra(975, QStringLiteral("date + date not allowed"));
+    // only a date plus or less days, or a date less a date, take a date
+    if ((aDate || bDate) && (e.text == QLatin1String("*") || e.text == QLatin1String("/") ||
+                             (e.text == QLatin1String("-") && bDate && !aDate)))
+        inconsistentTypes(OType::Number, OType::Date);
     if (!aDate)
         a = numeric(a);
     if (!bDate)
@@ -149,13 +160,14 @@ Typed Translator::binary(const Expr& e, Scope& scope) {
         return {QStringLiteral("ora_date(") + a.sql + QLatin1Char(' ') + e.text + QLatin1Char(' ') +
                     b.sql + QLatin1Char(')'),
                 type};
-    if (e.text == QLatin1String("/"))
-        return {QStringLiteral("ora_div(") + a.sql + QStringLiteral(", ") + b.sql +
-                    QLatin1Char(')'),
-                type};
-    return {QLatin1Char('(') + a.sql + QLatin1Char(' ') + e.text + QLatin1Char(' ') + b.sql +
-                QLatin1Char(')'),
-            type};
+    if (aDate && bDate) // days between two dates
+        return {QLatin1Char('(') + a.sql + QStringLiteral(" - ") + b.sql + QLatin1Char(')'), type};
+    // decimal results: 0.1 + 0.2 is 0.3, as Oracle's NUMBER answers
+    static const QHash<QString, QString> functions = {{QStringLiteral("+"), QStringLiteral("ora_add(")},
+                                                      {QStringLiteral("-"), QStringLiteral("ora_sub(")},
+                                                      {QStringLiteral("*"), QStringLiteral("ora_mul(")},
+                                                      {QStringLiteral("/"), QStringLiteral("ora_div(")}};
+    return {functions.value(e.text) + a.sql + QStringLiteral(", ") + b.sql + QLatin1Char(')'), type};
 }
 
 Typed Translator::caseExpr(const Expr& e, Scope& scope) {
@@ -166,23 +178,29 @@ Typed Translator::caseExpr(const Expr& e, Scope& scope) {
     const std::size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
     QString out = QStringLiteral("CASE");
     std::vector<Typed> results;
+    std::vector<const Expr*> resultExprs;
     for (; i + 1 < pairsEnd + 1 && i < pairsEnd; i += 2) {
         QString when;
         if (e.hasOperand) {
             Typed a = operand;
             Typed b = expr(*e.args[i], scope);
+            requireOneClass({a, b}, {e.args[0].get(), e.args[i].get()});
             coerce(a, b);
+            blankPad(*e.args[0], *e.args[i], a, b);
             when = QLatin1Char('(') + a.sql + QStringLiteral(" = ") + b.sql + QLatin1Char(')');
         } else {
             when = expr(*e.args[i], scope).sql;
         }
         results.push_back(expr(*e.args[i + 1], scope));
+        resultExprs.push_back(e.args[i + 1].get());
         out += QStringLiteral(" WHEN ") + when + QStringLiteral(" THEN ") + results.back().sql;
     }
     if (e.hasElse) {
         results.push_back(expr(*e.args.back(), scope));
+        resultExprs.push_back(e.args.back().get());
         out += QStringLiteral(" ELSE ") + results.back().sql;
     }
+    requireOneClass(results, resultExprs);
     return {out + QStringLiteral(" END"), firstKnown(results)};
 }
 
@@ -190,26 +208,33 @@ Typed Translator::decode(const Expr& e, Scope& scope) {
     if (e.args.size() < 3)
         raiseOra(938, QStringLiteral("not enough arguments for function"));
     Typed subject = expr(*e.args[0], scope);
-    QString out = QStringLiteral("CASE");
+    QStringList whens;
     std::vector<Typed> results;
+    std::vector<const Expr*> resultExprs;
     std::size_t i = 1;
     for (; i + 1 < e.args.size(); i += 2) {
         Typed a = subject;
         Typed b = expr(*e.args[i], scope);
         if (b.type == OType::Null) {
-            out += QStringLiteral(" WHEN ") + a.sql + QStringLiteral(" IS NULL");
+            whens << a.sql + QStringLiteral(" IS NULL");
         } else {
-            coerce(a, b);
-            out += QStringLiteral(" WHEN ") + a.sql + QStringLiteral(" IS ") + b.sql;
+            coerce(a, b); // nonpadded: DECODE compares text as it is
+            whens << a.sql + QStringLiteral(" IS ") + b.sql;
         }
         results.push_back(expr(*e.args[i + 1], scope));
-        out += QStringLiteral(" THEN ") + results.back().sql;
+        resultExprs.push_back(e.args[i + 1].get());
     }
     if (i < e.args.size()) {
         results.push_back(expr(*e.args[i], scope));
-        out += QStringLiteral(" ELSE ") + results.back().sql;
+        resultExprs.push_back(e.args[i].get());
     }
-    return {out + QStringLiteral(" END"), firstKnown(results)};
+    const OType type = convertToFirst(results, resultExprs);
+    QString out = QStringLiteral("CASE");
+    for (qsizetype w = 0; w < whens.size(); ++w)
+        out += QStringLiteral(" WHEN ") + whens[w] + QStringLiteral(" THEN ") + results[w].sql;
+    if (results.size() > static_cast<std::size_t>(whens.size()))
+        out += QStringLiteral(" ELSE ") + results.back().sql;
+    return {out + QStringLiteral(" END"), type};
 }
 
 std::vector<Typed> Translator::arguments(const Expr& e, Scope& scope) {

@@ -91,8 +91,18 @@ Typed Translator::builtin(std::span<const FunctionDef> rows, const Expr& e, Scop
         coerce(v[0], v[1]);
         return {call(sqlName, v), v[0].type};
     case FunctionRule::GreatestLeast:
-        for (std::size_t i = 1; i < v.size(); ++i)
-            coerceTo(v[i], v[0].type);
+        // Oracle compares in the first argument's type: GREATEST('10', 9) is '9'
+        for (std::size_t i = 1; i < v.size(); ++i) {
+            if (v[0].type == OType::Text) {
+                v[i] = asText(v[i]);
+            } else if ((v[0].type == OType::Number || v[0].type == OType::Date) &&
+                       (v[i].type == OType::Number || v[i].type == OType::Date) &&
+                       v[i].type != v[0].type) {
+                inconsistentTypes(v[0].type, v[i].type);
+            } else {
+                coerceTo(v[i], v[0].type);
+            }
+        }
         if (v.size() == 1)
             return v[0];
         return {call(sqlName, v), v[0].type};

@@ -45,6 +45,7 @@ QString Translator::query(const Select& s, Scope* parent, std::vector<OutputColu
         const QString next = querySpec(*part->setNext, parent, &more);
         if (more.size() != first.size())
             raiseOra(1789, QStringLiteral("query block has incorrect number of result columns"));
+        unifyColumns(first, more);
         const QString op =
             part->setOp == QLatin1String("MINUS") ? QStringLiteral("EXCEPT") : part->setOp;
         out += QLatin1Char(' ') + op + QLatin1Char(' ') + next;
@@ -125,6 +126,7 @@ Source Translator::viewSource(const FromItem& f, Scope* parent) {
 
 QString Translator::querySpec(const Select& s, Scope* parent, std::vector<OutputColumn>* columns,
                               bool withOrder) {
+    const bool singleRow = std::exchange(singleRowItem_, false);
     Scope scope;
     scope.parent = parent;
     bool ansi = false;
@@ -148,6 +150,8 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
             continue;
         }
         Typed t = expr(*item.expr, scope);
+        if (singleRow)
+            t.sql = QStringLiteral("ora_single(") + t.sql + QLatin1Char(')');
         OutputColumn col;
         col.type = t.type;
         if (item.hasAlias)
@@ -184,6 +188,7 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
         orderAliases_ = aliases.previous;
         out += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
     }
+    checkGrouping(s, scope, outs);
     if (columns)
         *columns = outs;
     return out;

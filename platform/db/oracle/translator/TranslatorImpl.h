@@ -56,6 +56,14 @@ struct Scope {
     Scope* parent = nullptr;
 };
 
+// ORA-00932: "inconsistent datatypes: expected NUMBER got DATE".
+[[noreturn]] void inconsistentTypes(OType expected, OType got);
+
+// The GROUP BY expressions of a query block.
+struct GroupKeys {
+    std::vector<const Expr*> exprs;
+};
+
 struct Resolved {
     Scope* scope = nullptr;
     int source = -1;
@@ -111,6 +119,30 @@ private:
     static bool hasOuterMark(const Expr& e);
     // Which tables of this block a conjunct references, with and without (+).
     void collectRefs(const Expr& e, Scope& scope, ConjunctRefs& r, bool inOr, bool inIn);
+
+    // grouping: every column of a grouped block's select list, HAVING and ORDER BY is grouped
+    static bool isAggregateCall(const Expr& e);
+    // An aggregate of this block (subqueries are blocks of their own).
+    static bool containsAggregate(const Expr& e);
+    bool sameExpr(const Expr& a, const Expr& b, Scope& scope);
+    void requireGrouped(const Expr& e, Scope& scope, const GroupKeys& keys);
+    void checkGrouping(const Select& s, Scope& scope, const std::vector<OutputColumn>& outs);
+
+    // single-row subqueries: a second row raises ORA-01427
+    Typed scalarSubquery(const Expr& e, Scope& scope);
+
+    // type rules of CASE, DECODE and set operators
+    // A value where Oracle wants text: numbers printed Oracle's way too.
+    static Typed asText(Typed v);
+    // CASE: every result of one type class (ORA-00932); NULLs and binds fit any.
+    static void requireOneClass(const std::vector<Typed>& results,
+                                const std::vector<const Expr*>& exprs);
+    // DECODE: later results converted to the first one's type.
+    static OType convertToFirst(std::vector<Typed>& results, const std::vector<const Expr*>& exprs);
+    // Set operators: corresponding columns of one type class (ORA-01790).
+    static void unifyColumns(std::vector<OutputColumn>& first, const std::vector<OutputColumn>& more);
+    // Two text literals compare blank-padded.
+    static void blankPad(const Expr& a, const Expr& b, Typed& ta, Typed& tb);
 
     // name resolution
     static bool matchesQualifier(const Source& src, const QStringList& q);
@@ -172,6 +204,7 @@ private:
     int viewCount_ = 0;
     int depth_ = 0;
     const OrderAliases* orderAliases_ = nullptr; // while an ORDER BY is translated
+    bool singleRowItem_ = false; // the next query block's one item is wrapped in ora_single
 };
 
 } // namespace nexar::db::oracle::translator

@@ -1,0 +1,146 @@
+#include "platform/db/oracle/translator/TranslatorImpl.h"
+
+namespace nexar::db::oracle::translator {
+
+namespace {
+
+// Windows are compared by presence only: an analytic call is checked through its parts.
+bool sameWindow(const Window* a, const Window* b) {
+    return (a == nullptr) == (b == nullptr);
+}
+
+bool sameList(const std::vector<ExprPtr>& a, const std::vector<ExprPtr>& b,
+              const std::function<bool(const Expr&, const Expr&)>& same) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!same(*a[i], *b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool Translator::isAggregateCall(const Expr& e) {
+    if (e.kind != Expr::Kind::Func || e.over || e.path.size() != 1)
+        return false;
+    const std::span<const FunctionDef> rows = builtinFunctions(e.path[0].toUpper());
+    return !rows.empty() &&
+           (rows.front().rule == FunctionRule::Aggregate || rows.front().rule == FunctionRule::Count);
+}
+
+bool Translator::containsAggregate(const Expr& e) {
+    if (isAggregateCall(e))
+        return true;
+    if (e.kind == Expr::Kind::Subquery || e.kind == Expr::Kind::Exists)
+        return false; // a block of its own
+    for (const ExprPtr& a : e.args)
+        if (containsAggregate(*a))
+            return true;
+    if (e.over) {
+        for (const ExprPtr& p : e.over->partition)
+            if (containsAggregate(*p))
+                return true;
+        for (const OrderItem& o : e.over->order)
+            if (containsAggregate(*o.expr))
+                return true;
+    }
+    return false;
+}
+
+// The same expression as written, columns compared by what they name: T.X and X are one column.
+bool Translator::sameExpr(const Expr& a, const Expr& b, Scope& scope) {
+    if (a.kind != b.kind || a.text != b.text || a.negated != b.negated ||
+        a.distinct != b.distinct || a.star != b.star || a.hasOperand != b.hasOperand ||
+        a.hasElse != b.hasElse)
+        return false;
+    switch (a.kind) {
+    case Expr::Kind::Column: {
+        const Resolved ra = resolveColumn(a, scope, false);
+        const Resolved rb = resolveColumn(b, scope, false);
+        if (!ra.scope || !rb.scope)
+            return a.path == b.path;
+        return ra.scope == rb.scope && ra.source == rb.source && ra.column == rb.column;
+    }
+    case Expr::Kind::Subquery:
+    case Expr::Kind::Exists:
+        return false;
+    case Expr::Kind::Func:
+        if (a.path.join(QLatin1Char('.')).toUpper() != b.path.join(QLatin1Char('.')).toUpper() ||
+            !sameWindow(a.over.get(), b.over.get()))
+            return false;
+        break;
+    default:
+        break;
+    }
+    if (a.sub || b.sub)
+        return false;
+    return sameList(a.args, b.args,
+                    [&](const Expr& x, const Expr& y) { return sameExpr(x, y, scope); });
+}
+
+void Translator::requireGrouped(const Expr& e, Scope& scope, const GroupKeys& keys) {
+    for (const Expr* k : keys.exprs)
+        if (sameExpr(e, *k, scope))
+            return;
+    switch (e.kind) {
+    case Expr::Kind::Column: {
+        const Resolved r = resolveColumn(e, scope, false);
+        if (r.scope != &scope)
+            return; // a column of an outer block, or a routine called without parentheses
+        if (keys.exprs.empty())
+            raiseOra(937, QStringLiteral("not a single-group group function"));
+        raiseOra(979, QStringLiteral("not a GROUP BY expression"));
+    }
+    case Expr::Kind::Subquery:
+    case Expr::Kind::Exists:
+        return;
+    case Expr::Kind::Func:
+        if (isAggregateCall(e))
+            return;
+        if (e.over) {
+            for (const ExprPtr& p : e.over->partition)
+                requireGrouped(*p, scope, keys);
+            for (const OrderItem& o : e.over->order)
+                requireGrouped(*o.expr, scope, keys);
+        }
+        break;
+    default:
+        break;
+    }
+    for (const ExprPtr& a : e.args)
+        requireGrouped(*a, scope, keys);
+}
+
+void Translator::checkGrouping(const Select& s, Scope& scope,
+                               const std::vector<OutputColumn>& outs) {
+    bool grouped = !s.groupBy.empty() || s.having;
+    for (const SelectItem& item : s.items)
+        grouped = grouped || (item.expr && containsAggregate(*item.expr));
+    if (!grouped)
+        return;
+    GroupKeys keys;
+    for (const ExprPtr& g : s.groupBy)
+        keys.exprs.push_back(g.get());
+    for (const SelectItem& item : s.items) {
+        if (!item.isStar)
+            requireGrouped(*item.expr, scope, keys);
+    }
+    if (s.having)
+        requireGrouped(*s.having, scope, keys);
+    if (s.setNext)
+        return; // a compound's ORDER BY names result columns only
+    for (const OrderItem& o : s.orderBy) {
+        const Expr& e = *o.expr;
+        if (e.kind == Expr::Kind::Number)
+            continue;
+        bool alias = false;
+        if (e.kind == Expr::Kind::Column && e.path.size() == 1)
+            for (const OutputColumn& c : outs)
+                alias = alias || c.name == e.path[0];
+        if (!alias)
+            requireGrouped(e, scope, keys);
+    }
+}
+
+} // namespace nexar::db::oracle::translator

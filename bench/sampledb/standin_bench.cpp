@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
 #include <vector>
 
@@ -119,16 +120,30 @@ Totals runRaw(sqlite3* db, const QByteArray& sql, const QStringList& binds, int 
     return t;
 }
 
+double cpuMsNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The median CPU time of the last runs measured: on a machine shared with other work, wall time
+// measures the neighbours as much as the query.
+double medianCpuMs = 0;
+
 template <typename F> double medianMs(F&& run, Totals& totals) {
     totals = run(); // warm-up: page cache, translation cache
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = cpuMsNow();
         totals = run();
+        cpu.push_back(cpuMsNow() - cpuStart);
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
+    medianCpuMs = cpu[cpu.size() / 2];
     return ms[ms.size() / 2];
 }
 
@@ -176,12 +191,14 @@ int main(int argc, char** argv) {
                               translation.main.binds, 27, 28);
             },
             raw);
+        const double rCpu = medianCpuMs;
         std::printf(
             "  of which the translated SQLite text alone (run + read every row): %8.1f ms\n", rMs);
         bench::stage("the hand-written SQLite report");
         const QStringList handBinds = {"EMPRESA", "DT_FATURA_INI", "DT_FATURA_FIM", "USER"};
         const double hMs = medianMs(
             [&] { return runRaw(embedded->handle(), hand, handBinds, 27, 28); }, handWritten);
+        const double hCpu = medianCpuMs;
         std::printf(
             "analytic report, hand-written SQLite (run + read every row):         %8.1f ms, "
             "%lld rows, PESO %.3f\n",
@@ -192,6 +209,8 @@ int main(int argc, char** argv) {
                     ratio, ratio <= 1.2 ? "OK" : "ABOVE TARGET");
         std::printf("ratio with the translated side read through Query as Variants: %.2f\n",
                     tMs / hMs);
+        std::printf("by CPU time, both read raw: %.1f ms / %.1f ms = %.2f\n", rCpu, hCpu,
+                    rCpu / hCpu);
         if (translated.rows != handWritten.rows ||
             std::abs(translated.peso - handWritten.peso) > 1e-6 * std::max(1.0, handWritten.peso) ||
             std::abs(translated.pesoBruto - handWritten.pesoBruto) >

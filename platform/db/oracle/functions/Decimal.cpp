@@ -13,7 +13,8 @@ constexpr double kPow10[kMaxScale + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr double kSignificant = 1e15; // 15 significant digits
 // Headroom below the 128-bit range for one more scaled value.
-constexpr __int128 kUnitsLimit = static_cast<__int128>(1000000000000000000LL) * 1000000000000000000LL;
+constexpr __int128 kUnitsLimit =
+    static_cast<__int128>(1000000000000000000LL) * 1000000000000000000LL;
 
 __int128 pow10i(int n) {
     __int128 p = 1;

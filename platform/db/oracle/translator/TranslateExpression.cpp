@@ -163,11 +163,13 @@ Typed Translator::binary(const Expr& e, Scope& scope) {
     if (aDate && bDate) // days between two dates
         return {QLatin1Char('(') + a.sql + QStringLiteral(" - ") + b.sql + QLatin1Char(')'), type};
     // decimal results: 0.1 + 0.2 is 0.3, as Oracle's NUMBER answers
-    static const QHash<QString, QString> functions = {{QStringLiteral("+"), QStringLiteral("ora_add(")},
-                                                      {QStringLiteral("-"), QStringLiteral("ora_sub(")},
-                                                      {QStringLiteral("*"), QStringLiteral("ora_mul(")},
-                                                      {QStringLiteral("/"), QStringLiteral("ora_div(")}};
-    return {functions.value(e.text) + a.sql + QStringLiteral(", ") + b.sql + QLatin1Char(')'), type};
+    static const QHash<QString, QString> functions = {
+        {QStringLiteral("+"), QStringLiteral("ora_add(")},
+        {QStringLiteral("-"), QStringLiteral("ora_sub(")},
+        {QStringLiteral("*"), QStringLiteral("ora_mul(")},
+        {QStringLiteral("/"), QStringLiteral("ora_div(")}};
+    return {functions.value(e.text) + a.sql + QStringLiteral(", ") + b.sql + QLatin1Char(')'),
+            type};
 }
 
 Typed Translator::caseExpr(const Expr& e, Scope& scope) {

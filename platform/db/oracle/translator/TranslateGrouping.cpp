@@ -25,8 +25,8 @@ bool Translator::isAggregateCall(const Expr& e) {
     if (e.kind != Expr::Kind::Func || e.over || e.path.size() != 1)
         return false;
     const std::span<const FunctionDef> rows = builtinFunctions(e.path[0].toUpper());
-    return !rows.empty() &&
-           (rows.front().rule == FunctionRule::Aggregate || rows.front().rule == FunctionRule::Count);
+    return !rows.empty() && (rows.front().rule == FunctionRule::Aggregate ||
+                             rows.front().rule == FunctionRule::Count);
 }
 
 bool Translator::containsAggregate(const Expr& e) {
@@ -80,18 +80,21 @@ bool Translator::sameExpr(const Expr& a, const Expr& b, Scope& scope) {
 }
 
 void Translator::requireGrouped(const Expr& e, Scope& scope, const GroupKeys& keys) {
+    if (e.kind == Expr::Kind::Column) {
+        const Resolved r = resolveColumn(e, scope, false);
+        if (r.scope != &scope)
+            return; // a column of an outer block, or a routine called without parentheses
+        for (const Resolved& k : keys.columns)
+            if (k.scope == r.scope && k.source == r.source && k.column == r.column)
+                return;
+        if (keys.exprs.empty() && keys.columns.empty())
+            raiseOra(937, QStringLiteral("not a single-group group function"));
+        raiseOra(979, QStringLiteral("not a GROUP BY expression"));
+    }
     for (const Expr* k : keys.exprs)
         if (sameExpr(e, *k, scope))
             return;
     switch (e.kind) {
-    case Expr::Kind::Column: {
-        const Resolved r = resolveColumn(e, scope, false);
-        if (r.scope != &scope)
-            return; // a column of an outer block, or a routine called without parentheses
-        if (keys.exprs.empty())
-            raiseOra(937, QStringLiteral("not a single-group group function"));
-        raiseOra(979, QStringLiteral("not a GROUP BY expression"));
-    }
     case Expr::Kind::Subquery:
     case Expr::Kind::Exists:
         return;
@@ -120,8 +123,14 @@ void Translator::checkGrouping(const Select& s, Scope& scope,
     if (!grouped)
         return;
     GroupKeys keys;
-    for (const ExprPtr& g : s.groupBy)
-        keys.exprs.push_back(g.get());
+    for (const ExprPtr& g : s.groupBy) {
+        const Resolved r =
+            g->kind == Expr::Kind::Column ? resolveColumn(*g, scope, false) : Resolved();
+        if (r.scope)
+            keys.columns.push_back(r);
+        else
+            keys.exprs.push_back(g.get());
+    }
     for (const SelectItem& item : s.items) {
         if (!item.isStar)
             requireGrouped(*item.expr, scope, keys);

@@ -59,15 +59,16 @@ struct Scope {
 // ORA-00932: "inconsistent datatypes: expected NUMBER got DATE".
 [[noreturn]] void inconsistentTypes(OType expected, OType got);
 
-// The GROUP BY expressions of a query block.
-struct GroupKeys {
-    std::vector<const Expr*> exprs;
-};
-
 struct Resolved {
     Scope* scope = nullptr;
     int source = -1;
     int column = -1; // -1: ROWID
+};
+
+// The GROUP BY expressions of a query block: plain columns by what they name, others as written.
+struct GroupKeys {
+    std::vector<Resolved> columns;
+    std::vector<const Expr*> exprs;
 };
 
 // One level of the translator's recursion; too many raise instead of exhausting the stack.
@@ -140,7 +141,8 @@ private:
     // DECODE: later results converted to the first one's type.
     static OType convertToFirst(std::vector<Typed>& results, const std::vector<const Expr*>& exprs);
     // Set operators: corresponding columns of one type class (ORA-01790).
-    static void unifyColumns(std::vector<OutputColumn>& first, const std::vector<OutputColumn>& more);
+    static void unifyColumns(std::vector<OutputColumn>& first,
+                             const std::vector<OutputColumn>& more);
     // Two text literals compare blank-padded.
     static void blankPad(const Expr& a, const Expr& b, Typed& ta, Typed& tb);
 

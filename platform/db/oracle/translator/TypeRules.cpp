@@ -94,8 +94,8 @@ void Translator::unifyColumns(std::vector<OutputColumn>& first,
         if (!classKnown(first[i].type))
             first[i].type = more[i].type;
         else if (first[i].type != more[i].type)
-            raiseOra(1790,
-                     QStringLiteral("expression must have same datatype as corresponding expression"));
+            raiseOra(1790, QStringLiteral(
+                               "expression must have same datatype as corresponding expression"));
     }
 }
 

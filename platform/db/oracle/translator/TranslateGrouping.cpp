@@ -97,7 +97,7 @@ void Translator::requireGrouped(const Expr& e, Scope& scope, const GroupKeys& ke
     switch (e.kind) {
     case Expr::Kind::Subquery:
     case Expr::Kind::Exists:
-        return;
+        return requireGroupedInside(*e.sub, scope, keys, {});
     case Expr::Kind::Func:
         if (isAggregateCall(e))
             return;
@@ -111,8 +111,47 @@ void Translator::requireGrouped(const Expr& e, Scope& scope, const GroupKeys& ke
     default:
         break;
     }
+    if (e.sub) // IN (subquery)
+        requireGroupedInside(*e.sub, scope, keys, {});
     for (const ExprPtr& a : e.args)
         requireGrouped(*a, scope, keys);
+}
+
+// A subquery of a grouped block sees one row per group: the block's columns it names must be
+// grouped too. Those qualified by an alias of the block that the subquery does not hide are
+// checked; an aggregate's arguments in the subquery are left alone.
+void Translator::requireGroupedInside(const Select& sub, Scope& scope, const GroupKeys& keys,
+                                      QStringList hidden) {
+    for (const Select* part = &sub; part; part = part->setNext.get()) {
+        QStringList partHidden = hidden;
+        for (const FromItem& f : part->from)
+            partHidden << (f.alias.isEmpty() && !f.table.isEmpty() ? f.table.last() : f.alias);
+        std::function<void(const Expr&)> walk = [&](const Expr& e) {
+            if (e.kind == Expr::Kind::Column && e.path.size() >= 2 &&
+                !partHidden.contains(e.path[e.path.size() - 2])) {
+                if (resolveColumn(e, scope, false).scope == &scope)
+                    requireGrouped(e, scope, keys);
+                return;
+            }
+            if (isAggregateCall(e))
+                return;
+            if (e.sub)
+                requireGroupedInside(*e.sub, scope, keys, partHidden);
+            for (const ExprPtr& a : e.args)
+                walk(*a);
+        };
+        for (const SelectItem& item : part->items)
+            if (item.expr)
+                walk(*item.expr);
+        for (const FromItem& f : part->from)
+            if (f.on)
+                walk(*f.on);
+        for (const Expr* e : {part->where.get(), part->having.get()})
+            if (e)
+                walk(*e);
+        for (const ExprPtr& g : part->groupBy)
+            walk(*g);
+    }
 }
 
 void Translator::checkGrouping(const Select& s, Scope& scope,
@@ -120,6 +159,9 @@ void Translator::checkGrouping(const Select& s, Scope& scope,
     bool grouped = !s.groupBy.empty() || s.having;
     for (const SelectItem& item : s.items)
         grouped = grouped || (item.expr && containsAggregate(*item.expr));
+    if (!s.setNext)
+        for (const OrderItem& o : s.orderBy)
+            grouped = grouped || containsAggregate(*o.expr);
     if (!grouped)
         return;
     GroupKeys keys;

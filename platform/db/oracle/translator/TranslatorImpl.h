@@ -127,6 +127,8 @@ private:
     static bool containsAggregate(const Expr& e);
     bool sameExpr(const Expr& a, const Expr& b, Scope& scope);
     void requireGrouped(const Expr& e, Scope& scope, const GroupKeys& keys);
+    void requireGroupedInside(const Select& sub, Scope& scope, const GroupKeys& keys,
+                              QStringList hidden);
     void checkGrouping(const Select& s, Scope& scope, const std::vector<OutputColumn>& outs);
 
     // single-row subqueries: a second row raises ORA-01427

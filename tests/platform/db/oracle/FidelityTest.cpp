@@ -59,12 +59,14 @@ TEST_F(OracleFidelity, StatementsOracleRefusesFailAtTranslation) {
     } cases[] = {
         {"SELECT ID, COUNT(*) FROM A", "ORA-00937: not a single-group group function"},
         {"SELECT MAX(ID) FROM A ORDER BY NOME", "ORA-00937"},
+        {"SELECT NOME FROM A ORDER BY COUNT(*)", "ORA-00937"},
         {"SELECT NOME, COUNT(*) FROM A GROUP BY ID", "ORA-00979: not a GROUP BY expression"},
         {"SELECT X + 1, SUM(X) FROM A GROUP BY X + 2", "ORA-00979"},
         {"SELECT ID FROM A GROUP BY ID HAVING MAX(X) > 1 AND NOME IS NULL", "ORA-00979"},
         {"SELECT ID, COUNT(*) FROM A GROUP BY ID ORDER BY X", "ORA-00979"},
         {"SELECT A.ID, COUNT(*) FROM A, B WHERE B.A_ID = A.ID GROUP BY B.A_ID", "ORA-00979"},
         {"SELECT ID, ROW_NUMBER() OVER (ORDER BY X) FROM A GROUP BY ID", "ORA-00979"},
+        {"SELECT X, (SELECT COUNT(*) FROM B WHERE B.A_ID = A.ID) FROM A GROUP BY X", "ORA-00979"},
         // CASE: every return expression of one type class (SQL Language Reference, CASE
         // Expressions); simple CASE: the operand and each comparison too
         {"SELECT CASE WHEN ID = 1 THEN 1 ELSE 'um' END FROM A",
@@ -107,6 +109,7 @@ TEST_F(OracleFidelity, GroupedStatementsOracleAcceptsTranslate) {
         "SELECT TO_CHAR(DATA, 'YYYY') ANO, COUNT(*) N FROM A GROUP BY TO_CHAR(DATA, 'YYYY') "
         "ORDER BY ANO, N",
         "SELECT ID, (SELECT COUNT(*) FROM B WHERE B.A_ID = A.ID) FROM A",
+        "SELECT ID, (SELECT MAX(A.ID) FROM B A WHERE A.A_ID = 1) FROM A GROUP BY ID",
         "SELECT A.ID FROM A WHERE A.X > (SELECT MAX(B.ID) + A.ID FROM B WHERE B.TIPO = 'Y')",
         "SELECT DECODE(ID, 1, 'um', 'outro'), SUM(X) FROM A GROUP BY DECODE(ID, 1, 'um', 'outro')",
         "SELECT ID, SUM(SUM(X)) OVER (ORDER BY ID) FROM A GROUP BY ID",

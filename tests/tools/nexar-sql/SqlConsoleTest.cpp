@@ -3,6 +3,7 @@
 #include "sampledb/SampleDb.h"
 #include "support/TempDir.h"
 #include "tools/nexar-sql/Bindings.h"
+#include "tools/nexar-sql/StatementSplitter.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

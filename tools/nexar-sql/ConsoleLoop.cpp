@@ -81,6 +81,10 @@ ConsoleStatus ConsoleLoop::run() {
         const std::optional<QString> line = in_.readLine(prompt());
         if (!line)
             break;
+        if (in_.cancelled()) {
+            splitter_.clear();
+            continue;
+        }
         if (!splitter_.pending() && readCommand(*line)) {
             commanded = true;
             if (!perform(*line))

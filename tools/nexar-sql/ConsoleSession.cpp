@@ -14,11 +14,15 @@ namespace {
 
 const QString kAlias = QStringLiteral("Data_Base");
 
-void exec(const QString& sql, const db::ParamList& params = {}) {
-    db::Query query{kAlias};
+void prepare(db::Query& query, const QString& sql, const db::ParamList& params) {
     query.setSql(sql.split(QLatin1Char('\n')));
     for (const db::Param& p : params.all())
         query.params().byName(p.name()) = p;
+}
+
+void exec(const QString& sql, const db::ParamList& params = {}) {
+    db::Query query{kAlias};
+    prepare(query, sql, params);
     query.exec();
 }
 
@@ -66,9 +70,7 @@ void ConsoleSession::logInAsErp() {
 void ConsoleSession::run(const QString& statement, const db::ParamList& params, OutputStyle style,
                          std::FILE* out) {
     db::Query query{kAlias};
-    query.setSql(statement.split(QLatin1Char('\n')));
-    for (const db::Param& p : params.all())
-        query.params().byName(p.name()) = p;
+    prepare(query, statement, params);
     if (returnsRows(statement)) {
         query.open();
         printRows(query, style, out);

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <editline/readline.h>
 #include <fcntl.h>
@@ -11,6 +13,12 @@
 namespace nexar::sqlconsole {
 
 namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int) {
+    interrupted = 1;
+}
 
 bool mayHoldSecret(const QString& line) {
     static const QRegularExpression secret(QStringLiteral("IDENTIFIED|PASSWORD"),
@@ -40,7 +48,21 @@ QString EditLines::defaultHistoryFile() {
 }
 
 std::optional<QString> EditLines::readLine(const QString& prompt) {
+    // Ctrl-C at the prompt drops what is being typed; while a statement runs it ends the program.
+    struct sigaction cancel {};
+    struct sigaction previous {};
+    cancel.sa_handler = onInterrupt;
+    sigemptyset(&cancel.sa_mask);
+    sigaction(SIGINT, &cancel, &previous);
+    interrupted = 0;
     char* typed = readline(prompt.toLocal8Bit().constData());
+    sigaction(SIGINT, &previous, nullptr);
+    cancelled_ = interrupted != 0;
+    if (cancelled_) {
+        std::free(typed);
+        std::fputc('\n', stdout);
+        return QString();
+    }
     if (!typed)
         return std::nullopt;
     const QString line = QString::fromLocal8Bit(typed);

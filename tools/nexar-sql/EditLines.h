@@ -20,6 +20,7 @@ public:
 
     std::optional<QString> readLine(const QString& prompt) override;
     bool interactive() const override { return true; }
+    bool cancelled() const override { return cancelled_; }
 
     // NEXAR_SQL_HISTORY when set, else ~/.nexar_sql_history; empty without a home.
     static QString defaultHistoryFile();
@@ -29,6 +30,7 @@ private:
 
     QString historyFile_;
     QString lastRemembered_;
+    bool cancelled_ = false;
 };
 
 } // namespace nexar::sqlconsole

@@ -17,6 +17,8 @@ public:
     virtual std::optional<QString> readLine(const QString& prompt) = 0;
     // Whether a person types the lines (errors then leave the session going).
     virtual bool interactive() const { return false; }
+    // Whether the person cancelled the last line (Ctrl-C): the statement in progress is dropped.
+    virtual bool cancelled() const { return false; }
 };
 
 // The lines of a text.

@@ -162,7 +162,8 @@ int main(int argc, char** argv) {
         "Between statements: tables [PATTERN] (or \\d, .tables), help, exit (or quit).\n"
         "The session logs in as the ERP does (user, role, date format DD/MM/YYYY, company);\n"
         "--bare keeps Oracle's defaults instead (DD-MON-RR dates, no role, no company).\n"
-        "Exit status: 0 done, 1 a statement failed (the rest is not run), 2 bad usage."));
+        "Exit status: 0 done; 1 a statement failed (the rest is not run); 2 no database or no\n"
+        "statement given, or options that do not go together."));
     parser.addHelpOption();
     parser.addPositionalArgument("DATABASE", "the embedded database file (none with --odbc)");
     parser.addPositionalArgument("SQL", "statements, joined by blanks (optional)", "[SQL...]");

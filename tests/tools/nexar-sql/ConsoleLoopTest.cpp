@@ -10,6 +10,7 @@
 namespace nexar::sqlconsole {
 namespace {
 
+// The given lines; "^C" stands for a line cancelled with Ctrl-C.
 class ScriptedLines : public LineSource {
 public:
     ScriptedLines(QStringList lines, bool interactive)
@@ -18,9 +19,11 @@ public:
         prompts << prompt;
         if (next_ >= lines_.size())
             return std::nullopt;
+        cancelled_ = lines_[next_] == QLatin1String("^C");
         return lines_[next_++];
     }
     bool interactive() const override { return interactive_; }
+    bool cancelled() const override { return cancelled_; }
 
     QStringList prompts;
 
@@ -28,6 +31,7 @@ private:
     QStringList lines_;
     qsizetype next_ = 0;
     bool interactive_;
+    bool cancelled_ = false;
 };
 
 // What a FILE* received.
@@ -125,6 +129,14 @@ std::vector<Case> cases() {
          Done,
          kMissing + "\n",
          {"SQL> ", "SQL> ", "  2  ", "SQL> "}},
+        {"at a terminal Ctrl-C drops the statement being typed",
+         {"select 1", "from nada", "^C", "select 2 from dual;"},
+         true,
+         {"select 2 from dual"},
+         {},
+         Done,
+         "",
+         {"SQL> ", "  2  ", "  3  ", "SQL> ", "SQL> "}},
         {"at a terminal Ctrl-D drops the unfinished statement",
          {"BEGIN", "  NULL;", "END;"},
          true,

@@ -55,7 +55,7 @@ TEST(SqlConsoleBindings, RefusesMalformedBindings) {
     }
 }
 
-TEST(SqlConsoleScript, SplitsAtSlashLinesOnly) {
+TEST(SqlConsoleScript, SplitsAtSlashLinesAndKeepsBlocksWhole) {
     EXPECT_EQ(splitStatements("select 1 from dual\n/\nselect 7/2 x from dual\n/\n"),
               QStringList({"select 1 from dual", "select 7/2 x from dual"}));
     EXPECT_EQ(splitStatements("BEGIN\n  NEXAR.SET_NLS_PARAMETERS;\nEND;"),

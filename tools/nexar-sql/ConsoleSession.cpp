@@ -4,7 +4,7 @@
 #include "platform/db/OdbcConnection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqliteConnection.h"
-#include "sampledb/Role.h"
+#include "sampledb/HostSession.h"
 #include "tools/nexar-sql/Bindings.h"
 #include "tools/nexar-sql/TableList.h"
 
@@ -18,12 +18,6 @@ void prepare(db::Query& query, const QString& sql, const db::ParamList& params) 
     query.setSql(sql.split(QLatin1Char('\n')));
     for (const db::Param& p : params.all())
         query.params().byName(p.name()) = p;
-}
-
-void exec(const QString& sql, const db::ParamList& params = {}) {
-    db::Query query{kAlias};
-    prepare(query, sql, params);
-    query.exec();
 }
 
 } // namespace
@@ -55,12 +49,7 @@ void ConsoleSession::setSessionUser(const QString& user) {
 // The steps the ERP takes on every session it opens, after the login itself.
 void ConsoleSession::logInAsErp() {
     try {
-        exec(QStringLiteral("SET ROLE %1 IDENTIFIED BY ").arg(QLatin1String(sampledb::kRoleName)) +
-             sampledb::rolePassword());
-        exec(QStringLiteral("BEGIN NEXAR.SET_NLS_PARAMETERS; END;"));
-        db::ParamList company;
-        company.byName(QStringLiteral("empresa")).setFloat(options_.company);
-        exec(QStringLiteral("BEGIN NEXAR.PKG_NEXAR.SET_EMPRESA(:empresa); END;"), company);
+        sampledb::logInAsErp(kAlias, options_.company);
     } catch (const EDatabaseError& e) {
         throw EDatabaseError(QStringLiteral("ERP log-in failed (--bare opens without it): ") +
                              e.message());

@@ -64,7 +64,10 @@ void DecimalSum::addScaled(__int128 units, int scale) {
         units_ *= p;
         scale_ = scale;
     } else if (scale < scale_) {
-        units *= pow10i(scale_ - scale);
+        const __int128 p = pow10i(scale_ - scale);
+        if (magnitude(units) >= kUnitsLimit / p)
+            return addApproximate(static_cast<long double>(units) / pow10i(scale));
+        units *= p;
     }
     units_ += units;
     if (magnitude(units_) >= kUnitsLimit) {
@@ -93,8 +96,8 @@ void DecimalSum::add(double v) {
         return addApproximate(v);
     __int128 units = 0;
     int scale = 0;
-    if (v == std::trunc(v) && std::fabs(v) < 9e18)
-        return addScaled(static_cast<std::int64_t>(v), 0);
+    if (v == std::trunc(v) && std::fabs(v) < 1e36) // whole doubles are exact integers
+        return addScaled(static_cast<__int128>(v), 0);
     if (!decimalOf(v, units, scale))
         return addApproximate(v);
     addScaled(units, scale);

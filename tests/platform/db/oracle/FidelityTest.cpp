@@ -164,6 +164,9 @@ TEST_F(OracleFidelity, AnswersAsOracle) {
         {"SELECT AVG(PESO) FROM W", 30.045},
         {"SELECT MAX(S) FROM (SELECT SUM(PESO) OVER (ORDER BY ID) S FROM W)", 180.27},
         {"SELECT SUM(ID) FROM W", 21},
+        {"SELECT SUM(V) FROM (SELECT 1E20 V FROM DUAL UNION ALL SELECT 0.5 FROM DUAL UNION ALL "
+         "SELECT -1E20 FROM DUAL)",
+         0.5},
         {"SELECT SUM(X) FROM A WHERE X IS NULL", Variant()},
         // single-row subqueries with one row or none
         {"SELECT (SELECT NOME FROM A WHERE ID = 1) FROM DUAL", "um"},

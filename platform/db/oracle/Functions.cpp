@@ -1,10 +1,8 @@
 #include "platform/db/oracle/Functions.h"
 
-#include "platform/core/Exception.h"
-#include "platform/db/oracle/Errors.h"
-#include "platform/db/oracle/Formats.h"
-#include "platform/db/oracle/Limits.h"
-#include "platform/db/oracle/Session.h"
+#include "platform/db/oracle/Calendar.h"
+#include "platform/db/oracle/FunctionCallbacks.h"
+#include "platform/db/oracle/FunctionSupport.h"
 
 #include <QDate>
 #include <algorithm>
@@ -17,109 +15,12 @@ namespace nexar::db::oracle {
 
 namespace {
 
-using Args = sqlite3_value**;
-
-SessionState& session(sqlite3_context* ctx) {
-    return *static_cast<SessionState*>(sqlite3_user_data(ctx));
-}
-
-bool isNumber(sqlite3_value* v) {
-    const int t = sqlite3_value_type(v);
-    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
-}
-
-QString rawText(sqlite3_value* v) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                             sqlite3_value_bytes(v));
-}
-
-// A value where Oracle wants text: numbers in Oracle's way, '' as null.
-std::optional<QString> textArg(sqlite3_value* v) {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-        return std::nullopt;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return numberText(sqlite3_value_double(v));
-    case SQLITE_BLOB:
-        raiseOra(932, QStringLiteral("inconsistent datatypes: expected CHAR got BLOB"));
-    default: {
-        QString s = rawText(v);
-        if (s.isEmpty())
-            return std::nullopt;
-        return s;
-    }
-    }
-}
-
-std::optional<double> numArg(sqlite3_value* v) {
-    if (sqlite3_value_type(v) == SQLITE_NULL)
-        return std::nullopt;
-    if (isNumber(v))
-        return sqlite3_value_double(v);
-    const std::optional<QString> s = textArg(v);
-    if (!s)
-        return std::nullopt;
-    return parseNumber(*s);
-}
-
-// Oracle's VARCHAR2 in SQL holds at most 4,000 bytes.
-void requireTextSize(qsizetype bytes) {
-    if (bytes > kMaxTextBytes)
-        raiseOra(1489, QStringLiteral("result of string concatenation is too long"));
-}
-
-void resultText(sqlite3_context* ctx, const QString& s) {
-    if (s.isEmpty()) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QByteArray utf8 = s.toUtf8();
-    requireTextSize(utf8.size());
-    sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-}
-
-void resultBytes(sqlite3_context* ctx, QByteArrayView bytes) {
-    if (bytes.isEmpty())
-        return sqlite3_result_null(ctx);
-    requireTextSize(bytes.size());
-    sqlite3_result_text(ctx, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-}
-
-void resultNumber(sqlite3_context* ctx, std::optional<double> v) {
-    if (v)
-        sqlite3_result_double(ctx, *v);
-    else
-        sqlite3_result_null(ctx);
-}
-
-// A format argument is nearly always a literal: SQLite keeps its text with the statement while
-// the argument stays the same, sparing a conversion on every row. Null when it is NULL or ''.
-std::optional<QString> formatArg(sqlite3_context* ctx, Args argv, int i) {
-    if (const auto* kept = static_cast<const std::optional<QString>*>(sqlite3_get_auxdata(ctx, i)))
-        return *kept;
-    std::optional<QString> text = textArg(argv[i]);
-    sqlite3_set_auxdata(ctx, i, new std::optional<QString>(text),
-                        [](void* p) { delete static_cast<std::optional<QString>*>(p); });
-    return text;
-}
+using namespace sqlfn;
 
 QString dateFormatArg(sqlite3_context* ctx, int argc, Args argv) {
     if (argc < 2)
         return session(ctx).dateFormat();
     return formatArg(ctx, argv, 1).value_or(QString());
-}
-
-// Session date from text or a date already.
-std::optional<double> dateArg(sqlite3_context* ctx, sqlite3_value* v) {
-    if (sqlite3_value_type(v) == SQLITE_NULL)
-        return std::nullopt;
-    if (isNumber(v))
-        return sqlite3_value_double(v);
-    const std::optional<QString> s = textArg(v);
-    if (!s)
-        return std::nullopt;
-    return parseDate(*s, session(ctx).dateFormat());
 }
 
 // ---- the functions
@@ -157,6 +58,15 @@ void dateText(sqlite3_context* ctx, int, Args argv) {
     resultBytes(ctx, formatDateUtf8(sqlite3_value_double(argv[0]), session(ctx).dateFormat()));
 }
 
+// The characters D and G stand for: the call's NLS argument over the session's.
+NumericCharacters numericArg(sqlite3_context* ctx, int argc, Args argv, int i) {
+    const NumericCharacters base = session(ctx).numericCharacters();
+    if (argc <= i)
+        return base;
+    const std::optional<QString> nls = formatArg(ctx, argv, i);
+    return nls ? parseNlsParameters(*nls, base) : base;
+}
+
 void toChar(sqlite3_context* ctx, int argc, Args argv) {
     if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
@@ -168,7 +78,9 @@ void toChar(sqlite3_context* ctx, int argc, Args argv) {
     const std::optional<QString> format = formatArg(ctx, argv, 1);
     if (!format) // an empty text format is NULL too
         return sqlite3_result_null(ctx);
-    resultText(ctx, formatNumber(*v, *format));
+    if (argc > 2 && sqlite3_value_type(argv[2]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, formatNumber(*v, *format, numericArg(ctx, argc, argv, 2)));
 }
 
 void toCharDate(sqlite3_context* ctx, int argc, Args argv) {
@@ -194,8 +106,14 @@ void checkedDateResult(sqlite3_context* ctx, int, Args argv) {
     sqlite3_result_double(ctx, checkedDate(sqlite3_value_double(argv[0])));
 }
 
-void toNumber(sqlite3_context* ctx, int, Args argv) {
-    resultNumber(ctx, numArg(argv[0]));
+void toNumber(sqlite3_context* ctx, int argc, Args argv) {
+    if (argc == 1 || isNumber(argv[0]))
+        return resultNumber(ctx, numArg(argv[0]));
+    const std::optional<QString> s = textArg(argv[0]);
+    const std::optional<QString> format = formatArg(ctx, argv, 1);
+    if (!s || !format || (argc > 2 && sqlite3_value_type(argv[2]) == SQLITE_NULL))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, parseNumber(*s, *format, numericArg(ctx, argc, argv, 2)));
 }
 
 void divide(sqlite3_context* ctx, int, Args argv) {
@@ -208,29 +126,12 @@ void divide(sqlite3_context* ctx, int, Args argv) {
     sqlite3_result_double(ctx, *a / *b);
 }
 
-void truncDate(sqlite3_context* ctx, int argc, Args argv) {
+void dateTrunc(sqlite3_context* ctx, int argc, Args argv) {
     const std::optional<double> d = dateArg(ctx, argv[0]);
-    if (!d)
+    const std::optional<DateUnit> unit = dateUnitArg(ctx, argc, argv, 1);
+    if (!d || !unit)
         return sqlite3_result_null(ctx);
-    const QString f =
-        argc > 1 ? textArg(argv[1]).value_or(QString()).toUpper() : QStringLiteral("DD");
-    const double day = std::floor(checkedDate(*d) + 1e-9);
-    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
-    double out;
-    if (f == QLatin1String("DD") || f == QLatin1String("DDD") || f == QLatin1String("J"))
-        out = day;
-    else if (f == QLatin1String("MM") || f == QLatin1String("MON") || f == QLatin1String("MONTH"))
-        out = day - (date.day() - 1);
-    else if (f == QLatin1String("YYYY") || f == QLatin1String("YEAR") || f == QLatin1String("YY") ||
-             f == QLatin1String("Y") || f == QLatin1String("RR") || f == QLatin1String("RRRR"))
-        out = day - (date.dayOfYear() - 1);
-    else if (f == QLatin1String("HH") || f == QLatin1String("HH24") || f == QLatin1String("HH12"))
-        out = std::floor(*d * 24 + 1e-7) / 24;
-    else if (f == QLatin1String("MI"))
-        out = std::floor(*d * 1440 + 1e-6) / 1440;
-    else
-        raiseOra(1898, QStringLiteral("too many precision specifiers"));
-    sqlite3_result_double(ctx, out);
+    sqlite3_result_double(ctx, truncDate(*d, *unit));
 }
 
 double scaled(double v, double n, bool round) {
@@ -267,14 +168,6 @@ std::optional<QByteArrayView> asciiText(sqlite3_value* v) {
         if (static_cast<unsigned char>(c) >= 0x80)
             return std::nullopt;
     return bytes;
-}
-
-// A position or count taken from a number, kept where an int holds it (a text is never longer):
-// converting a huge or undefined double would be undefined behaviour.
-int clampedInt(double v) {
-    if (std::isnan(v))
-        return 0;
-    return static_cast<int>(std::clamp(std::trunc(v), -1e9, 1e9));
 }
 
 // Oracle's start and length over a text of size characters: the first index and the count, or
@@ -356,33 +249,36 @@ void lower(sqlite3_context* ctx, int, Args argv) {
     resultText(ctx, textArg(argv[0]).value_or(QString()).toLower());
 }
 
+// Oracle's INSTR: a negative start counts from the end and searches backwards from there.
 void instr(sqlite3_context* ctx, int argc, Args argv) {
     const auto s = textArg(argv[0]);
     const auto sub = textArg(argv[1]);
-    const auto pos = argc > 2 ? numArg(argv[2]) : std::optional<double>(1);
-    const auto occ = argc > 3 ? numArg(argv[3]) : std::optional<double>(1);
+    const auto pos = numArgOr(argc, argv, 2, 1);
+    const auto occ = numArgOr(argc, argv, 3, 1);
     if (!s || !sub || !pos || !occ)
         return sqlite3_result_null(ctx);
-    int from = clampedInt(*pos);
-    int found = 0;
-    int at = -1;
-    if (from > 0) {
+    const int occurrence = clampedInt(*occ);
+    if (occurrence < 1)
+        raiseOutOfRange(*occ);
+    const int from = clampedInt(*pos);
+    const auto size = static_cast<int>(s->size());
+    qsizetype at = -1;
+    if (from > 0 && from <= size) {
         at = from - 2;
-        for (int k = 0; k < clampedInt(*occ); ++k) {
-            at = s->indexOf(*sub, at + 1);
-            if (at < 0)
+        for (int k = 0; k < occurrence; ++k)
+            if ((at = s->indexOf(*sub, at + 1)) < 0)
                 break;
+    } else if (from < 0 && -from <= size) {
+        qsizetype last = size + from; // the last place a match may start
+        int found = 0;
+        while (found < occurrence && last >= 0 && (at = s->lastIndexOf(*sub, last)) >= 0) {
+            ++found;
+            last = at - 1;
         }
-    } else if (from < 0) {
-        at = static_cast<int>(s->size()) + from + 1;
-        for (int k = 0; k < clampedInt(*occ); ++k) {
-            at = s->lastIndexOf(*sub, k == 0 ? at : at - 1);
-            if (at < 0)
-                break;
-        }
+        if (found < occurrence)
+            at = -1;
     }
-    found = at < 0 ? 0 : at + 1;
-    sqlite3_result_double(ctx, found);
+    sqlite3_result_double(ctx, static_cast<double>(at < 0 ? 0 : at + 1));
 }
 
 void replace(sqlite3_context* ctx, int argc, Args argv) {
@@ -465,20 +361,6 @@ void mod(sqlite3_context* ctx, int, Args argv) {
 
 void raiseMessage(sqlite3_context*, int, Args argv) {
     throw EDatabaseError(textArg(argv[0]).value_or(QStringLiteral("ORA-20000: error")));
-}
-
-using Fn = void (*)(sqlite3_context*, int, Args);
-
-// Runs a function body, turning any failure into an SQL error with the exception's text.
-template <Fn F> void guarded(sqlite3_context* ctx, int argc, Args argv) {
-    try {
-        F(ctx, argc, argv);
-    } catch (const Exception& e) {
-        const QByteArray utf8 = e.message().toUtf8();
-        sqlite3_result_error(ctx, utf8.constData(), static_cast<int>(utf8.size()));
-    } catch (const std::exception& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
 }
 
 struct Registration {
@@ -564,10 +446,10 @@ const Registration* registrations(std::size_t& count) {
         {"ora_to_char", -1, guarded<toChar>, true},
         {"ora_to_char_date", -1, guarded<toCharDate>, false},
         {"ora_to_date", -1, guarded<toDate>, false},
-        {"ora_num", 1, guarded<toNumber>, true},
+        {"ora_num", -1, guarded<toNumber>, true},
         {"ora_date", 1, guarded<checkedDateResult>, true},
         {"ora_div", 2, guarded<divide>, true},
-        {"ora_trunc_date", -1, guarded<truncDate>, false},
+        {"ora_trunc_date", -1, guarded<dateTrunc>, false},
         {"ora_trunc_num", -1, guarded<truncNumber>, true},
         {"ora_round", -1, guarded<roundNumber>, true},
         {"ora_substr", -1, guarded<substr>, true},
@@ -588,6 +470,21 @@ const Registration* registrations(std::size_t& count) {
         {"ora_floor", 1, guarded<unaryMath<floorOf>>, true},
         {"ora_mod", 2, guarded<mod>, true},
         {"nexar_raise", 1, guarded<raiseMessage>, false},
+        // TEMPORARY until the function table
+        {"ora_add_months", 2, guarded<sqlfn::addMonths>, false},
+        {"ora_last_day", 1, guarded<sqlfn::lastDay>, false},
+        {"ora_months_between", 2, guarded<sqlfn::monthsBetween>, false},
+        {"ora_round_date", -1, guarded<sqlfn::roundDate>, false},
+        {"ora_extract", -1, guarded<sqlfn::extract>, false},
+        {"ora_translate", 3, guarded<sqlfn::translate>, true},
+        {"ora_initcap", 1, guarded<sqlfn::initcap>, true},
+        {"ora_chr", 1, guarded<sqlfn::chr>, true},
+        {"ora_power", 2, guarded<sqlfn::power>, true},
+        {"ora_regexp_like", -1, guarded<sqlfn::regexpLike>, true},
+        {"ora_regexp_substr", -1, guarded<sqlfn::regexpSubstr>, true},
+        {"ora_regexp_replace", -1, guarded<sqlfn::regexpReplace>, true},
+        {"ora_regexp_instr", -1, guarded<sqlfn::regexpInstr>, true},
+        {"ora_regexp_count", -1, guarded<sqlfn::regexpCount>, true},
     };
     count = sizeof(functions) / sizeof(functions[0]);
     return functions;

@@ -1,10 +1,16 @@
-#include "platform/db/oracle/Calendar.h"
-#include "platform/db/oracle/FunctionCallbacks.h"
-#include "platform/db/oracle/FunctionSupport.h"
+#include "platform/db/oracle/functions/Arguments.h"
+#include "platform/db/oracle/functions/Scalars.h"
 
 #include "platform/core/DateTime.h"
+#include "platform/db/oracle/Calendar.h"
+#include "platform/db/oracle/Errors.h"
+#include "platform/db/oracle/Formats.h"
+#include "platform/db/oracle/Session.h"
 
 #include <QDate>
+#include <algorithm>
+#include <cmath>
+#include <sqlite3.h>
 
 namespace nexar::db::oracle::sqlfn {
 
@@ -37,6 +43,61 @@ Part partArg(sqlite3_context* ctx, Args argv, bool timestamp) {
 }
 
 } // namespace
+
+void dateText(sqlite3_context* ctx, int, Args argv) {
+    if (!isNumber(argv[0])) {
+        resultText(ctx, textArg(argv[0]).value_or(QString()));
+        return;
+    }
+    resultBytes(ctx, formatDateUtf8(sqlite3_value_double(argv[0]), session(ctx).dateFormat()));
+}
+
+void toChar(sqlite3_context* ctx, int argc, Args argv) {
+    if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    if (argc == 1)
+        return resultText(ctx, textArg(argv[0]).value_or(QString()));
+    const std::optional<double> v = numArg(argv[0]);
+    if (!v)
+        return sqlite3_result_null(ctx);
+    const std::optional<QString> format = formatArg(ctx, argv, 1);
+    if (!format) // an empty text format is NULL too
+        return sqlite3_result_null(ctx);
+    if (argc > 2 && sqlite3_value_type(argv[2]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, formatNumber(*v, *format, numericArg(ctx, argc, argv, 2)));
+}
+
+void toCharDate(sqlite3_context* ctx, int argc, Args argv) {
+    if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const std::optional<double> d = dateArg(ctx, argv[0]);
+    if (!d)
+        return sqlite3_result_null(ctx);
+    resultBytes(ctx, formatDateUtf8(*d, dateFormatArg(ctx, argc, argv)));
+}
+
+void toDate(sqlite3_context* ctx, int argc, Args argv) {
+    const std::optional<QString> s = textArg(argv[0]);
+    if (!s || (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, parseDate(*s, dateFormatArg(ctx, argc, argv)));
+}
+
+// Date arithmetic: the result, refused outside Oracle's years.
+void checkedDateResult(sqlite3_context* ctx, int, Args argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, checkedDate(sqlite3_value_double(argv[0])));
+}
+
+void truncDate(sqlite3_context* ctx, int argc, Args argv) {
+    const std::optional<double> d = dateArg(ctx, argv[0]);
+    const std::optional<DateUnit> unit = dateUnitArg(ctx, argc, argv, 1);
+    if (!d || !unit)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, oracle::truncDate(*d, *unit));
+}
 
 void addMonths(sqlite3_context* ctx, int, Args argv) {
     const std::optional<double> d = dateArg(ctx, argv[0]);

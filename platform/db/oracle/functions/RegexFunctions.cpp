@@ -2,11 +2,14 @@
 // expressions with a few Perl extensions; the pattern is rewritten into PCRE syntax so that what
 // differs (a backslash inside brackets is itself, [[=a=]] classes, \12 is \1 then 2, a leading
 // '*' is literal) keeps Oracle's meaning, and Oracle's errors are raised for what it refuses.
-#include "platform/db/oracle/FunctionCallbacks.h"
-#include "platform/db/oracle/FunctionSupport.h"
+#include "platform/db/oracle/functions/Arguments.h"
+#include "platform/db/oracle/functions/Scalars.h"
+
+#include "platform/db/oracle/Errors.h"
 
 #include <QRegularExpression>
 #include <memory>
+#include <sqlite3.h>
 
 namespace nexar::db::oracle::sqlfn {
 

@@ -1,0 +1,110 @@
+#include "platform/db/oracle/functions/Arguments.h"
+#include "platform/db/oracle/functions/Scalars.h"
+
+#include "platform/db/oracle/Errors.h"
+#include "platform/db/oracle/Formats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace nexar::db::oracle::sqlfn {
+
+void toNumber(sqlite3_context* ctx, int argc, Args argv) {
+    if (argc == 1 || isNumber(argv[0]))
+        return resultNumber(ctx, numArg(argv[0]));
+    const std::optional<QString> s = textArg(argv[0]);
+    const std::optional<QString> format = formatArg(ctx, argv, 1);
+    if (!s || !format || (argc > 2 && sqlite3_value_type(argv[2]) == SQLITE_NULL))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, parseNumber(*s, *format, numericArg(ctx, argc, argv, 2)));
+}
+
+void divide(sqlite3_context* ctx, int, Args argv) {
+    const auto a = numArg(argv[0]);
+    const auto b = numArg(argv[1]);
+    if (!a || !b)
+        return sqlite3_result_null(ctx);
+    if (*b == 0)
+        raiseOra(1476, QStringLiteral("divisor is equal to zero"));
+    sqlite3_result_double(ctx, *a / *b);
+}
+
+static double scaled(double v, double n, bool round) {
+    const double p = std::pow(10.0, n);
+    const double x = v * p;
+    // decimal values such as 2.675 are stored a hair below; Oracle computes in decimal
+    const double nudge = std::copysign(1e-9 * std::max(1.0, std::fabs(x)), x);
+    return (round ? std::round(x + nudge) : std::trunc(x + nudge)) / p;
+}
+
+void truncNumber(sqlite3_context* ctx, int argc, Args argv) {
+    const auto v = numArg(argv[0]);
+    const auto n = argc > 1 ? numArg(argv[1]) : std::optional<double>(0);
+    if (!v || !n)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, scaled(*v, std::trunc(*n), false));
+}
+
+void roundNumber(sqlite3_context* ctx, int argc, Args argv) {
+    const auto v = numArg(argv[0]);
+    const auto n = argc > 1 ? numArg(argv[1]) : std::optional<double>(0);
+    if (!v || !n)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, scaled(*v, std::trunc(*n), true));
+}
+
+template <double (*F)(double)> static void unaryMath(sqlite3_context* ctx, int, Args argv) {
+    const auto v = numArg(argv[0]);
+    resultNumber(ctx, v ? std::optional<double>(F(*v)) : std::nullopt);
+}
+static double signOf(double v) {
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+static double absOf(double v) {
+    return std::fabs(v);
+}
+static double ceilOf(double v) {
+    return std::ceil(v);
+}
+static double floorOf(double v) {
+    return std::floor(v);
+}
+
+void mod(sqlite3_context* ctx, int, Args argv) {
+    const auto a = numArg(argv[0]);
+    const auto b = numArg(argv[1]);
+    if (!a || !b)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, *b == 0 ? *a : *a - *b * std::trunc(*a / *b));
+}
+
+void abs(sqlite3_context* ctx, int argc, Args argv) {
+    unaryMath<absOf>(ctx, argc, argv);
+}
+void sign(sqlite3_context* ctx, int argc, Args argv) {
+    unaryMath<signOf>(ctx, argc, argv);
+}
+void ceil(sqlite3_context* ctx, int argc, Args argv) {
+    unaryMath<ceilOf>(ctx, argc, argv);
+}
+void floor(sqlite3_context* ctx, int argc, Args argv) {
+    unaryMath<floorOf>(ctx, argc, argv);
+}
+
+void power(sqlite3_context* ctx, int, Args argv) {
+    const std::optional<double> m = numArg(argv[0]);
+    const std::optional<double> n = numArg(argv[1]);
+    if (!m || !n)
+        return sqlite3_result_null(ctx);
+    // Oracle: a negative base takes whole exponents only; zero no negative one
+    if ((*m < 0 && *n != std::trunc(*n)) || (*m == 0 && *n < 0))
+        raiseOutOfRange(*m);
+    const double v = std::pow(*m, *n);
+    // past Oracle's NUMBER, whose largest value is just under 1E126
+    if (!(std::fabs(v) < 1e126))
+        raiseOra(1426, QStringLiteral("numeric overflow"));
+    sqlite3_result_double(ctx, v);
+}
+
+} // namespace nexar::db::oracle::sqlfn

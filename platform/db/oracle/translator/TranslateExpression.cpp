@@ -1,0 +1,246 @@
+#include "platform/db/oracle/translator/TranslatorImpl.h"
+
+namespace nexar::db::oracle::translator {
+
+Typed Translator::expr(const Expr& e, Scope& scope) {
+    const Deeper deeper(depth_);
+    switch (e.kind) {
+    case Expr::Kind::Number:
+        return {numberLiteral(e.text), OType::Number};
+    case Expr::Kind::String:
+        if (e.text.isEmpty())
+            return {QStringLiteral("NULL"), OType::Null};
+        return {quoteText(e.text), OType::Text};
+    case Expr::Kind::Null:
+        return {QStringLiteral("NULL"), OType::Null};
+    case Expr::Kind::Bind:
+        return {bind(e.text), bindTypes_.value(e.text, OType::Unknown)};
+    case Expr::Kind::Sysdate:
+        return {bind(kSysdateBind), OType::Date};
+    case Expr::Kind::User:
+        return {QStringLiteral("nexar_session('USER')"), OType::Text};
+    case Expr::Kind::Column:
+        return column(e, scope);
+    case Expr::Kind::Star:
+        raiseOra(936, QStringLiteral("missing expression"));
+    case Expr::Kind::Neg: {
+        Typed a = numeric(expr(*e.args[0], scope));
+        return {QStringLiteral("(-") + a.sql + QLatin1Char(')'), OType::Number};
+    }
+    case Expr::Kind::Binary:
+        return binary(e, scope);
+    case Expr::Kind::Compare: {
+        Typed a = expr(*e.args[0], scope);
+        Typed b = expr(*e.args[1], scope);
+        coerce(a, b);
+        return {QLatin1Char('(') + a.sql + QLatin1Char(' ') + e.text + QLatin1Char(' ') + b.sql +
+                    QLatin1Char(')'),
+                OType::Number};
+    }
+    case Expr::Kind::And:
+    case Expr::Kind::Or: {
+        const QString left = expr(*e.args[0], scope).sql;
+        const QString right = expr(*e.args[1], scope).sql;
+        return {QLatin1Char('(') + left +
+                    (e.kind == Expr::Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) +
+                    right + QLatin1Char(')'),
+                OType::Number};
+    }
+    case Expr::Kind::Not:
+        return {QStringLiteral("(NOT ") + expr(*e.args[0], scope).sql + QLatin1Char(')'),
+                OType::Number};
+    case Expr::Kind::Func:
+        return function(e, scope);
+    case Expr::Kind::Case:
+        return caseExpr(e, scope);
+    case Expr::Kind::Between: {
+        std::vector<Typed> v{expr(*e.args[0], scope), expr(*e.args[1], scope),
+                             expr(*e.args[2], scope)};
+        unify(v);
+        return {QLatin1Char('(') + v[0].sql + (e.negated ? QStringLiteral(" NOT") : QString()) +
+                    QStringLiteral(" BETWEEN ") + v[1].sql + QStringLiteral(" AND ") + v[2].sql +
+                    QLatin1Char(')'),
+                OType::Number};
+    }
+    case Expr::Kind::In: {
+        const QString notIn = e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (");
+        if (e.sub) {
+            Typed a = expr(*e.args[0], scope);
+            return {QLatin1Char('(') + a.sql + notIn + query(*e.sub, &scope, nullptr) +
+                        QStringLiteral("))"),
+                    OType::Number};
+        }
+        std::vector<Typed> v;
+        for (const ExprPtr& a : e.args)
+            v.push_back(expr(*a, scope));
+        unify(v);
+        QStringList list;
+        for (std::size_t i = 1; i < v.size(); ++i)
+            list << v[i].sql;
+        return {QLatin1Char('(') + v[0].sql + notIn + list.join(QStringLiteral(", ")) +
+                    QStringLiteral("))"),
+                OType::Number};
+    }
+    case Expr::Kind::Like: {
+        QStringList args;
+        for (const ExprPtr& a : e.args)
+            args << text(expr(*a, scope)).sql;
+        const QString call =
+            QStringLiteral("ora_like(") + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+        return {e.negated ? QStringLiteral("(NOT ") + call + QLatin1Char(')') : call,
+                OType::Number};
+    }
+    case Expr::Kind::IsNull:
+        return {QLatin1Char('(') + expr(*e.args[0], scope).sql +
+                    (e.negated ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)")),
+                OType::Number};
+    case Expr::Kind::Exists:
+        return {QStringLiteral("EXISTS (") + query(*e.sub, &scope, nullptr) + QLatin1Char(')'),
+                OType::Number};
+    case Expr::Kind::Subquery: {
+        std::vector<OutputColumn> cols;
+        const QString sub = query(*e.sub, &scope, &cols);
+        if (cols.size() != 1)
+            raiseOra(913, QStringLiteral("too many values"));
+        return {QLatin1Char('(') + sub + QLatin1Char(')'), cols[0].type};
+    }
+    }
+    raiseOra(900, QStringLiteral("invalid SQL statement"));
+}
+
+const QString& Translator::numberLiteral(const QString& text) {
+    if (text.size() < 300 && !text.contains(QLatin1Char('E'), Qt::CaseInsensitive))
+        return text;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        raiseOra(1426, QStringLiteral("numeric overflow"));
+    return text;
+}
+
+Typed Translator::binary(const Expr& e, Scope& scope) {
+    if (e.text == QLatin1String("||")) {
+        QStringList parts;
+        std::function<void(const Expr&)> flatten = [&](const Expr& x) {
+            if (x.kind == Expr::Kind::Binary && x.text == QLatin1String("||")) {
+                flatten(*x.args[0]);
+                flatten(*x.args[1]);
+            } else {
+                parts << text(expr(x, scope)).sql;
+            }
+        };
+        flatten(e);
+        return {QStringLiteral("ora_concat(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                OType::Text};
+    }
+    Typed a = expr(*e.args[0], scope);
+    Typed b = expr(*e.args[1], scope);
+    const bool aDate = a.type == OType::Date;
+    const bool bDate = b.type == OType::Date;
+    if (!aDate)
+        a = numeric(a);
+    if (!bDate)
+        b = numeric(b);
+    // A date plus days, or a date less days, is a date; a date less a date is days.
+    const bool dateResult = (e.text == QLatin1String("+") && (aDate || bDate)) ||
+                            (e.text == QLatin1String("-") && aDate && !bDate);
+    const OType type = dateResult ? OType::Date : OType::Number;
+    if (type == OType::Date) // Oracle refuses a date outside years 1 to 9999 (ORA-01841)
+        return {QStringLiteral("ora_date(") + a.sql + QLatin1Char(' ') + e.text + QLatin1Char(' ') +
+                    b.sql + QLatin1Char(')'),
+                type};
+    if (e.text == QLatin1String("/"))
+        return {QStringLiteral("ora_div(") + a.sql + QStringLiteral(", ") + b.sql +
+                    QLatin1Char(')'),
+                type};
+    return {QLatin1Char('(') + a.sql + QLatin1Char(' ') + e.text + QLatin1Char(' ') + b.sql +
+                QLatin1Char(')'),
+            type};
+}
+
+Typed Translator::caseExpr(const Expr& e, Scope& scope) {
+    std::size_t i = 0;
+    Typed operand;
+    if (e.hasOperand)
+        operand = expr(*e.args[i++], scope);
+    const std::size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
+    QString out = QStringLiteral("CASE");
+    std::vector<Typed> results;
+    for (; i + 1 < pairsEnd + 1 && i < pairsEnd; i += 2) {
+        QString when;
+        if (e.hasOperand) {
+            Typed a = operand;
+            Typed b = expr(*e.args[i], scope);
+            coerce(a, b);
+            when = QLatin1Char('(') + a.sql + QStringLiteral(" = ") + b.sql + QLatin1Char(')');
+        } else {
+            when = expr(*e.args[i], scope).sql;
+        }
+        results.push_back(expr(*e.args[i + 1], scope));
+        out += QStringLiteral(" WHEN ") + when + QStringLiteral(" THEN ") + results.back().sql;
+    }
+    if (e.hasElse) {
+        results.push_back(expr(*e.args.back(), scope));
+        out += QStringLiteral(" ELSE ") + results.back().sql;
+    }
+    return {out + QStringLiteral(" END"), firstKnown(results)};
+}
+
+Typed Translator::decode(const Expr& e, Scope& scope) {
+    if (e.args.size() < 3)
+        raiseOra(938, QStringLiteral("not enough arguments for function"));
+    Typed subject = expr(*e.args[0], scope);
+    QString out = QStringLiteral("CASE");
+    std::vector<Typed> results;
+    std::size_t i = 1;
+    for (; i + 1 < e.args.size(); i += 2) {
+        Typed a = subject;
+        Typed b = expr(*e.args[i], scope);
+        if (b.type == OType::Null) {
+            out += QStringLiteral(" WHEN ") + a.sql + QStringLiteral(" IS NULL");
+        } else {
+            coerce(a, b);
+            out += QStringLiteral(" WHEN ") + a.sql + QStringLiteral(" IS ") + b.sql;
+        }
+        results.push_back(expr(*e.args[i + 1], scope));
+        out += QStringLiteral(" THEN ") + results.back().sql;
+    }
+    if (i < e.args.size()) {
+        results.push_back(expr(*e.args[i], scope));
+        out += QStringLiteral(" ELSE ") + results.back().sql;
+    }
+    return {out + QStringLiteral(" END"), firstKnown(results)};
+}
+
+std::vector<Typed> Translator::arguments(const Expr& e, Scope& scope) {
+    std::vector<Typed> v;
+    for (const ExprPtr& a : e.args)
+        v.push_back(expr(*a, scope));
+    return v;
+}
+
+QString Translator::call(const QString& name, const std::vector<Typed>& args) {
+    QStringList list;
+    for (const Typed& a : args)
+        list << a.sql;
+    return name + QLatin1Char('(') + list.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString Translator::windowText(const Window& w, Scope& scope) {
+    QStringList parts;
+    if (!w.partition.empty()) {
+        QStringList p;
+        for (const ExprPtr& e : w.partition)
+            p << expr(*e, scope).sql;
+        parts << QStringLiteral("PARTITION BY ") + p.join(QStringLiteral(", "));
+    }
+    if (!w.order.empty()) {
+        QStringList o;
+        for (const OrderItem& item : w.order)
+            o << expr(*item.expr, scope).sql + nullsOrder(item);
+        parts << QStringLiteral("ORDER BY ") + o.join(QStringLiteral(", "));
+    }
+    return QStringLiteral(" OVER (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+} // namespace nexar::db::oracle::translator

@@ -1,0 +1,153 @@
+#include "platform/db/oracle/translator/TranslatorImpl.h"
+
+namespace nexar::db::oracle::translator {
+
+namespace {
+
+// The row of a name that takes a first argument of this type.
+const FunctionDef& rowFor(std::span<const FunctionDef> rows, OType first) {
+    for (const FunctionDef& def : rows) {
+        if (def.when == FirstArgument::Any ||
+            (def.when == FirstArgument::Date) == (first == OType::Date))
+            return def;
+    }
+    return rows.back();
+}
+
+bool dependsOnFirstArgument(std::span<const FunctionDef> rows) {
+    return rows.front().when != FirstArgument::Any;
+}
+
+} // namespace
+
+void Translator::arity(const Expr& e, std::size_t min, std::size_t max) {
+    if (e.args.size() < min)
+        raiseOra(938, QStringLiteral("not enough arguments for function"));
+    if (e.args.size() > max)
+        raiseOra(939, QStringLiteral("too many arguments for function"));
+}
+
+Typed Translator::function(const Expr& e, Scope& scope) {
+    const QString name = e.path.join(QLatin1Char('.')).toUpper();
+    const std::span<const FunctionDef> rows =
+        e.path.size() == 1 ? builtinFunctions(name) : std::span<const FunctionDef>();
+    if (!rows.empty()) {
+        Typed t = builtin(rows, e, scope);
+        if (e.over)
+            t.sql += windowText(*e.over, scope);
+        return t;
+    }
+    if (e.over)
+        raiseOra(904, QStringLiteral("%1: invalid identifier").arg(quoteIdentifier(name)));
+    const Catalog::Routine* routine = catalog_.routine(name);
+    if (!routine || !routine->isFunction)
+        raiseOra(904, QStringLiteral("%1: invalid identifier").arg(pathText(e.path)));
+    return {call(quoteIdentifier(routine->name), arguments(e, scope)), routine->result};
+}
+
+Typed Translator::builtin(std::span<const FunctionDef> rows, const Expr& e, Scope& scope) {
+    const FunctionDef& first = rows.front();
+    switch (first.rule) {
+    case FunctionRule::Decode:
+        return decode(e, scope);
+    case FunctionRule::Count:
+        if (e.star)
+            return {QStringLiteral("count(*)"), OType::Number};
+        arity(e, first.minArgs, first.maxArgs);
+        return {aggregate(first, e, scope).sql, OType::Number};
+    case FunctionRule::Aggregate:
+        arity(e, first.minArgs, first.maxArgs);
+        return aggregate(first, e, scope);
+    case FunctionRule::Ranking:
+        arity(e, first.minArgs, first.maxArgs);
+        if (!e.over)
+            raiseOra(30484, QStringLiteral("missing window clause (OVER) for this function"));
+        return {QString::fromLatin1(first.sqliteName) + QStringLiteral("()"), OType::Number};
+    default:
+        break;
+    }
+    int fewest = first.minArgs, most = first.maxArgs;
+    for (const FunctionDef& row : rows) {
+        fewest = std::min(fewest, row.minArgs);
+        most = std::max(most, row.maxArgs);
+    }
+    arity(e, fewest, most);
+    std::vector<Typed> v = arguments(e, scope);
+    const FunctionDef& def =
+        dependsOnFirstArgument(rows) && !v.empty() ? rowFor(rows, v[0].type) : first;
+    arity(e, def.minArgs, def.maxArgs);
+    const QString sqlName = QString::fromLatin1(def.sqliteName ? def.sqliteName : "");
+    switch (def.rule) {
+    case FunctionRule::Nvl:
+        coerceTo(v[1], v[0].type);
+        return {call(sqlName, v), firstKnown(v)};
+    case FunctionRule::Nvl2:
+        return {QStringLiteral("CASE WHEN ") + v[0].sql + QStringLiteral(" IS NOT NULL THEN ") +
+                    v[1].sql + QStringLiteral(" ELSE ") + v[2].sql + QStringLiteral(" END"),
+                firstKnown({v[1], v[2]})};
+    case FunctionRule::Coalesce:
+        return {call(sqlName, v), firstKnown(v)};
+    case FunctionRule::Nullif:
+        coerce(v[0], v[1]);
+        return {call(sqlName, v), v[0].type};
+    case FunctionRule::GreatestLeast:
+        for (std::size_t i = 1; i < v.size(); ++i)
+            coerceTo(v[i], v[0].type);
+        if (v.size() == 1)
+            return v[0];
+        return {call(sqlName, v), v[0].type};
+    case FunctionRule::ToChar:
+        if (v[0].type == OType::Text && v.size() == 1)
+            return v[0];
+        break;
+    default:
+        break;
+    }
+    convertArguments(def, v);
+    return {call(sqlName, v), resultType(def, v)};
+}
+
+void Translator::convertArguments(const FunctionDef& def, std::vector<Typed>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        switch (conversionOf(def, i)) {
+        case 't':
+            args[i] = text(args[i]);
+            break;
+        case 'n':
+            args[i] = numeric(args[i]);
+            break;
+        case 'd':
+            convertTo(args[i], OType::Date);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+OType Translator::resultType(const FunctionDef& def, const std::vector<Typed>& args) {
+    switch (def.result) {
+    case FunctionResult::Number:
+        return OType::Number;
+    case FunctionResult::Text:
+        return OType::Text;
+    case FunctionResult::Date:
+        return OType::Date;
+    case FunctionResult::FirstArgument:
+        return args.empty() ? OType::Unknown : args[0].type;
+    case FunctionResult::FirstKnown:
+        return firstKnown(args);
+    }
+    return OType::Unknown;
+}
+
+Typed Translator::aggregate(const FunctionDef& def, const Expr& e, Scope& scope) {
+    std::vector<Typed> a{expr(*e.args[0], scope)};
+    convertArguments(def, a);
+    return {QString::fromLatin1(def.sqliteName) + QLatin1Char('(') +
+                (e.distinct ? QStringLiteral("DISTINCT ") : QString()) + a[0].sql +
+                QLatin1Char(')'),
+            resultType(def, a)};
+}
+
+} // namespace nexar::db::oracle::translator

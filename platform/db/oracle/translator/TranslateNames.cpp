@@ -1,0 +1,83 @@
+#include "platform/db/oracle/translator/TranslatorImpl.h"
+
+namespace nexar::db::oracle::translator {
+
+bool Translator::matchesQualifier(const Source& src, const QStringList& q) {
+    if (q.size() == 1)
+        return src.alias == q[0];
+    if (q.size() == 2 && src.isTable && src.table.size() == 2)
+        return src.table[0].toUpper() == q[0] && src.table[1].toUpper() == q[1] &&
+               src.alias == src.table[1];
+    return false;
+}
+
+int Translator::findColumn(const Source& src, const QString& name) {
+    for (std::size_t i = 0; i < src.keys.size(); ++i)
+        if (src.keys[i] == name)
+            return static_cast<int>(i);
+    return -2;
+}
+
+Resolved Translator::resolveColumn(const Expr& e, Scope& scope, bool mustExist) {
+    const QString column = e.path.last();
+    const QStringList qualifier = e.path.mid(0, e.path.size() - 1);
+    for (Scope* s = &scope; s; s = s->parent) {
+        Resolved found;
+        for (std::size_t i = 0; i < s->sources.size(); ++i) {
+            const Source& src = s->sources[i];
+            if (!qualifier.isEmpty() && !matchesQualifier(src, qualifier))
+                continue;
+            int col = findColumn(src, column);
+            if (col == -2 && column == QLatin1String("ROWID") && src.isTable &&
+                !qualifier.isEmpty())
+                col = -1;
+            if (col == -2)
+                continue;
+            if (found.scope)
+                raiseOra(918, QStringLiteral("column ambiguously defined"));
+            found = {s, static_cast<int>(i), col};
+        }
+        if (found.scope)
+            return found;
+        // ROWID of the only table, unqualified
+        if (qualifier.isEmpty() && column == QLatin1String("ROWID") && s->sources.size() == 1 &&
+            s->sources[0].isTable)
+            return {s, 0, -1};
+    }
+    if (mustExist)
+        raiseOra(904, QStringLiteral("%1: invalid identifier").arg(pathText(e.path)));
+    return {};
+}
+
+QString Translator::pathText(const QStringList& path) {
+    QStringList q;
+    for (const QString& p : path)
+        q << quoteIdentifier(p);
+    return q.join(QLatin1Char('.'));
+}
+
+Typed Translator::column(const Expr& e, Scope& scope) {
+    Resolved r = resolveColumn(e, scope, false);
+    if (!r.scope && orderAliases_ && e.path.size() == 1) {
+        const std::vector<OutputColumn>& outs = *orderAliases_->outs;
+        for (std::size_t i = 0; i < outs.size(); ++i)
+            if (outs[i].name == e.path[0])
+                return {QLatin1Char('(') + (*orderAliases_->itemSql)[i] + QLatin1Char(')'),
+                        outs[i].type};
+    }
+    if (!r.scope) {
+        // a package function called without parentheses
+        const Catalog::Routine* routine = catalog_.routine(e.path.join(QLatin1Char('.')).toUpper());
+        if (routine && routine->isFunction && e.path.size() > 1)
+            return {quoteIdentifier(routine->name) + QStringLiteral("()"), routine->result};
+        resolveColumn(e, scope, true);
+    }
+    const Source& src = r.scope->sources[r.source];
+    const QString alias = quoteIdentifier(src.sqlAlias);
+    if (r.column == -1)
+        return {QStringLiteral("CAST(") + alias + QStringLiteral(".rowid AS TEXT)"), OType::Text};
+    const Catalog::Column& c = src.columns[r.column];
+    return {alias + QLatin1Char('.') + quoteIdentifier(c.name), c.type};
+}
+
+} // namespace nexar::db::oracle::translator

@@ -1,0 +1,354 @@
+#include "platform/db/oracle/translator/TranslatorImpl.h"
+
+namespace nexar::db::oracle::translator {
+
+namespace {
+
+// Oracle names an unaliased expression by its text: upper case, blanks removed, quoted parts kept,
+// cut to 30 characters. Only the first characters are read: nested subqueries would otherwise
+// copy their whole text into every level's name.
+QString expressionName(QStringView text) {
+    QString out;
+    QChar quote;
+    for (QChar c : text) {
+        if (out.size() >= kMaxExpressionName)
+            break;
+        if (!quote.isNull()) {
+            out += quote == QLatin1Char('\'') ? c.toUpper() : c;
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+            out += c;
+        } else if (!c.isSpace()) {
+            out += c.toUpper();
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString Translator::query(const Select& s, Scope* parent, std::vector<OutputColumn>* columns) {
+    const Deeper deeper(depth_);
+    std::vector<OutputColumn> first;
+    if (!s.setNext) {
+        // ORDER BY of a single block may name its columns and its aliases
+        QString out = querySpec(s, parent, &first, true);
+        if (columns)
+            *columns = first;
+        return out;
+    }
+    QString out = querySpec(s, parent, &first);
+    for (const Select* part = &s; part->setNext; part = part->setNext.get()) {
+        std::vector<OutputColumn> more;
+        const QString next = querySpec(*part->setNext, parent, &more);
+        if (more.size() != first.size())
+            raiseOra(1789, QStringLiteral("query block has incorrect number of result columns"));
+        const QString op =
+            part->setOp == QLatin1String("MINUS") ? QStringLiteral("EXCEPT") : part->setOp;
+        out += QLatin1Char(' ') + op + QLatin1Char(' ') + next;
+    }
+    if (!s.orderBy.empty())
+        out += QStringLiteral(" ORDER BY ") + compoundOrder(s.orderBy, first);
+    if (columns)
+        *columns = first;
+    return out;
+}
+
+QString Translator::compoundOrder(const std::vector<OrderItem>& order,
+                                  const std::vector<OutputColumn>& cols) {
+    QStringList terms;
+    for (const OrderItem& o : order) {
+        QString term;
+        const Expr& e = *o.expr;
+        if (e.kind == Expr::Kind::Number) {
+            term = e.text;
+        } else if (e.kind == Expr::Kind::Column && e.path.size() == 1) {
+            term = quoteIdentifier(e.path[0]);
+            bool found = false;
+            for (const OutputColumn& c : cols)
+                found = found || c.name == e.path[0];
+            if (!found)
+                raiseOra(904,
+                         QStringLiteral("%1: invalid identifier").arg(quoteIdentifier(e.path[0])));
+        } else {
+            raiseOra(1785, QStringLiteral(
+                               "ORDER BY item must be the number of a SELECT-list expression"));
+        }
+        terms << term + nullsOrder(o);
+    }
+    return terms.join(QStringLiteral(", "));
+}
+
+QString Translator::nullsOrder(const OrderItem& o) {
+    QString s = o.desc ? QStringLiteral(" DESC") : QString();
+    const bool nullsFirst =
+        o.nulls == OrderItem::Nulls::Default ? o.desc : o.nulls == OrderItem::Nulls::First;
+    return s + (nullsFirst ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST"));
+}
+
+Source Translator::tableSource(const FromItem& f) {
+    Source src;
+    const QString name = f.table.join(QLatin1Char('.')).toUpper();
+    src.isTable = true;
+    src.table = f.table;
+    src.alias = f.alias.isEmpty() ? f.table.last() : f.alias;
+    src.sqlAlias = src.alias;
+    if (f.table.size() == 1 && name == QLatin1String("DUAL")) {
+        src.fromSql = QStringLiteral("(SELECT 'X' AS \"DUMMY\")");
+        src.columns.push_back({QStringLiteral("DUMMY"), OType::Text});
+        src.index();
+        return src;
+    }
+    const Catalog::Table* t = catalog_.table(name);
+    if (!t)
+        raiseOra(942, QStringLiteral("table or view does not exist"));
+    src.fromSql = quoteIdentifier(t->sqlName);
+    src.columns = t->columns;
+    src.index();
+    return src;
+}
+
+Source Translator::viewSource(const FromItem& f, Scope* parent) {
+    Source src;
+    std::vector<OutputColumn> cols;
+    src.fromSql = QLatin1Char('(') + query(*f.sub, parent, &cols) + QLatin1Char(')');
+    src.alias = f.alias;
+    src.sqlAlias = f.alias.isEmpty() ? QStringLiteral("$V%1").arg(++viewCount_) : f.alias;
+    src.exactNames = true;
+    for (const OutputColumn& c : cols)
+        src.columns.push_back({c.name, c.type});
+    src.index();
+    return src;
+}
+
+QString Translator::querySpec(const Select& s, Scope* parent, std::vector<OutputColumn>* columns,
+                              bool withOrder) {
+    Scope scope;
+    scope.parent = parent;
+    bool ansi = false;
+    for (const FromItem& f : s.from) {
+        scope.sources.push_back(f.sub ? viewSource(f, parent) : tableSource(f));
+        ansi = ansi || f.join != FromItem::Join::Comma;
+    }
+    for (std::size_t i = 0; i < scope.sources.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (!scope.sources[i].alias.isEmpty() &&
+                scope.sources[i].sqlAlias == scope.sources[j].sqlAlias)
+                raiseOra(918, QStringLiteral("column ambiguously defined"));
+
+    // select list
+    QStringList items;
+    std::vector<OutputColumn> outs;
+    std::vector<QString> itemSql;
+    for (const SelectItem& item : s.items) {
+        if (item.isStar) {
+            expandStar(item, scope, items, outs, itemSql);
+            continue;
+        }
+        Typed t = expr(*item.expr, scope);
+        OutputColumn col;
+        col.type = t.type;
+        if (item.hasAlias)
+            col.name = item.alias;
+        else if (item.expr->kind == Expr::Kind::Column)
+            col.name = item.expr->path.last();
+        else
+            col.name = expressionName(QStringView(sql_).mid(item.pos, item.end - item.pos));
+        items << t.sql + QStringLiteral(" AS ") + quoteIdentifier(col.name);
+        itemSql.push_back(t.sql);
+        outs.push_back(col);
+    }
+
+    QString out = QStringLiteral("SELECT ");
+    if (s.distinct)
+        out += QStringLiteral("DISTINCT ");
+    out += items.join(QStringLiteral(", "));
+    out += QStringLiteral(" FROM ") + fromClause(s, scope, ansi, out);
+    if (!s.groupBy.empty()) {
+        QStringList g;
+        for (const ExprPtr& e : s.groupBy)
+            g << expr(*e, scope).sql;
+        out += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
+    }
+    if (s.having)
+        out += QStringLiteral(" HAVING ") + expr(*s.having, scope).sql;
+    if (withOrder && !s.orderBy.empty()) {
+        QStringList terms;
+        // ORDER BY may name the select list's aliases inside expressions too
+        const OrderAliases aliases{&outs, &itemSql, orderAliases_};
+        orderAliases_ = &aliases;
+        for (const OrderItem& o : s.orderBy)
+            terms << orderTerm(*o.expr, scope, outs, itemSql) + nullsOrder(o);
+        orderAliases_ = aliases.previous;
+        out += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+    }
+    if (columns)
+        *columns = outs;
+    return out;
+}
+
+QString Translator::orderTerm(const Expr& e, Scope& scope, const std::vector<OutputColumn>& outs,
+                              const std::vector<QString>& itemSql) {
+    if (e.kind == Expr::Kind::Number) {
+        bool ok = false;
+        const int n = e.text.toInt(&ok);
+        if (!ok || n < 1 || n > static_cast<int>(outs.size()))
+            raiseOra(1785, QStringLiteral(
+                               "ORDER BY item must be the number of a SELECT-list expression"));
+        return e.text;
+    }
+    if (e.kind == Expr::Kind::Column && e.path.size() == 1) {
+        for (std::size_t i = 0; i < outs.size(); ++i)
+            if (outs[i].name == e.path[0])
+                return itemSql[i];
+    }
+    return expr(e, scope).sql;
+}
+
+void Translator::expandStar(const SelectItem& item, Scope& scope, QStringList& items,
+                            std::vector<OutputColumn>& outs, std::vector<QString>& itemSql) {
+    bool any = false;
+    for (const Source& src : scope.sources) {
+        if (!item.starQualifier.isEmpty() && !matchesQualifier(src, item.starQualifier))
+            continue;
+        any = true;
+        for (const Catalog::Column& c : src.columns) {
+            const QString name = src.exactNames ? c.name : c.name.toUpper();
+            const QString sql =
+                quoteIdentifier(src.sqlAlias) + QLatin1Char('.') + quoteIdentifier(c.name);
+            items << sql + QStringLiteral(" AS ") + quoteIdentifier(name);
+            itemSql.push_back(sql);
+            outs.push_back({name, c.type});
+        }
+    }
+    if (!any)
+        raiseOra(904, QStringLiteral("%1: invalid identifier")
+                          .arg(item.starQualifier.join(QLatin1Char('.'))));
+}
+
+QString Translator::fromClause(const Select& s, Scope& scope, bool ansi, const QString&) {
+    std::vector<const Expr*> conjuncts;
+    std::function<void(const Expr*)> split = [&](const Expr* e) {
+        if (e->kind == Expr::Kind::And) {
+            split(e->args[0].get());
+            split(e->args[1].get());
+        } else {
+            conjuncts.push_back(e);
+        }
+    };
+    if (s.where)
+        split(s.where.get());
+    std::vector<ConjunctRefs> refs(conjuncts.size());
+    bool anyMark = false;
+    for (std::size_t i = 0; i < conjuncts.size(); ++i) {
+        collectRefs(*conjuncts[i], scope, refs[i], false, false);
+        anyMark = anyMark || !refs[i].marked.empty();
+    }
+    for (const FromItem& f : s.from)
+        anyMark = anyMark || (f.on && hasOuterMark(*f.on));
+    if (anyMark && ansi)
+        raiseOra(25156, QStringLiteral("old style outer join (+) cannot be used with ANSI joins"));
+
+    QString from;
+    std::vector<const Expr*> where;
+    auto item = [&](int i) {
+        const Source& src = scope.sources[i];
+        return src.fromSql + QStringLiteral(" AS ") + quoteIdentifier(src.sqlAlias);
+    };
+    if (ansi || !anyMark) {
+        for (std::size_t i = 0; i < s.from.size(); ++i) {
+            const FromItem& f = s.from[i];
+            switch (f.join) {
+            case FromItem::Join::Comma:
+                from += (i ? QStringLiteral(", ") : QString()) + item(static_cast<int>(i));
+                break;
+            case FromItem::Join::Inner:
+                from += QStringLiteral(" JOIN ") + item(static_cast<int>(i));
+                break;
+            case FromItem::Join::Left:
+                from += QStringLiteral(" LEFT JOIN ") + item(static_cast<int>(i));
+                break;
+            case FromItem::Join::Cross:
+                from += QStringLiteral(" CROSS JOIN ") + item(static_cast<int>(i));
+                break;
+            }
+            if (f.on)
+                from += QStringLiteral(" ON ") + condition(*f.on, scope);
+        }
+        where = conjuncts;
+    } else {
+        const JoinPlan plan =
+            planOuterJoins(static_cast<int>(scope.sources.size()), conjuncts, refs);
+        QStringList preserved;
+        for (int i : plan.preserved)
+            preserved << item(i);
+        from = preserved.join(QStringLiteral(", "));
+        for (const JoinPlan::Outer& o : plan.outer) {
+            QStringList on;
+            for (const Expr* c : o.on)
+                on << condition(*c, scope);
+            from += QStringLiteral(" LEFT JOIN ") + item(o.source) + QStringLiteral(" ON ") +
+                    on.join(QStringLiteral(" AND "));
+        }
+        where = plan.where;
+    }
+    if (!where.empty()) {
+        QStringList w;
+        for (const Expr* c : where)
+            w << condition(*c, scope);
+        from += QStringLiteral(" WHERE ") + w.join(QStringLiteral(" AND "));
+    }
+    return from;
+}
+
+bool Translator::hasOuterMark(const Expr& e) {
+    if (e.outerMark)
+        return true;
+    for (const ExprPtr& a : e.args)
+        if (hasOuterMark(*a))
+            return true;
+    return false;
+}
+
+void Translator::collectRefs(const Expr& e, Scope& scope, ConjunctRefs& r, bool inOr, bool inIn) {
+    switch (e.kind) {
+    case Expr::Kind::Column: {
+        Resolved res = resolveColumn(e, scope, false);
+        if (!res.scope)
+            return;
+        if (res.scope != &scope) {
+            r.outerRefs = true;
+            return;
+        }
+        if (e.outerMark) {
+            r.marked.insert(res.source);
+            r.hasOr = r.hasOr || inOr;
+            r.hasInOrSubquery = r.hasInOrSubquery || inIn;
+        } else {
+            r.others.insert(res.source);
+        }
+        return;
+    }
+    case Expr::Kind::Exists:
+    case Expr::Kind::Subquery:
+        return;
+    case Expr::Kind::Or:
+        inOr = true;
+        break;
+    case Expr::Kind::In:
+        inIn = true;
+        break;
+    case Expr::Kind::Compare:
+        for (const ExprPtr& a : e.args)
+            inIn = inIn || a->kind == Expr::Kind::Subquery;
+        break;
+    default:
+        break;
+    }
+    for (const ExprPtr& a : e.args)
+        collectRefs(*a, scope, r, inOr, inIn);
+}
+
+} // namespace nexar::db::oracle::translator

@@ -1,0 +1,115 @@
+#include "platform/db/oracle/translator/TranslatorImpl.h"
+
+namespace nexar::db::oracle::translator {
+
+Source Translator::targetSource(const Statement& st) {
+    FromItem f;
+    f.table = st.table;
+    f.alias = st.alias;
+    Source src = tableSource(f);
+    if (src.columns.size() == 1 && src.fromSql.startsWith(QLatin1Char('(')))
+        raiseOra(942, QStringLiteral("table or view does not exist"));
+    return src;
+}
+
+int Translator::targetColumn(const Source& src, const QString& name) {
+    const int c = findColumn(src, name);
+    if (c < 0)
+        raiseOra(904, QStringLiteral("%1: invalid identifier").arg(quoteIdentifier(name)));
+    return c;
+}
+
+SqlText Translator::dmlText(const Statement& st) {
+    binds_.clear();
+    Scope scope;
+    scope.sources.push_back(targetSource(st));
+    const Source& src = scope.sources[0];
+    QString out;
+    switch (st.kind) {
+    case Statement::Kind::Insert: {
+        std::vector<int> cols;
+        if (st.columns.isEmpty()) {
+            for (std::size_t i = 0; i < src.columns.size(); ++i)
+                cols.push_back(static_cast<int>(i));
+        } else {
+            for (const QString& c : st.columns)
+                cols.push_back(targetColumn(src, c));
+        }
+        QStringList names;
+        for (int c : cols)
+            names << quoteIdentifier(src.columns[c].name);
+        out = QStringLiteral("INSERT INTO ") + src.fromSql + QStringLiteral(" (") +
+              names.join(QStringLiteral(", ")) + QStringLiteral(") ");
+        if (st.select) {
+            Scope empty;
+            out += query(*st.select, nullptr, nullptr);
+        } else {
+            if (st.values.size() != cols.size())
+                raiseOra(st.values.size() < cols.size() ? 947 : 913,
+                         st.values.size() < cols.size() ? QStringLiteral("not enough values")
+                                                        : QStringLiteral("too many values"));
+            QStringList values;
+            Scope empty;
+            for (std::size_t i = 0; i < cols.size(); ++i) {
+                Typed v = expr(*st.values[i], empty);
+                coerceTo(v, src.columns[cols[i]].type);
+                values << v.sql;
+            }
+            out +=
+                QStringLiteral("VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        break;
+    }
+    case Statement::Kind::Update: {
+        QStringList sets;
+        for (int i = 0; i < st.setColumns.size(); ++i) {
+            const int c = targetColumn(src, st.setColumns[i]);
+            Typed v = expr(*st.values[i], scope);
+            coerceTo(v, src.columns[c].type);
+            sets << quoteIdentifier(src.columns[c].name) + QStringLiteral(" = ") + v.sql;
+        }
+        out = QStringLiteral("UPDATE ") + src.fromSql + QStringLiteral(" AS ") +
+              quoteIdentifier(src.sqlAlias) + QStringLiteral(" SET ") +
+              sets.join(QStringLiteral(", "));
+        if (st.where)
+            out += QStringLiteral(" WHERE ") + expr(*st.where, scope).sql;
+        break;
+    }
+    default:
+        out = QStringLiteral("DELETE FROM ") + src.fromSql + QStringLiteral(" AS ") +
+              quoteIdentifier(src.sqlAlias);
+        if (st.where)
+            out += QStringLiteral(" WHERE ") + expr(*st.where, scope).sql;
+        break;
+    }
+    return {out, binds_};
+}
+
+void Translator::block(const Statement& st, Translation& tr) {
+    for (const BlockStep& step : st.steps) {
+        if (step.isNull)
+            continue;
+        Translation::Step out;
+        if (step.dml) {
+            out.dml = dmlText(*step.dml);
+        } else {
+            const QString name = step.routine.join(QLatin1Char('.')).toUpper();
+            const Catalog::Routine* routine = catalog_.routine(name);
+            if (!routine || routine->isFunction)
+                raiseOra(6550,
+                         QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(name));
+            out.routine = routine->name;
+            if (!step.args.empty()) {
+                binds_.clear();
+                Scope empty;
+                QStringList args;
+                for (const ExprPtr& a : step.args)
+                    args << expr(*a, empty).sql;
+                out.args = {QStringLiteral("SELECT ") + args.join(QStringLiteral(", ")), binds_};
+            }
+        }
+        tr.steps.push_back(std::move(out));
+    }
+}
+
+} // namespace nexar::db::oracle::translator

@@ -33,8 +33,9 @@ void divide(sqlite3_context* ctx, int, Args argv) {
 static double scaled(double v, double n, bool round) {
     const double p = std::pow(10.0, n);
     const double x = v * p;
-    // decimal values such as 2.675 are stored a hair below; Oracle computes in decimal
-    const double nudge = std::copysign(1e-9 * std::max(1.0, std::fabs(x)), x);
+    // decimal values such as 2.675 are stored a hair below; Oracle computes in decimal. The nudge
+    // stays far below the digits kept: 1E-9 of x moved 1.0322580645 up at 8 places.
+    const double nudge = std::copysign(1e-12 * std::max(1.0, std::fabs(x)), x);
     return (round ? std::round(x + nudge) : std::trunc(x + nudge)) / p;
 }
 

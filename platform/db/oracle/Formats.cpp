@@ -478,58 +478,56 @@ QString formatNumber(double value, const QString& format, NumericCharacters nls)
 
     // integer part from the right; a '0' forces zeros from its position leftwards onwards
     const int firstZero = intPart.indexOf(QLatin1Char('0'));
-    QString body;
-    body.reserve(m.width + 1);
+    const auto places = static_cast<int>(intPart.size());
+    QString body(places, Qt::Uninitialized);
+    QChar* slot = body.data();
     int d = static_cast<int>(intDigits.size()) - 1;
-    for (int i = static_cast<int>(intPart.size()) - 1; i >= 0; --i) {
+    for (int i = places - 1; i >= 0; --i) {
         const QChar c = intPart[i];
         if (c == QLatin1Char(',') || c == QLatin1Char('G')) {
             const bool more = d >= 0 || (firstZero >= 0 && i > firstZero);
-            body.prepend(!more ? QLatin1Char(' ') : (c == QLatin1Char('G') ? nls.group : c));
-            continue;
+            slot[i] = !more ? QChar(QLatin1Char(' ')) : (c == QLatin1Char('G') ? nls.group : c);
+        } else if (d >= 0) {
+            slot[i] = intDigits[d--];
+        } else {
+            slot[i] = QLatin1Char(firstZero >= 0 && i >= firstZero ? '0' : ' ');
         }
-        if (d >= 0)
-            body.prepend(intDigits[d--]);
-        else if (firstZero >= 0 && i >= firstZero)
-            body.prepend(QLatin1Char('0'));
-        else
-            body.prepend(QLatin1Char(' '));
-    }
-    if (hasPoint) {
-        QString frac = fracText;
-        if (fm) {
-            // FM drops trailing zeros that only a '9' asked for
-            int keep = static_cast<int>(frac.size());
-            while (keep > 0 && frac[keep - 1] == QLatin1Char('0') &&
-                   fracPart[keep - 1] == QLatin1Char('9'))
-                --keep;
-            frac = frac.left(keep);
-        }
-        body += (m.point == QLatin1Char('D') ? nls.decimal : QChar(QLatin1Char('.'))) + frac;
     }
     // the sign (and '$') sit just before the first character written, or the sign at the end
     int firstNonBlank = 0;
-    while (firstNonBlank < body.size() && body[firstNonBlank] == QLatin1Char(' '))
+    while (firstNonBlank < places && slot[firstNonBlank] == QLatin1Char(' '))
         ++firstNonBlank;
-    if (m.dollar)
-        body.insert(firstNonBlank, QLatin1Char('$'));
+    QString out;
+    out.reserve(m.width + 1);
+    out.append(slot, fm ? 0 : firstNonBlank);
     switch (m.sign) {
     case NumberModel::Sign::Blank:
-        body.insert(firstNonBlank, negative ? QLatin1Char('-') : QLatin1Char(' '));
+        if (negative || !fm)
+            out += QLatin1Char(negative ? '-' : ' ');
         break;
     case NumberModel::Sign::LeadingS:
-        body.insert(firstNonBlank, negative ? QLatin1Char('-') : QLatin1Char('+'));
+        out += QLatin1Char(negative ? '-' : '+');
         break;
-    case NumberModel::Sign::TrailingS:
-        body += negative ? QLatin1Char('-') : QLatin1Char('+');
-        break;
-    case NumberModel::Sign::TrailingMI:
-        body += negative ? QLatin1Char('-') : QLatin1Char(' ');
+    default:
         break;
     }
-    if (fm)
-        body = body.trimmed();
-    return body;
+    if (m.dollar)
+        out += QLatin1Char('$');
+    out.append(slot + firstNonBlank, places - firstNonBlank);
+    if (hasPoint) {
+        out += m.point == QLatin1Char('D') ? nls.decimal : QChar(QLatin1Char('.'));
+        qsizetype keep = fracText.size();
+        // FM drops trailing zeros that only a '9' asked for
+        while (fm && keep > 0 && fracText[keep - 1] == QLatin1Char('0') &&
+               fracPart[keep - 1] == QLatin1Char('9'))
+            --keep;
+        out.append(fracText.constData(), keep);
+    }
+    if (m.sign == NumberModel::Sign::TrailingS)
+        out += QLatin1Char(negative ? '-' : '+');
+    else if (m.sign == NumberModel::Sign::TrailingMI && (negative || !fm))
+        out += QLatin1Char(negative ? '-' : ' ');
+    return out;
 }
 
 double parseNumber(const QString& text, const QString& format, NumericCharacters nls) {

@@ -121,17 +121,17 @@ bool isLastDay(const QDate& d) {
 
 DateUnit dateUnit(const QString& format) {
     static const std::pair<const char*, DateUnit> names[] = {
-        {"CC", DateUnit::Century},    {"SCC", DateUnit::Century},   {"SYYYY", DateUnit::Year},
-        {"YYYY", DateUnit::Year},     {"YEAR", DateUnit::Year},     {"SYEAR", DateUnit::Year},
-        {"YYY", DateUnit::Year},      {"YY", DateUnit::Year},       {"Y", DateUnit::Year},
-        {"RR", DateUnit::Year},       {"RRRR", DateUnit::Year},     {"IYYY", DateUnit::IsoYear},
-        {"IYY", DateUnit::IsoYear},   {"IY", DateUnit::IsoYear},    {"I", DateUnit::IsoYear},
-        {"Q", DateUnit::Quarter},     {"MONTH", DateUnit::Month},   {"MON", DateUnit::Month},
-        {"MM", DateUnit::Month},      {"RM", DateUnit::Month},      {"WW", DateUnit::Week},
-        {"IW", DateUnit::IsoWeek},    {"W", DateUnit::MonthWeek},   {"DDD", DateUnit::Day},
-        {"DD", DateUnit::Day},        {"J", DateUnit::Day},         {"DAY", DateUnit::WeekStart},
-        {"DY", DateUnit::WeekStart},  {"D", DateUnit::WeekStart},   {"HH", DateUnit::Hour},
-        {"HH12", DateUnit::Hour},     {"HH24", DateUnit::Hour},     {"MI", DateUnit::Minute}};
+        {"CC", DateUnit::Century},    {"SCC", DateUnit::Century},  {"SYYYY", DateUnit::Year},
+        {"YYYY", DateUnit::Year},     {"YEAR", DateUnit::Year},    {"SYEAR", DateUnit::Year},
+        {"YYY", DateUnit::Year},      {"YY", DateUnit::Year},      {"Y", DateUnit::Year},
+        {"IYYY", DateUnit::IsoYear},  {"IYY", DateUnit::IsoYear},  {"IY", DateUnit::IsoYear},
+        {"I", DateUnit::IsoYear},     {"Q", DateUnit::Quarter},    {"MONTH", DateUnit::Month},
+        {"MON", DateUnit::Month},     {"MM", DateUnit::Month},     {"RM", DateUnit::Month},
+        {"WW", DateUnit::Week},       {"IW", DateUnit::IsoWeek},   {"W", DateUnit::MonthWeek},
+        {"DDD", DateUnit::Day},       {"DD", DateUnit::Day},       {"J", DateUnit::Day},
+        {"DAY", DateUnit::WeekStart}, {"DY", DateUnit::WeekStart}, {"D", DateUnit::WeekStart},
+        {"HH", DateUnit::Hour},       {"HH12", DateUnit::Hour},    {"HH24", DateUnit::Hour},
+        {"MI", DateUnit::Minute}};
     for (const auto& [name, unit] : names)
         if (format.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return unit;
@@ -190,7 +190,8 @@ double addMonths(double days, int months) {
     const QDate first = firstOfMonth(m.date).addMonths(months);
     if (!first.isValid())
         raiseOra(1841, QStringLiteral("(full) year must be between -4713 and +9999, and not be 0"));
-    const int day = isLastDay(m.date) ? first.daysInMonth() : std::min(m.date.day(), first.daysInMonth());
+    const int day =
+        isLastDay(m.date) ? first.daysInMonth() : std::min(m.date.day(), first.daysInMonth());
     return daysOf(first.addDays(day - 1), m.seconds);
 }
 
@@ -202,11 +203,12 @@ double lastDay(double days) {
 double monthsBetween(double a, double b) {
     const Moment x = momentOf(a);
     const Moment y = momentOf(b);
-    const double months = (x.date.year() - y.date.year()) * 12.0 + (x.date.month() - y.date.month());
+    const double months =
+        (x.date.year() - y.date.year()) * 12.0 + (x.date.month() - y.date.month());
     if (x.date.day() == y.date.day() || (isLastDay(x.date) && isLastDay(y.date)))
         return months;
-    const double dayPart = (x.date.day() - y.date.day()) +
-                           static_cast<double>(x.seconds - y.seconds) / kSecondsPerDay;
+    const double dayPart =
+        (x.date.day() - y.date.day()) + static_cast<double>(x.seconds - y.seconds) / kSecondsPerDay;
     return months + dayPart / 31.0;
 }
 

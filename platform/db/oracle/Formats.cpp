@@ -74,15 +74,35 @@ Case caseOf(const QString& format, int at) {
 
 // Splits a date format model into its elements, longest names first.
 Elements parseDateElements(const QString& format) {
-    static const std::pair<const char*, El> names[] = {
-        {"HH24", El::HH24}, {"HH12", El::HH12},    {"YYYY", El::YYYY}, {"RRRR", El::RRRR},
-        {"MONTH", El::MONTH}, {"MON", El::MON},    {"YYY", El::YYY},   {"A.M.", El::AMPMDots},
-        {"P.M.", El::AMPMDots}, {"DDD", El::DDD},  {"DAY", El::DAY},   {"DD", El::DD},
-        {"DY", El::DY},     {"MM", El::MM},        {"YY", El::YY},     {"RR", El::RR},
-        {"HH", El::HH12},   {"MI", El::MI},        {"SS", El::SS},     {"AM", El::AMPM},
-        {"PM", El::AMPM},   {"FM", El::FM},        {"IW", El::IW},     {"WW", El::WW},
-        {"W", El::W},       {"Q", El::Q},          {"J", El::J},       {"D", El::D},
-        {"Y", El::Y}};
+    static const std::pair<const char*, El> names[] = {{"HH24", El::HH24},
+                                                       {"HH12", El::HH12},
+                                                       {"YYYY", El::YYYY},
+                                                       {"RRRR", El::RRRR},
+                                                       {"MONTH", El::MONTH},
+                                                       {"MON", El::MON},
+                                                       {"YYY", El::YYY},
+                                                       {"A.M.", El::AMPMDots},
+                                                       {"P.M.", El::AMPMDots},
+                                                       {"DDD", El::DDD},
+                                                       {"DAY", El::DAY},
+                                                       {"DD", El::DD},
+                                                       {"DY", El::DY},
+                                                       {"MM", El::MM},
+                                                       {"YY", El::YY},
+                                                       {"RR", El::RR},
+                                                       {"HH", El::HH12},
+                                                       {"MI", El::MI},
+                                                       {"SS", El::SS},
+                                                       {"AM", El::AMPM},
+                                                       {"PM", El::AMPM},
+                                                       {"FM", El::FM},
+                                                       {"IW", El::IW},
+                                                       {"WW", El::WW},
+                                                       {"W", El::W},
+                                                       {"Q", El::Q},
+                                                       {"J", El::J},
+                                                       {"D", El::D},
+                                                       {"Y", El::Y}};
     std::vector<Element> out;
     const QString up = format.toUpper();
     int i = 0;
@@ -417,9 +437,8 @@ NumericCharacters parseNlsParameters(const QString& nls, NumericCharacters base)
     };
     qsizetype at = 0;
     while (at < nls.size()) {
-        const QRegularExpressionMatch m =
-            pair.match(nls, at, QRegularExpression::NormalMatch,
-                           QRegularExpression::AnchorAtOffsetMatchOption);
+        const QRegularExpressionMatch m = pair.match(nls, at, QRegularExpression::NormalMatch,
+                                                     QRegularExpression::AnchorAtOffsetMatchOption);
         if (!m.hasMatch())
             invalid();
         const QString name = m.captured(1).toUpper();
@@ -614,8 +633,9 @@ int matchName(const QString& text, int& i, const char* const* list, int count) {
     for (int k = 0; k < count; ++k) {
         const QString full = QString::fromLatin1(list[k]);
         for (const QString& candidate : {full, full.left(3)}) {
-            if (QStringView(text).mid(i, candidate.size()).compare(candidate, Qt::CaseInsensitive) ==
-                0) {
+            if (QStringView(text)
+                    .mid(i, candidate.size())
+                    .compare(candidate, Qt::CaseInsensitive) == 0) {
                 i += static_cast<int>(candidate.size());
                 return k;
             }
@@ -692,8 +712,8 @@ double parseDate(const QString& text, const QString& format) {
         case El::DDD:
             yearDay = number(3);
             if (*yearDay < 1 || *yearDay > 366)
-                raiseOra(1848,
-                         QStringLiteral("day of year must be between 1 and 365 (366 for leap year)"));
+                raiseOra(1848, QStringLiteral(
+                                   "day of year must be between 1 and 365 (366 for leap year)"));
             break;
         case El::D:
             if (const int weekDay = number(1); weekDay < 1 || weekDay > 7)

@@ -24,7 +24,7 @@ const FunctionDef kFunctions[] = {
      false},
     {"TO_CHAR", 1, 3, "*", R::Text, F::ToChar, A::Any, "ora_to_char", guarded<toChar>, true},
     {"TO_DATE", 1, 3, "t*", R::Date, F::Call, A::Any, "ora_to_date", guarded<toDate>, false},
-    {"TO_NUMBER", 1, 1, "*", R::Number, F::Call, A::Any, "ora_num", guarded<toNumber>, true},
+    {"TO_NUMBER", 1, 3, "*", R::Number, F::Call, A::Any, "ora_num", guarded<toNumber>, true},
     // null handling and choices
     {"DECODE", 3, kMany, "*", R::FirstKnown, F::Decode, A::Any, nullptr, nullptr, true},
     {"NVL", 2, 2, "*", R::FirstKnown, F::Nvl, A::Any, "coalesce", nullptr, true},
@@ -36,13 +36,19 @@ const FunctionDef kFunctions[] = {
     // dates and numbers
     {"TRUNC", 1, 2, "dt", R::Date, F::Call, A::Date, "ora_trunc_date", guarded<truncDate>, false},
     {"TRUNC", 1, 2, "n", R::Number, F::Call, A::Any, "ora_trunc_num", guarded<truncNumber>, true},
-    {"ROUND", 1, 1, "d", R::Date, F::Call, A::Date, "round", nullptr, true},
+    {"ROUND", 1, 2, "dt", R::Date, F::Call, A::Date, "ora_round_date", guarded<roundDate>, false},
     {"ROUND", 1, 2, "n", R::Number, F::Call, A::Any, "ora_round", guarded<roundNumber>, true},
     {"ABS", 1, 1, "n", R::Number, F::Call, A::Any, "ora_abs", guarded<abs>, true},
     {"SIGN", 1, 1, "n", R::Number, F::Call, A::Any, "ora_sign", guarded<sign>, true},
     {"CEIL", 1, 1, "n", R::Number, F::Call, A::Any, "ora_ceil", guarded<ceil>, true},
     {"FLOOR", 1, 1, "n", R::Number, F::Call, A::Any, "ora_floor", guarded<floor>, true},
     {"MOD", 2, 2, "n", R::Number, F::Call, A::Any, "ora_mod", guarded<mod>, true},
+    {"POWER", 2, 2, "n", R::Number, F::Call, A::Any, "ora_power", guarded<power>, true},
+    {"ADD_MONTHS", 2, 2, "dn", R::Date, F::Call, A::Any, "ora_add_months", guarded<addMonths>,
+     false},
+    {"LAST_DAY", 1, 1, "d", R::Date, F::Call, A::Any, "ora_last_day", guarded<lastDay>, false},
+    {"MONTHS_BETWEEN", 2, 2, "d", R::Number, F::Call, A::Any, "ora_months_between",
+     guarded<monthsBetween>, false},
     // text
     {"SUBSTR", 2, 3, "t*", R::Text, F::Call, A::Any, "ora_substr", guarded<substr>, true},
     {"LENGTH", 1, 1, "t", R::Number, F::Call, A::Any, "ora_length", guarded<length>, true},
@@ -55,6 +61,21 @@ const FunctionDef kFunctions[] = {
     {"REPLACE", 2, 3, "t*", R::Text, F::Call, A::Any, "ora_replace", guarded<replace>, true},
     {"LPAD", 2, 3, "t*", R::Text, F::Call, A::Any, "ora_lpad", guarded<lpad>, true},
     {"RPAD", 2, 3, "t*", R::Text, F::Call, A::Any, "ora_rpad", guarded<rpad>, true},
+    {"TRANSLATE", 3, 3, "t", R::Text, F::Call, A::Any, "ora_translate", guarded<translate>, true},
+    {"INITCAP", 1, 1, "t", R::Text, F::Call, A::Any, "ora_initcap", guarded<initcap>, true},
+    {"CHR", 1, 1, "n", R::Text, F::Call, A::Any, "ora_chr", guarded<chr>, true},
+    {"CONCAT", 2, 2, "t", R::Text, F::Call, A::Any, "ora_concat", guarded<concat>, true},
+    // regular expressions: text, pattern, then positions, counts and match parameters
+    {"REGEXP_LIKE", 2, 3, "t", R::Number, F::Call, A::Any, "ora_regexp_like", guarded<regexpLike>,
+     true},
+    {"REGEXP_SUBSTR", 2, 6, "ttnntn", R::Text, F::Call, A::Any, "ora_regexp_substr",
+     guarded<regexpSubstr>, true},
+    {"REGEXP_INSTR", 2, 7, "ttnnntn", R::Number, F::Call, A::Any, "ora_regexp_instr",
+     guarded<regexpInstr>, true},
+    {"REGEXP_REPLACE", 2, 6, "tttnnt", R::Text, F::Call, A::Any, "ora_regexp_replace",
+     guarded<regexpReplace>, true},
+    {"REGEXP_COUNT", 2, 4, "ttnt", R::Number, F::Call, A::Any, "ora_regexp_count",
+     guarded<regexpCount>, true},
     // aggregates and rankings
     {"COUNT", 1, 1, "*", R::Number, F::Count, A::Any, "count", nullptr, true},
     // exact decimal sums (functions/Aggregates.cpp registers them)
@@ -74,6 +95,8 @@ const FunctionDef kFunctions[] = {
     {nullptr, 2, 2, "*", R::Number, F::Call, A::Any, "ora_add", guarded<add>, true},
     {nullptr, 2, 2, "*", R::Number, F::Call, A::Any, "ora_sub", guarded<subtract>, true},
     {nullptr, 2, 2, "*", R::Number, F::Call, A::Any, "ora_mul", guarded<multiply>, true},
+    // EXTRACT(part FROM x): the part's name, the value, 'TIMESTAMP' when x is one
+    {nullptr, 2, 3, "*", R::Number, F::Call, A::Any, "ora_extract", guarded<extract>, false},
     {nullptr, 2, 3, "*", R::Number, F::Call, A::Any, "ora_like", guarded<like>, true},
     {nullptr, 1, 1, "*", R::Text, F::Call, A::Any, "nexar_raise", guarded<raiseMessage>, false},
 };

@@ -46,7 +46,8 @@ struct Expr {
         Like,
         IsNull,
         Exists,
-        Subquery
+        Subquery,
+        Rownum // the row number of its query block
     };
 
     explicit Expr(Kind k) : kind(k) {}

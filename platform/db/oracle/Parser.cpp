@@ -612,6 +612,8 @@ private:
                 return finish(make(Expr::Kind::Sysdate, pos));
             if (path[0] == QLatin1String("USER"))
                 return finish(make(Expr::Kind::User, pos));
+            if (path[0] == QLatin1String("ROWNUM"))
+                return finish(make(Expr::Kind::Rownum, pos));
         }
         if (peek().isSymbol("(") && !(peek(1).isSymbol("+") && peek(2).isSymbol(")"))) {
             next();

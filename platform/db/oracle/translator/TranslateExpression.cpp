@@ -21,6 +21,12 @@ Typed Translator::expr(const Expr& e, Scope& scope) {
         return {QStringLiteral("nexar_session('USER')"), OType::Text};
     case Expr::Kind::Column:
         return column(e, scope);
+    case Expr::Kind::Rownum:
+        if (scope.rownum.isEmpty())
+            raiseOra(900, QStringLiteral("ROWNUM outside a query's select list, WHERE, GROUP BY, "
+                                         "HAVING and ORDER BY is not supported by the embedded "
+                                         "database"));
+        return {scope.rownum, OType::Number};
     case Expr::Kind::Star:
         raiseOra(936, QStringLiteral("missing expression"));
     case Expr::Kind::Neg: {

@@ -138,6 +138,9 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
                 scope.sources[i].sqlAlias == scope.sources[j].sqlAlias)
                 raiseOra(918, QStringLiteral("column ambiguously defined"));
 
+    // a block that numbers its rows reads them from a numbered derived table
+    const QString numbered = numbersRows(s) ? numberedFrom(s, scope, ansi) : QString();
+
     // select list
     QStringList items;
     std::vector<OutputColumn> outs;
@@ -165,7 +168,7 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
     if (s.distinct)
         out += QStringLiteral("DISTINCT ");
     out += items.join(QStringLiteral(", "));
-    out += QStringLiteral(" FROM ") + fromClause(s, scope, ansi, out);
+    out += QStringLiteral(" FROM ") + (numbered.isEmpty() ? fromClause(s, scope, ansi) : numbered);
     if (!s.groupBy.empty()) {
         QStringList g;
         for (const ExprPtr& e : s.groupBy)
@@ -216,8 +219,7 @@ void Translator::expandStar(const SelectItem& item, Scope& scope, QStringList& i
         any = true;
         for (const Catalog::Column& c : src.columns) {
             const QString name = src.exactNames ? c.name : c.name.toUpper();
-            const QString sql =
-                quoteIdentifier(src.sqlAlias) + QLatin1Char('.') + quoteIdentifier(c.name);
+            const QString sql = src.columnSql(c.name);
             items << sql + QStringLiteral(" AS ") + quoteIdentifier(name);
             itemSql.push_back(sql);
             outs.push_back({name, c.type});
@@ -228,12 +230,15 @@ void Translator::expandStar(const SelectItem& item, Scope& scope, QStringList& i
                           .arg(item.starQualifier.join(QLatin1Char('.'))));
 }
 
-QString Translator::fromClause(const Select& s, Scope& scope, bool ansi, const QString&) {
+QString Translator::fromClause(const Select& s, Scope& scope, bool ansi,
+                               std::vector<const Expr*>* rownumConjuncts) {
     std::vector<const Expr*> conjuncts;
     std::function<void(const Expr*)> split = [&](const Expr* e) {
         if (e->kind == Expr::Kind::And) {
             split(e->args[0].get());
             split(e->args[1].get());
+        } else if (rownumConjuncts && mentionsRownum(*e)) {
+            rownumConjuncts->push_back(e);
         } else {
             conjuncts.push_back(e);
         }

@@ -39,6 +39,16 @@ struct Source {
     std::vector<QString> keys;
     bool isTable = false;
     bool exactNames = false;
+    // Set once the block numbers its rows: the columns are read from this numbered derived table.
+    QString numberedAs;
+
+    // A column as the block's expressions read it.
+    QString columnSql(const QString& column) const {
+        if (numberedAs.isEmpty())
+            return quoteIdentifier(sqlAlias) + QLatin1Char('.') + quoteIdentifier(column);
+        return quoteIdentifier(numberedAs) + QLatin1Char('.') +
+               quoteIdentifier(sqlAlias + QLatin1Char('.') + column);
+    }
 
     void index() {
         keys.clear();
@@ -54,6 +64,7 @@ struct Source {
 struct Scope {
     std::vector<Source> sources;
     Scope* parent = nullptr;
+    QString rownum; // the block's ROWNUM as SQL, when the block numbers its rows
 };
 
 struct Resolved {
@@ -105,12 +116,22 @@ private:
                     std::vector<OutputColumn>& outs, std::vector<QString>& itemSql);
     // FROM clause with (+) joins rewritten; appends WHERE to the text when needed (returned text
     // is the FROM part and the WHERE part).
-    QString fromClause(const Select& s, Scope& scope, bool ansi, const QString&);
+    // Conjuncts on ROWNUM go to rownumConjuncts instead, when it is given.
+    QString fromClause(const Select& s, Scope& scope, bool ansi,
+                       std::vector<const Expr*>* rownumConjuncts = nullptr);
     QString condition(const Expr& e, Scope& scope) { return expr(e, scope).sql; }
     // A (+) in this query block's part of the expression (subqueries are blocks of their own).
     static bool hasOuterMark(const Expr& e);
     // Which tables of this block a conjunct references, with and without (+).
     void collectRefs(const Expr& e, Scope& scope, ConjunctRefs& r, bool inOr, bool inIn);
+
+    // ROWNUM: rows numbered as the block produces them, before its GROUP BY and ORDER BY
+    static bool mentionsRownum(const Expr& e);
+    static bool numbersRows(const Select& s);
+    // The block's FROM and WHERE as a derived table of every source column plus the row number,
+    // filtered by the ROWNUM conjuncts; re-points the scope's columns to it.
+    QString numberedFrom(const Select& s, Scope& scope, bool ansi);
+    QString rownumCondition(const Expr& c, const QString& rn, Scope& scope);
 
     // name resolution
     static bool matchesQualifier(const Source& src, const QStringList& q);

@@ -1,0 +1,93 @@
+#include "OracleFixture.h"
+
+#include "platform/core/Exception.h"
+
+#include <gtest/gtest.h>
+
+using namespace nexar;
+
+namespace {
+
+// Oracle grammar a person types at a console: each row a statement and what Oracle answers, as
+// the result's rows ("a|b" per row, rows joined with ";", NULL for null) or the ORA code.
+// Behaviour from Oracle Database SQL Language Reference (19c) unless a row says otherwise.
+struct Case {
+    const char* sql;
+    const char* expected; // rows, or "ORA-xxxxx" for an error starting with that code
+};
+
+class OracleGrammar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f.addStandardRoutines();
+        f.exec("BEGIN NEXAR.SET_NLS_PARAMETERS; END;");
+        f.connection().setSessionUser("NEXAR_TESTE");
+        // rows in an order unlike X's, so that "the first rows produced" differ from "the least"
+        f.raw("CREATE TABLE T (ID NUMBER, X NUMBER, NOME VARCHAR2(20));"
+              "INSERT INTO T VALUES (1, 50, 'e'), (2, 30, 'c'), (3, 90, 'i'), (4, 10, 'a'), "
+              "(5, 70, 'g');"
+              "CREATE TABLE P (A NUMBER, B NUMBER);"
+              "INSERT INTO P VALUES (1, 2), (3, 4), (5, NULL);"
+              "CREATE TABLE E (V NUMBER);");
+    }
+
+    QString answer(const QString& sql) {
+        try {
+            QStringList rows;
+            for (const auto& row : f.query(sql).rows) {
+                QStringList cells;
+                for (const Variant& v : row)
+                    cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+                rows << cells.join('|');
+            }
+            return rows.join(';');
+        } catch (const EDatabaseError& e) {
+            return e.message();
+        }
+    }
+
+    void check(std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            const QString got = answer(QString::fromUtf8(c.sql));
+            const QString expected = QString::fromUtf8(c.expected);
+            if (expected.startsWith(QLatin1String("ORA-")))
+                EXPECT_TRUE(got.startsWith(expected)) << c.sql << "\n  gave: " << got.toStdString();
+            else
+                EXPECT_EQ(got, expected) << c.sql;
+        }
+    }
+
+    test::OracleFixture f;
+};
+
+// "Pseudocolumns: ROWNUM": a row gets its number as it is selected, before ORDER BY; a condition
+// that is false for ROWNUM = 1 selects nothing ("ROWNUM > 1" is never true).
+TEST_F(OracleGrammar, RownumNumbersRowsAsTheyAreProduced) {
+    check({
+        {"SELECT X FROM T WHERE ROWNUM <= 3 ORDER BY X", "30;50;90"},
+        {"SELECT X FROM (SELECT X FROM T ORDER BY X) WHERE ROWNUM <= 3", "10;30;50"},
+        {"SELECT * FROM (SELECT X, NOME FROM T ORDER BY X DESC) WHERE ROWNUM < 3", "90|i;70|g"},
+        {"SELECT X FROM T WHERE ROWNUM = 1", "50"},
+        {"SELECT X FROM T WHERE ROWNUM = 2", ""},
+        {"SELECT X FROM T WHERE ROWNUM > 1", ""},
+        {"SELECT COUNT(*) FROM T WHERE ROWNUM > 0", "5"},
+        {"SELECT COUNT(*) FROM T WHERE ROWNUM >= 1", "5"},
+        {"SELECT X FROM T WHERE 2 >= ROWNUM", "50;30"},
+        {"SELECT X FROM T WHERE ROWNUM BETWEEN 1 AND 2", "50;30"},
+        {"SELECT X FROM T WHERE ROWNUM BETWEEN 2 AND 3", ""},
+        {"SELECT X FROM T WHERE ROWNUM <> 3", "50;30"},
+        {"SELECT X FROM T WHERE ROWNUM <= NULL", ""},
+        // the other conditions filter first: numbers go only to rows that pass them
+        {"SELECT X FROM T WHERE X > 40 AND ROWNUM <= 2", "50;90"},
+        {"SELECT ROWNUM, X FROM T WHERE X > 40", "1|50;2|90;3|70"},
+        {"SELECT ROWNUM R, X FROM T ORDER BY X", "4|10;2|30;1|50;5|70;3|90"},
+        {"SELECT ROWNUM, X FROM (SELECT X FROM T ORDER BY X DESC) WHERE ROWNUM <= 2", "1|90;2|70"},
+        {"SELECT COUNT(*), SUM(X) FROM T WHERE ROWNUM <= 2", "2|80"},
+        {"SELECT T.NOME FROM T, P WHERE T.ID = P.A AND ROWNUM = 1", "e"},
+        {"SELECT X FROM T WHERE ID IN (SELECT A FROM P WHERE ROWNUM <= 2) ORDER BY X", "50;90"},
+        {"SELECT X FROM T WHERE ROWNUM <= 2 OR X = 10", "ORA-00900"},
+        {"SELECT X FROM T WHERE ROWNUM <= X", "ORA-00900"},
+    });
+}
+
+} // namespace

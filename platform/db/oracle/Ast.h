@@ -112,14 +112,14 @@ struct BlockStep {
 };
 
 struct Statement {
-    enum class Kind { Select, Insert, Update, Delete, Block, SetRole, Ddl };
+    enum class Kind { Select, Insert, Update, Delete, Block, SetRole, Ddl, AlterSession };
     Kind kind = Kind::Select;
     std::unique_ptr<Select> select; // Select, INSERT ... SELECT
     QStringList table;              // DML target
     QString alias;
     QStringList columns;         // INSERT column list
-    std::vector<ExprPtr> values; // INSERT VALUES, UPDATE SET right sides
-    QStringList setColumns;      // UPDATE SET left sides
+    std::vector<ExprPtr> values; // INSERT VALUES, UPDATE SET right sides, ALTER SESSION values
+    QStringList setColumns;      // UPDATE SET left sides; ALTER SESSION SET parameters
     ExprPtr where;
     std::vector<BlockStep> steps;
     QString role;

@@ -49,6 +49,8 @@ public:
             update(st);
         } else if (first.isWord("DELETE")) {
             deleteStatement(st);
+        } else if (first.isWord("ALTER") && peek(1).isWord("SESSION")) {
+            alterSession(st);
         } else if (first.isWord("BEGIN")) {
             block(st);
             return st;
@@ -716,6 +718,27 @@ private:
         optionalAlias(st.alias, false);
         if (acceptWord("WHERE"))
             st.where = expr();
+    }
+
+    // ALTER SESSION SET parameter = value { parameter = value }: a value is text, quoted or not
+    void alterSession(Statement& st) {
+        st.kind = Statement::Kind::AlterSession;
+        next();
+        next();
+        expectWord("SET");
+        do {
+            if (!isName(peek()))
+                unexpected(922, QStringLiteral("missing or invalid option"));
+            st.setColumns << name();
+            expectSymbol("=");
+            const Token& t = peek();
+            if (t.kind != TokenKind::String && t.kind != TokenKind::QuotedIdent &&
+                t.kind != TokenKind::Ident && t.kind != TokenKind::Number)
+                unexpected(922, QStringLiteral("missing or invalid option"));
+            auto e = make(Expr::Kind::String, t.pos);
+            e->text = next().text;
+            st.values.push_back(finish(std::move(e)));
+        } while (isName(peek()));
     }
 
     // ---- anonymous block: BEGIN step; ... END;

@@ -175,6 +175,9 @@ private:
     static OType resultType(const FunctionDef& def, const std::vector<Typed>& args);
     static void coerceTo(Typed& v, OType target);
 
+    // ALTER SESSION SET NLS_...: a write of the session's state
+    static QString alterSession(const Statement& st);
+
     // DML and blocks
     Source targetSource(const Statement& st);
     int targetColumn(const Source& src, const QString& name);

@@ -91,3 +91,35 @@ TEST_F(OracleGrammar, RownumNumbersRowsAsTheyAreProduced) {
 }
 
 } // namespace
+
+// "ALTER SESSION": NLS parameters change the session; the values Oracle refuses are refused.
+TEST_F(OracleGrammar, AlterSessionSetsTheNlsParameters) {
+    f.addRoutine("NEXAR.NLS", "FUNCTION", "VARCHAR2", "SELECT nexar_session(?1)");
+    f.exec("ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD HH24:MI'");
+    check({
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024', 'DD/MM/YYYY')) FROM DUAL", "2024-03-15 00:00"},
+        {"SELECT TO_CHAR(TO_DATE('2024-03-15 10:30') + 1, 'DD/MM/YYYY HH24:MI') FROM DUAL",
+         "16/03/2024 10:30"},
+    });
+    f.exec("alter session set nls_numeric_characters = ',.' nls_date_format = \"DD.MM.YYYY\";");
+    check({
+        {"SELECT NEXAR.NLS('NLS_NUMERIC_CHARACTERS') FROM DUAL", ",."},
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024', 'DD/MM/YYYY')) FROM DUAL", "15.03.2024"},
+        {"ALTER SESSION SET NLS_LANGUAGE = AMERICAN", ""},
+        {"ALTER SESSION SET NLS_TERRITORY = 'America'", ""},
+        {"SELECT NEXAR.NLS('NLS_TERRITORY') FROM DUAL", "America"},
+        {"ALTER SESSION SET NLS_DATE_FORMAT = 'DD/XX/YYYY'", "ORA-01821"},
+        {"ALTER SESSION SET NLS_NUMERIC_CHARACTERS = ',,'", "ORA-12705"},
+        {"ALTER SESSION SET NLS_NUMERIC_CHARACTERS = '1.'", "ORA-12705"},
+        {"ALTER SESSION SET NLS_NUMERIC_CHARACTERS = ','", "ORA-12705"},
+        {"ALTER SESSION SET NLS_LANGUAGE = 'BRAZILIAN PORTUGUESE'", "ORA-12705"},
+        {"ALTER SESSION SET NLS_TERRITORY = BRAZIL", "ORA-12705"},
+        {"ALTER SESSION SET TIME_ZONE = '-03:00'", "ORA-02248"},
+        {"ALTER SESSION SET", "ORA-00922"},
+        // a refused statement changes nothing
+        {"SELECT NEXAR.NLS('NLS_NUMERIC_CHARACTERS') FROM DUAL", ",."},
+    });
+    // other ALTER statements stay SQLite's DDL
+    f.exec("ALTER TABLE E ADD COLUMN W NUMBER");
+    check({{"SELECT COUNT(W) FROM E", "0"}});
+}

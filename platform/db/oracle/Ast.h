@@ -88,7 +88,15 @@ struct FromItem {
     int pos = 0;
 };
 
+// WITH name [(columns)] AS (query)
+struct WithQuery {
+    QString name;
+    QStringList columns;
+    std::unique_ptr<Select> query;
+};
+
 struct Select {
+    std::vector<WithQuery> with; // of the whole compound
     bool distinct = false;
     std::vector<SelectItem> items;
     std::vector<FromItem> from;

@@ -40,7 +40,7 @@ public:
     Statement statement() {
         Statement st;
         const Token& first = peek();
-        if (first.isWord("SELECT") || first.isSymbol("(")) {
+        if (first.isWord("SELECT") || first.isWord("WITH") || first.isSymbol("(")) {
             st.kind = Statement::Kind::Select;
             st.select = selectStatement();
         } else if (first.isWord("INSERT")) {
@@ -176,8 +176,19 @@ private:
     }
 
     // ---- queries
+    bool startsQuery(int ahead = 0) const {
+        return peek(ahead).isWord("SELECT") || peek(ahead).isWord("WITH");
+    }
+
     std::unique_ptr<Select> selectStatement() {
+        std::vector<WithQuery> with;
+        if (acceptWord("WITH")) {
+            do {
+                with.push_back(withQuery());
+            } while (acceptSymbol(","));
+        }
         auto s = queryTerm();
+        s->with = std::move(with);
         Select* last = s.get();
         while (peek().isWord("UNION") || peek().isWord("MINUS") || peek().isWord("INTERSECT")) {
             QString op = next().text;
@@ -193,6 +204,24 @@ private:
             s->orderBy = orderList();
         }
         return s;
+    }
+
+    WithQuery withQuery() {
+        WithQuery w;
+        w.name = name();
+        if (acceptSymbol("(")) {
+            do {
+                w.columns << name();
+            } while (acceptSymbol(","));
+            expectSymbol(")");
+        }
+        expectWord("AS");
+        expectSymbol("(");
+        enter();
+        w.query = selectStatement();
+        leave();
+        expectSymbol(")");
+        return w;
     }
 
     std::unique_ptr<Select> queryTerm() {
@@ -445,7 +474,7 @@ private:
             e->args.push_back(std::move(left));
             expectSymbol("(");
             enter();
-            if (peek().isWord("SELECT")) {
+            if (startsQuery()) {
                 e->sub = selectStatement();
             } else {
                 do {
@@ -549,7 +578,7 @@ private:
             if (t.isSymbol("(")) {
                 next();
                 enter();
-                if (peek().isWord("SELECT")) {
+                if (startsQuery()) {
                     auto e = make(Expr::Kind::Subquery, pos);
                     e->sub = selectStatement();
                     expectSymbol(")");
@@ -674,7 +703,7 @@ private:
         expectWord("INTO");
         st.table = dottedName();
         optionalAlias(st.alias, false);
-        if (peek().isSymbol("(") && !peek(1).isWord("SELECT")) {
+        if (peek().isSymbol("(") && !startsQuery(1)) {
             next();
             do {
                 st.columns << name();
@@ -687,7 +716,7 @@ private:
                 st.values.push_back(expr());
             } while (acceptSymbol(","));
             expectSymbol(")");
-        } else if (peek().isWord("SELECT") || peek().isSymbol("(")) {
+        } else if (startsQuery() || peek().isSymbol("(")) {
             st.select = selectStatement();
         } else {
             unexpected(926, QStringLiteral("missing VALUES keyword"));

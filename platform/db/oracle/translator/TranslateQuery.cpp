@@ -31,6 +31,16 @@ QString expressionName(QStringView text) {
 
 QString Translator::query(const Select& s, Scope* parent, std::vector<OutputColumn>* columns) {
     const Deeper deeper(depth_);
+    if (s.with.empty())
+        return compound(s, parent, columns);
+    const std::size_t reach = named_.size();
+    const QString with = withClause(s.with, parent);
+    const QString out = with + compound(s, parent, columns);
+    named_.resize(reach);
+    return out;
+}
+
+QString Translator::compound(const Select& s, Scope* parent, std::vector<OutputColumn>* columns) {
     std::vector<OutputColumn> first;
     if (!s.setNext) {
         // ORDER BY of a single block may name its columns and its aliases
@@ -95,6 +105,14 @@ Source Translator::tableSource(const FromItem& f) {
     src.table = f.table;
     src.alias = f.alias.isEmpty() ? f.table.last() : f.alias;
     src.sqlAlias = src.alias;
+    if (const NamedQuery* named = namedQuery(f.table)) {
+        src.isTable = false;
+        src.exactNames = true;
+        src.fromSql = quoteIdentifier(named->sqlName);
+        src.columns = named->columns;
+        src.index();
+        return src;
+    }
     if (f.table.size() == 1 && name == QLatin1String("DUAL")) {
         src.fromSql = QStringLiteral("(SELECT 'X' AS \"DUMMY\")");
         src.columns.push_back({QStringLiteral("DUMMY"), OType::Text});

@@ -61,6 +61,13 @@ struct Source {
     }
 };
 
+// A query of a WITH clause, as its references read it.
+struct NamedQuery {
+    QString name;    // Oracle name
+    QString sqlName; // printed name
+    std::vector<Catalog::Column> columns;
+};
+
 struct Scope {
     std::vector<Source> sources;
     Scope* parent = nullptr;
@@ -101,8 +108,13 @@ private:
     QString bind(const QString& name);
 
     // queries and scopes
-    // Translates a whole query (compound included); fills the result columns.
+    // Translates a whole query (compound included, WITH clause first); fills the result columns.
     QString query(const Select& s, Scope* parent, std::vector<OutputColumn>* columns);
+    QString compound(const Select& s, Scope* parent, std::vector<OutputColumn>* columns);
+    // WITH: the named queries' SQL, each made visible to what follows it
+    QString withClause(const std::vector<WithQuery>& with, Scope* parent);
+    // The named query a one-part table name refers to, innermost first; nullptr for none.
+    const NamedQuery* namedQuery(const QStringList& table) const;
     QString compoundOrder(const std::vector<OrderItem>& order,
                           const std::vector<OutputColumn>& cols);
     static QString nullsOrder(const OrderItem& o);
@@ -194,6 +206,7 @@ private:
     const BindTypes& bindTypes_;
     QStringList binds_;
     int viewCount_ = 0;
+    std::vector<NamedQuery> named_; // WITH queries in reach
     int depth_ = 0;
     const OrderAliases* orderAliases_ = nullptr; // while an ORDER BY is translated
 };

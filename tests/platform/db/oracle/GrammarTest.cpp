@@ -123,3 +123,31 @@ TEST_F(OracleGrammar, AlterSessionSetsTheNlsParameters) {
     f.exec("ALTER TABLE E ADD COLUMN W NUMBER");
     check({{"SELECT COUNT(W) FROM E", "0"}});
 }
+
+// "SELECT: subquery_factoring_clause": named queries, with or without a column list, read
+// like views by what follows them, in subqueries too.
+TEST_F(OracleGrammar, WithClauseNamesQueries) {
+    check({
+        {"WITH G AS (SELECT X FROM T WHERE X > 40) SELECT COUNT(*), MAX(X) FROM G", "3|90"},
+        {"WITH G (N, V) AS (SELECT ID, X FROM T) SELECT V FROM G WHERE N = 2", "30"},
+        {"WITH A1 AS (SELECT X FROM T WHERE X < 60), A2 AS (SELECT X * 2 D FROM A1) "
+         "SELECT SUM(D) FROM A2",
+         "180"},
+        {"WITH G AS (SELECT ID FROM T WHERE X >= 70) "
+         "SELECT A.ID, B.ID FROM G A, G B WHERE A.ID < B.ID",
+         "3|5"},
+        {"WITH G AS (SELECT ID FROM T WHERE X >= 70) "
+         "SELECT NOME FROM T WHERE ID IN (SELECT ID FROM G) ORDER BY NOME",
+         "g;i"},
+        {"SELECT NOME FROM T WHERE X = (WITH M AS (SELECT MAX(X) X FROM T) SELECT X FROM M)", "i"},
+        {"SELECT COUNT(*) FROM (WITH G AS (SELECT * FROM P) SELECT * FROM G WHERE B IS NULL)", "1"},
+        {"WITH G AS (SELECT X FROM T ORDER BY X) SELECT X FROM G WHERE ROWNUM <= 2", "10;30"},
+        {"WITH G AS (SELECT A FROM P) SELECT A FROM G UNION ALL SELECT A FROM G WHERE A > 4",
+         "1;3;5;5"},
+        // a named query shadows a table of the same name
+        {"WITH T AS (SELECT 7 X FROM DUAL) SELECT X FROM T", "7"},
+        {"WITH G (N) AS (SELECT ID, X FROM T) SELECT N FROM G", "ORA-32038"},
+        {"WITH G AS (SELECT ID FROM T) SELECT X FROM G", "ORA-00904"},
+        {"SELECT * FROM G", "ORA-00942"},
+    });
+}

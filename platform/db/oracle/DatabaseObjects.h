@@ -53,7 +53,8 @@
 //     EMPRESA          current company (NUMBER) - what SET_EMPRESA writes and GET_EMPRESA reads
 //     NLS_DATE_FORMAT  the session's date format; unset means Oracle's default 'DD-MON-RR'.
 //                      NEXAR.SET_NLS_PARAMETERS is expected to set 'DD/MM/YYYY'.
-//     NLS_NUMERIC_CHARACTERS  decimal character then group separator; unset means '.,'
+//     NLS_NUMERIC_CHARACTERS  decimal then group character that D and G print and read
+//                      (TO_CHAR, TO_NUMBER); unset or not a valid pair means '.,'.
 //     NLS_LANGUAGE, NLS_TERRITORY  AMERICAN and AMERICA, the only ones the dialect speaks
 //                      ALTER SESSION SET NLS_... writes these keys
 //     USER             the session user, what USER returns (set by the host or the tests via

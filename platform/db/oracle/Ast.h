@@ -47,7 +47,10 @@ struct Expr {
         IsNull,
         Exists,
         Subquery,
-        Rownum // the row number of its query block
+        Rownum,      // the row number of its query block
+        DateLiteral, // path: {DATE} or {TIMESTAMP}; text: the literal
+        Cast,        // args: the value; path: the type name, then its precision and scale
+        Extract      // text: the part; args: the value
     };
 
     explicit Expr(Kind k) : kind(k) {}

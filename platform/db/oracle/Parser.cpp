@@ -645,6 +645,19 @@ private:
                 return finish(make(Expr::Kind::User, pos));
             if (path[0] == QLatin1String("ROWNUM"))
                 return finish(make(Expr::Kind::Rownum, pos));
+            if ((path[0] == QLatin1String("DATE") || path[0] == QLatin1String("TIMESTAMP")) &&
+                peek().kind == TokenKind::String) {
+                auto e = make(Expr::Kind::DateLiteral, pos);
+                e->path = path;
+                e->text = next().text;
+                return finish(std::move(e));
+            }
+        }
+        if (plain && path.size() == 1 && peek().isSymbol("(")) {
+            if (path[0] == QLatin1String("CAST"))
+                return castExpr(pos);
+            if (path[0] == QLatin1String("EXTRACT"))
+                return extractExpr(pos);
         }
         if (peek().isSymbol("(") && !(peek(1).isSymbol("+") && peek(2).isSymbol(")"))) {
             next();
@@ -674,6 +687,53 @@ private:
             i_ += 3;
             e->outerMark = true;
         }
+        return finish(std::move(e));
+    }
+
+    // CAST(expr AS type[(precision[, scale])])
+    ExprPtr castExpr(int pos) {
+        next();
+        enter();
+        auto e = make(Expr::Kind::Cast, pos);
+        e->args.push_back(expr());
+        if (!acceptWord("AS"))
+            unexpected(905, QStringLiteral("missing keyword AS"));
+        if (peek().kind != TokenKind::Ident)
+            unexpected(902, QStringLiteral("invalid datatype"));
+        e->path << next().text;
+        if (acceptSymbol("(")) {
+            do {
+                const Token& t = peek();
+                if (t.kind != TokenKind::Number && !t.isSymbol("*"))
+                    unexpected(QStringLiteral("precision expected"));
+                e->path << next().text;
+            } while (acceptSymbol(","));
+            if (!acceptWord("BYTE"))
+                acceptWord("CHAR");
+            expectSymbol(")");
+        }
+        if (peek().isWord("WITH") || peek().isWord("VARYING") || peek().isWord("PRECISION") ||
+            peek().isWord("LOCAL"))
+            unexpected(900, QStringLiteral("the type %1 is not supported by the embedded database")
+                                .arg(e->path[0]));
+        expectSymbol(")");
+        leave();
+        return finish(std::move(e));
+    }
+
+    // EXTRACT(part FROM expr)
+    ExprPtr extractExpr(int pos) {
+        next();
+        enter();
+        auto e = make(Expr::Kind::Extract, pos);
+        if (peek().kind != TokenKind::Ident)
+            unexpected(QStringLiteral("YEAR, MONTH, DAY, HOUR, MINUTE or SECOND expected"));
+        e->text = next().text;
+        if (!acceptWord("FROM"))
+            unexpected(QStringLiteral("FROM expected"));
+        e->args.push_back(expr());
+        expectSymbol(")");
+        leave();
         return finish(std::move(e));
     }
 

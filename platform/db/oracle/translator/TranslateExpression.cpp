@@ -21,6 +21,12 @@ Typed Translator::expr(const Expr& e, Scope& scope) {
         return {QStringLiteral("nexar_session('USER')"), OType::Text};
     case Expr::Kind::Column:
         return column(e, scope);
+    case Expr::Kind::DateLiteral:
+        return dateLiteral(e);
+    case Expr::Kind::Cast:
+        return cast(e, scope);
+    case Expr::Kind::Extract:
+        return extract(e, scope);
     case Expr::Kind::Rownum:
         if (scope.rownum.isEmpty())
             raiseOra(900, QStringLiteral("ROWNUM outside a query's select list, WHERE, GROUP BY, "

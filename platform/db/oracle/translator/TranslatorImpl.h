@@ -159,6 +159,10 @@ private:
     // exponent or hundreds of digits can overflow: the usual literal is not converted at all.
     static const QString& numberLiteral(const QString& text);
     Typed column(const Expr& e, Scope& scope);
+    // DATE '...' and TIMESTAMP '...', checked and turned into a day count here
+    static Typed dateLiteral(const Expr& e);
+    Typed cast(const Expr& e, Scope& scope);
+    Typed extract(const Expr& e, Scope& scope);
     Typed binary(const Expr& e, Scope& scope);
 
     // coercion: Oracle's implicit conversions

@@ -50,7 +50,8 @@ struct Expr {
         Rownum,      // the row number of its query block
         DateLiteral, // path: {DATE} or {TIMESTAMP}; text: the literal
         Cast,        // args: the value; path: the type name, then its precision and scale
-        Extract      // text: the part; args: the value
+        Extract,     // text: the part; args: the value
+        Trim         // text: LEADING, TRAILING or BOTH; args: the source [, the trim character]
     };
 
     explicit Expr(Kind k) : kind(k) {}

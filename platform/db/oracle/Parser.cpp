@@ -658,6 +658,8 @@ private:
                 return castExpr(pos);
             if (path[0] == QLatin1String("EXTRACT"))
                 return extractExpr(pos);
+            if (path[0] == QLatin1String("TRIM") && trimHasFrom())
+                return trimExpr(pos);
         }
         if (peek().isSymbol("(") && !(peek(1).isSymbol("+") && peek(2).isSymbol(")"))) {
             next();
@@ -716,6 +718,44 @@ private:
             peek().isWord("LOCAL"))
             unexpected(900, QStringLiteral("the type %1 is not supported by the embedded database")
                                 .arg(e->path[0]));
+        expectSymbol(")");
+        leave();
+        return finish(std::move(e));
+    }
+
+    // Whether TRIM( ... ) holds a FROM of its own, not one of a subquery.
+    bool trimHasFrom() const {
+        int level = 0;
+        for (std::size_t k = i_; k < t_.size(); ++k) {
+            const Token& t = t_[k];
+            if (t.isSymbol("("))
+                ++level;
+            else if (t.isSymbol(")") && --level == 0)
+                return false;
+            else if (level == 1 && t.isWord("FROM"))
+                return true;
+            if (t.kind == TokenKind::End)
+                return false;
+        }
+        return false;
+    }
+
+    // TRIM([LEADING|TRAILING|BOTH] [character] FROM source)
+    ExprPtr trimExpr(int pos) {
+        next();
+        enter();
+        auto e = make(Expr::Kind::Trim, pos);
+        e->text = QStringLiteral("BOTH");
+        if (peek().isWord("LEADING") || peek().isWord("TRAILING") || peek().isWord("BOTH"))
+            e->text = next().text;
+        ExprPtr character;
+        if (!peek().isWord("FROM"))
+            character = expr();
+        if (!acceptWord("FROM"))
+            unexpected(QStringLiteral("FROM expected"));
+        e->args.push_back(expr());
+        if (character)
+            e->args.push_back(std::move(character));
         expectSymbol(")");
         leave();
         return finish(std::move(e));

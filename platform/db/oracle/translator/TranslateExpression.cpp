@@ -27,6 +27,8 @@ Typed Translator::expr(const Expr& e, Scope& scope) {
         return cast(e, scope);
     case Expr::Kind::Extract:
         return extract(e, scope);
+    case Expr::Kind::Trim:
+        return trim(e, scope);
     case Expr::Kind::Rownum:
         if (scope.rownum.isEmpty())
             raiseOra(900, QStringLiteral("ROWNUM outside a query's select list, WHERE, GROUP BY, "

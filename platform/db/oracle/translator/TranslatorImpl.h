@@ -163,6 +163,7 @@ private:
     static Typed dateLiteral(const Expr& e);
     Typed cast(const Expr& e, Scope& scope);
     Typed extract(const Expr& e, Scope& scope);
+    Typed trim(const Expr& e, Scope& scope);
     Typed binary(const Expr& e, Scope& scope);
 
     // coercion: Oracle's implicit conversions

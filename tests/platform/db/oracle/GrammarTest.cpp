@@ -197,3 +197,23 @@ TEST_F(OracleGrammar, CastDateLiteralsAndExtract) {
         {"SELECT EXTRACT(YEAR FROM NULL) FROM DUAL", "NULL"},
     });
 }
+
+// "TRIM": LEADING, TRAILING or BOTH (the default) of one trim character, blank by default.
+TEST_F(OracleGrammar, TrimWithFromTakesOneCharacter) {
+    check({
+        {"SELECT TRIM(LEADING '0' FROM '00120') FROM DUAL", "120"},
+        {"SELECT TRIM(TRAILING '0' FROM '00120') FROM DUAL", "0012"},
+        {"SELECT TRIM(BOTH '0' FROM '00120') FROM DUAL", "12"},
+        {"SELECT TRIM('x' FROM 'xxaxx') FROM DUAL", "a"},
+        {"SELECT TRIM(LEADING FROM '  a  ') || '|' FROM DUAL", "a  |"},
+        {"SELECT TRIM(BOTH FROM '  a  ') || '|' FROM DUAL", "a|"},
+        {"SELECT TRIM(LEADING 5 FROM 5515) FROM DUAL", "15"},
+        {"SELECT TRIM(NOME FROM NOME) FROM T WHERE ID = 1", "NULL"},
+        {"SELECT TRIM('0' FROM '000') FROM DUAL", "NULL"},
+        {"SELECT TRIM(NULL FROM 'a') FROM DUAL", "NULL"},
+        {"SELECT TRIM(LEADING 'ab' FROM 'abc') FROM DUAL", "ORA-30001"},
+        {"SELECT TRIM(NOME || 'x' FROM 'ex') FROM T WHERE ID = 1", "ORA-30001"},
+        {"SELECT TRIM((SELECT 'a' FROM DUAL) FROM 'abca') FROM DUAL", "bc"},
+        {"SELECT TRIM(' a ') || '|' FROM DUAL", "a|"},
+    });
+}

@@ -51,7 +51,9 @@ struct Expr {
         DateLiteral, // path: {DATE} or {TIMESTAMP}; text: the literal
         Cast,        // args: the value; path: the type name, then its precision and scale
         Extract,     // text: the part; args: the value
-        Trim         // text: LEADING, TRAILING or BOTH; args: the source [, the trim character]
+        Trim,        // text: LEADING, TRAILING or BOTH; args: the source [, the trim character]
+        Row,         // (a, b, ...): args
+        Quantified   // text: the operator; path: {ANY} or {ALL}; args: left [, list]; or sub
     };
 
     explicit Expr(Kind k) : kind(k) {}

@@ -446,7 +446,7 @@ private:
             if (op == QLatin1String("!=") || op == QLatin1String("^="))
                 op = QStringLiteral("<>");
             if (peek().isWord("ANY") || peek().isWord("ALL") || peek().isWord("SOME"))
-                unexpected(QStringLiteral("ANY/ALL comparisons not supported"));
+                return quantified(std::move(left), op);
             auto e = make(Expr::Kind::Compare, left->pos);
             e->text = op;
             e->args.push_back(std::move(left));
@@ -504,6 +504,27 @@ private:
             return finish(std::move(e));
         }
         return left;
+    }
+
+    // left op ANY|SOME|ALL (list or subquery)
+    ExprPtr quantified(ExprPtr left, const QString& op) {
+        auto e = make(Expr::Kind::Quantified, left->pos);
+        e->text = op;
+        e->path << (next().text == QLatin1String("ALL") ? QStringLiteral("ALL")
+                                                        : QStringLiteral("ANY"));
+        e->args.push_back(std::move(left));
+        expectSymbol("(");
+        enter();
+        if (startsQuery()) {
+            e->sub = selectStatement();
+        } else {
+            do {
+                e->args.push_back(expr());
+            } while (acceptSymbol(","));
+        }
+        leave();
+        expectSymbol(")");
+        return finish(std::move(e));
     }
 
     ExprPtr additive() {
@@ -586,6 +607,13 @@ private:
                     return finish(std::move(e));
                 }
                 ExprPtr inner = expr();
+                if (peek().isSymbol(",")) {
+                    auto row = make(Expr::Kind::Row, pos);
+                    row->args.push_back(std::move(inner));
+                    while (acceptSymbol(","))
+                        row->args.push_back(expr());
+                    inner = std::move(row);
+                }
                 expectSymbol(")");
                 leave();
                 inner->pos = pos; // the parentheses belong to the written text

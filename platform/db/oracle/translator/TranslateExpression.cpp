@@ -29,6 +29,10 @@ Typed Translator::expr(const Expr& e, Scope& scope) {
         return extract(e, scope);
     case Expr::Kind::Trim:
         return trim(e, scope);
+    case Expr::Kind::Quantified:
+        return quantified(e, scope);
+    case Expr::Kind::Row:
+        raiseOra(907, QStringLiteral("missing right parenthesis"));
     case Expr::Kind::Rownum:
         if (scope.rownum.isEmpty())
             raiseOra(900, QStringLiteral("ROWNUM outside a query's select list, WHERE, GROUP BY, "
@@ -77,6 +81,8 @@ Typed Translator::expr(const Expr& e, Scope& scope) {
                 OType::Number};
     }
     case Expr::Kind::In: {
+        if (e.args[0]->kind == Expr::Kind::Row)
+            return rowIn(e, scope);
         const QString notIn = e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (");
         if (e.sub) {
             Typed a = expr(*e.args[0], scope);

@@ -164,6 +164,10 @@ private:
     Typed cast(const Expr& e, Scope& scope);
     Typed extract(const Expr& e, Scope& scope);
     Typed trim(const Expr& e, Scope& scope);
+    // (a, b) IN ..., x op ANY|SOME|ALL ...
+    static QString compared(Typed a, const QString& op, Typed b);
+    Typed rowIn(const Expr& e, Scope& scope);
+    Typed quantified(const Expr& e, Scope& scope);
     Typed binary(const Expr& e, Scope& scope);
 
     // coercion: Oracle's implicit conversions

@@ -217,3 +217,38 @@ TEST_F(OracleGrammar, TrimWithFromTakesOneCharacter) {
         {"SELECT TRIM(' a ') || '|' FROM DUAL", "a|"},
     });
 }
+
+// "IN Condition" with expression lists and "Group Comparison Conditions" (ANY, SOME, ALL):
+// NOT IN is false or unknown once a compared row holds NULL; ALL over no rows is true.
+TEST_F(OracleGrammar, MultiColumnInAndGroupComparisons) {
+    check({
+        {"SELECT ID FROM T WHERE (ID, X) IN ((1, 50), (3, 90), (4, 99)) ORDER BY ID", "1;3"},
+        {"SELECT COUNT(*) FROM T WHERE (ID, X) NOT IN ((1, 50), (3, 90))", "3"},
+        {"SELECT COUNT(*) FROM T WHERE (ID, X) NOT IN ((1, NULL))", "4"},
+        {"SELECT COUNT(*) FROM T WHERE (ID, X) NOT IN ((1, NULL), (2, 30))", "3"},
+        {"SELECT COUNT(*) FROM T WHERE (ID, '50') IN ((1, X))", "1"},
+        {"SELECT A FROM P WHERE (A, B) IN (SELECT ID / 1, X / 25 FROM T) ORDER BY A", "1"},
+        {"SELECT A FROM P WHERE (A, B * 10) IN (SELECT 1, 20 FROM DUAL)", "1"},
+        {"SELECT COUNT(*) FROM T WHERE (ID, X) NOT IN (SELECT A, B FROM P)", "4"},
+        {"SELECT COUNT(*) FROM T WHERE (ID, X) IN (SELECT A FROM P)", "ORA-00947"},
+        {"SELECT COUNT(*) FROM T WHERE (ID, X) IN ((1, 2, 3))", "ORA-00913"},
+        {"SELECT COUNT(*) FROM T WHERE (ID, X) IN (1, 2)", "ORA-00920"},
+        {"SELECT X FROM T WHERE X = ANY (10, 90) ORDER BY X", "10;90"},
+        {"SELECT X FROM T WHERE X > ALL (10, 60) ORDER BY X", "70;90"},
+        {"SELECT X FROM T WHERE X < SOME (SELECT A * 10 FROM P) ORDER BY X", "10;30"},
+        {"SELECT X FROM T WHERE X >= ALL (SELECT X FROM T)", "90"},
+        {"SELECT COUNT(*) FROM T WHERE X > ALL (SELECT V FROM E)", "5"},
+        {"SELECT COUNT(*) FROM T WHERE X = ANY (SELECT V FROM E)", "0"},
+        {"SELECT COUNT(*) FROM T WHERE NOT (X = ANY (SELECT V FROM E))", "5"},
+        // one NULL among the compared values: ALL is never true, NOT ALL is unknown where the
+        // other values pass
+        {"SELECT COUNT(*) FROM T WHERE X > ALL (SELECT B FROM P)", "0"},
+        {"SELECT COUNT(*) FROM T WHERE NOT (X > ALL (SELECT B FROM P))", "0"},
+        {"SELECT COUNT(*) FROM T WHERE X > ANY (SELECT B FROM P)", "5"},
+        {"SELECT COUNT(*) FROM T WHERE NOT (X < ANY (SELECT B FROM P))", "0"},
+        {"SELECT X FROM T WHERE X <> ALL (SELECT X FROM T WHERE X > 20) ", "10"},
+        {"SELECT NOME FROM T WHERE X = ANY ('10', '30') ORDER BY NOME", "a;c"},
+        {"SELECT NOME FROM T WHERE X = ANY (SELECT A, B FROM P)", "ORA-00913"},
+        {"SELECT (1, 2) FROM DUAL", "ORA-00907"},
+    });
+}

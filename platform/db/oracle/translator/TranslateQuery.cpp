@@ -120,6 +120,8 @@ Source Translator::tableSource(const FromItem& f) {
         return src;
     }
     const Catalog::Table* t = catalog_.table(name);
+    if (!t && dictionarySource(f, src))
+        return src;
     if (!t)
         raiseOra(942, QStringLiteral("table or view does not exist"));
     src.fromSql = quoteIdentifier(t->sqlName);

@@ -119,6 +119,8 @@ private:
                           const std::vector<OutputColumn>& cols);
     static QString nullsOrder(const OrderItem& o);
     Source tableSource(const FromItem& f);
+    // USER_TABLES, ALL_TAB_COLUMNS, USER_OBJECTS ...: fills src and answers true for one of them
+    bool dictionarySource(const FromItem& f, Source& src);
     Source viewSource(const FromItem& f, Scope* parent);
     QString querySpec(const Select& s, Scope* parent, std::vector<OutputColumn>* columns,
                       bool withOrder = false);

@@ -85,7 +85,7 @@ struct SelectItem {
 };
 
 struct FromItem {
-    enum class Join { Comma, Inner, Left, Cross };
+    enum class Join { Comma, Inner, Left, Right, Full, Cross };
     QStringList table; // schema-qualified name parts
     std::unique_ptr<Select> sub;
     QString alias;

@@ -4,6 +4,7 @@
 #include "platform/db/oracle/Lexer.h"
 #include "platform/db/oracle/Limits.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace nexar::db::oracle {
@@ -33,6 +34,39 @@ const QSet<QString>& reservedWords() {
     return words;
 }
 
+// Statements Oracle has and the embedded database does not, by their first word.
+const QHash<QString, QString>& unsupportedStatements() {
+    static const QHash<QString, QString> statements = {
+        {QStringLiteral("MERGE"), QStringLiteral("MERGE")},
+        {QStringLiteral("TRUNCATE"), QStringLiteral("TRUNCATE (write DELETE)")},
+        {QStringLiteral("DECLARE"), QStringLiteral("a PL/SQL block with DECLARE")},
+        {QStringLiteral("GRANT"), QStringLiteral("GRANT")},
+        {QStringLiteral("REVOKE"), QStringLiteral("REVOKE")},
+        {QStringLiteral("LOCK"), QStringLiteral("LOCK TABLE")},
+        {QStringLiteral("EXPLAIN"), QStringLiteral("EXPLAIN PLAN")},
+        {QStringLiteral("CALL"), QStringLiteral("CALL (write BEGIN ... END;)")},
+        {QStringLiteral("COMMENT"), QStringLiteral("COMMENT ON")},
+        {QStringLiteral("RENAME"), QStringLiteral("RENAME")},
+        {QStringLiteral("FLASHBACK"), QStringLiteral("FLASHBACK")},
+        {QStringLiteral("PURGE"), QStringLiteral("PURGE")}};
+    return statements;
+}
+
+// What SQLite's own CREATE, DROP and ALTER know, which pass through; any other object is refused.
+bool sqliteKnowsDdl(const QString& verb, const QString& object) {
+    static const QSet<QString> create = {QStringLiteral("TABLE"),     QStringLiteral("TEMP"),
+                                         QStringLiteral("TEMPORARY"), QStringLiteral("VIEW"),
+                                         QStringLiteral("INDEX"),     QStringLiteral("UNIQUE"),
+                                         QStringLiteral("TRIGGER"),   QStringLiteral("VIRTUAL")};
+    static const QSet<QString> drop = {QStringLiteral("TABLE"), QStringLiteral("VIEW"),
+                                       QStringLiteral("INDEX"), QStringLiteral("TRIGGER")};
+    if (verb == QLatin1String("CREATE"))
+        return create.contains(object);
+    if (verb == QLatin1String("DROP"))
+        return drop.contains(object);
+    return object == QLatin1String("TABLE");
+}
+
 class Parser {
 public:
     explicit Parser(const QString& sql) : sql_(sql), t_(tokenize(sql)) {}
@@ -54,13 +88,26 @@ public:
         } else if (first.isWord("BEGIN")) {
             block(st);
             return st;
+        } else if (unsupportedStatements().contains(first.text) && first.kind == TokenKind::Ident) {
+            notSupported(unsupportedStatements().value(first.text));
         } else if (first.isWord("CREATE") || first.isWord("DROP") || first.isWord("ALTER")) {
+            const Token& object = peek(1);
+            if (object.kind == TokenKind::Ident && !sqliteKnowsDdl(first.text, object.text)) {
+                next();
+                const QString what =
+                    object.isWord("OR") ? QStringLiteral("OR REPLACE") : object.text;
+                notSupported(first.text + QLatin1Char(' ') + what);
+            }
             st.kind = Statement::Kind::Ddl;
             refuseSecondStatement();
             return st;
         } else {
             unexpected(900, QStringLiteral("invalid SQL statement"));
         }
+        if (peek().isWord("RETURNING") || peek().isWord("RETURN"))
+            notSupported(QStringLiteral("RETURNING ... INTO"));
+        if (peek().isWord("LOG") && peek(1).isWord("ERRORS"))
+            notSupported(QStringLiteral("LOG ERRORS"));
         acceptSymbol(";");
         if (peek().kind != TokenKind::End)
             unexpected(933, QStringLiteral("SQL command not properly ended"));
@@ -108,6 +155,11 @@ private:
         }
     }
     [[noreturn]] void unexpected(const QString& what) { unexpected(900, what); }
+    // Oracle syntax the embedded database does not answer, named for what it is.
+    [[noreturn]] void notSupported(const QString& feature) {
+        raiseOra(900, QStringLiteral("%1 is not supported by the embedded database (%2)")
+                          .arg(feature, positionText(sql_, peek().pos)));
+    }
     [[noreturn]] void unexpected(int code, const QString& what) {
         const Token& t = peek();
         const QString found =
@@ -203,6 +255,12 @@ private:
             expectWord("BY");
             s->orderBy = orderList();
         }
+        if (peek().isWord("FOR") && peek(1).isWord("UPDATE"))
+            notSupported(QStringLiteral("SELECT ... FOR UPDATE"));
+        if (peek().isWord("OFFSET") ||
+            (peek().isWord("FETCH") && (peek(1).isWord("FIRST") || peek(1).isWord("NEXT"))))
+            notSupported(QStringLiteral("OFFSET ... FETCH (write ROWNUM over an ordered "
+                                        "inline view)"));
         return s;
     }
 
@@ -255,11 +313,16 @@ private:
             next();
             expectWord("BY");
             do {
+                if ((peek().isWord("CUBE") && peek(1).isSymbol("(")) ||
+                    (peek().isWord("GROUPING") && peek(1).isWord("SETS")))
+                    notSupported(QStringLiteral("GROUP BY %1").arg(peek().text));
                 s->groupBy.push_back(expr());
             } while (acceptSymbol(","));
         }
         if (acceptWord("HAVING"))
             s->having = expr();
+        if (peek().isWord("MODEL"))
+            notSupported(QStringLiteral("the MODEL clause"));
         return s;
     }
 
@@ -308,17 +371,30 @@ private:
                 acceptWord("OUTER");
                 expectWord("JOIN");
                 join = FromItem::Join::Left;
-            } else if (acceptWord("CROSS")) {
-                expectWord("JOIN");
+            } else if (peek().isWord("CROSS") && peek(1).isWord("JOIN")) {
+                next();
+                next();
                 join = FromItem::Join::Cross;
-            } else if (peek().isWord("RIGHT") || peek().isWord("FULL") ||
-                       peek().isWord("NATURAL")) {
-                unexpected(QStringLiteral("join kind not supported"));
+            } else if (acceptWord("RIGHT")) {
+                acceptWord("OUTER");
+                expectWord("JOIN");
+                join = FromItem::Join::Right;
+            } else if (acceptWord("FULL")) {
+                acceptWord("OUTER");
+                expectWord("JOIN");
+                join = FromItem::Join::Full;
+            } else if (peek().isWord("NATURAL")) {
+                notSupported(QStringLiteral("NATURAL JOIN (write JOIN ... ON)"));
+            } else if ((peek().isWord("CROSS") || peek().isWord("OUTER")) &&
+                       peek(1).isWord("APPLY")) {
+                notSupported(QStringLiteral("%1 APPLY").arg(peek().text));
             } else {
                 return;
             }
             FromItem item = fromItem(join);
             if (join != FromItem::Join::Cross) {
+                if (peek().isWord("USING"))
+                    notSupported(QStringLiteral("JOIN ... USING (write JOIN ... ON)"));
                 expectWord("ON");
                 item.on = expr();
             }
@@ -336,10 +412,54 @@ private:
             expectSymbol(")");
             leave();
         } else {
+            if (peek().isWord("LATERAL") && peek(1).isSymbol("("))
+                notSupported(QStringLiteral("LATERAL inline views"));
             f.table = dottedName();
+            if (peek().isSymbol("("))
+                notSupported(QStringLiteral("the table function %1").arg(f.table.join('.')));
         }
-        optionalAlias(f.alias, false);
+        refuseTableClause();
+        if (!isTableClause())
+            optionalAlias(f.alias, false);
+        refuseTableClause();
         return f;
+    }
+
+    // Clauses after a FROM item that are words, not aliases, by what follows them: the feature
+    // they belong to, or nothing.
+    QString tableClause() const {
+        const Token& t = peek();
+        const Token& after = peek(1);
+        if ((t.isWord("PIVOT") || t.isWord("UNPIVOT")) &&
+            (after.isSymbol("(") || after.isWord("XML") || after.isWord("INCLUDE") ||
+             after.isWord("EXCLUDE")))
+            return t.text;
+        if (t.isWord("SAMPLE") && (after.isSymbol("(") || after.isWord("BLOCK")))
+            return t.text;
+        if (t.isWord("MODEL") && after.kind == TokenKind::Ident)
+            return QStringLiteral("the MODEL clause");
+        if ((t.isWord("VERSIONS") && after.isWord("BETWEEN")) ||
+            (t.isWord("AS") && after.isWord("OF")))
+            return QStringLiteral("flashback queries (%1 %2)").arg(t.text, after.text);
+        if ((t.isWord("PARTITION") || t.isWord("SUBPARTITION")) &&
+            (after.isSymbol("(") || after.isWord("FOR")))
+            return t.text;
+        if (t.isWord("OFFSET") &&
+            (after.kind == TokenKind::Number || after.kind == TokenKind::Bind))
+            return QStringLiteral("OFFSET ... FETCH (write ROWNUM over an ordered inline view)");
+        if (t.isWord("NATURAL") &&
+            (after.isWord("JOIN") || after.isWord("LEFT") || after.isWord("INNER") ||
+             after.isWord("RIGHT") || after.isWord("FULL")))
+            return QStringLiteral("NATURAL JOIN (write JOIN ... ON)");
+        if (t.isWord("USING") && after.isSymbol("("))
+            return QStringLiteral("JOIN ... USING (write JOIN ... ON)");
+        return QString();
+    }
+    bool isTableClause() const { return !tableClause().isEmpty(); }
+    void refuseTableClause() {
+        const QString feature = tableClause();
+        if (!feature.isEmpty())
+            notSupported(feature);
     }
 
     std::vector<OrderItem> orderList() {
@@ -673,6 +793,15 @@ private:
                 return finish(make(Expr::Kind::User, pos));
             if (path[0] == QLatin1String("ROWNUM"))
                 return finish(make(Expr::Kind::Rownum, pos));
+            // the session's time zone is the local one: CURRENT_DATE is SYSDATE
+            if (path[0] == QLatin1String("CURRENT_DATE"))
+                return finish(make(Expr::Kind::Sysdate, pos));
+            if (path[0] == QLatin1String("INTERVAL") && peek().kind == TokenKind::String)
+                notSupported(QStringLiteral("INTERVAL literals (add days to a date)"));
+            if (path[0] == QLatin1String("SYSTIMESTAMP") ||
+                path[0] == QLatin1String("CURRENT_TIMESTAMP") ||
+                path[0] == QLatin1String("LOCALTIMESTAMP"))
+                notSupported(path[0] + QStringLiteral(" (use SYSDATE)"));
             if ((path[0] == QLatin1String("DATE") || path[0] == QLatin1String("TIMESTAMP")) &&
                 peek().kind == TokenKind::String) {
                 auto e = make(Expr::Kind::DateLiteral, pos);
@@ -828,6 +957,8 @@ private:
     void insert(Statement& st) {
         st.kind = Statement::Kind::Insert;
         next();
+        if (peek().isWord("ALL") || peek().isWord("FIRST"))
+            notSupported(QStringLiteral("multi-table INSERT %1").arg(peek().text));
         expectWord("INTO");
         st.table = dottedName();
         optionalAlias(st.alias, false);
@@ -858,6 +989,8 @@ private:
         optionalAlias(st.alias, false);
         expectWord("SET");
         do {
+            if (peek().isSymbol("("))
+                notSupported(QStringLiteral("UPDATE ... SET (columns) = (subquery)"));
             QStringList column = dottedName();
             st.setColumns << column.last();
             expectSymbol("=");

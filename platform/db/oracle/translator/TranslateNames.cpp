@@ -70,6 +70,11 @@ Typed Translator::column(const Expr& e, Scope& scope) {
         const Catalog::Routine* routine = catalog_.routine(e.path.join(QLatin1Char('.')).toUpper());
         if (routine && routine->isFunction && e.path.size() > 1)
             return {quoteIdentifier(routine->name) + QStringLiteral("()"), routine->result};
+        if (e.path.size() > 1 && (e.path.last() == QLatin1String("NEXTVAL") ||
+                                  e.path.last() == QLatin1String("CURRVAL")))
+            raiseOra(900,
+                     QStringLiteral("sequences (%1) are not supported by the embedded database")
+                         .arg(e.path.join(QLatin1Char('.'))));
         resolveColumn(e, scope, true);
     }
     const Source& src = r.scope->sources[r.source];

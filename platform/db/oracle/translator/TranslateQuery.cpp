@@ -295,6 +295,12 @@ QString Translator::fromClause(const Select& s, Scope& scope, bool ansi,
             case FromItem::Join::Left:
                 from += QStringLiteral(" LEFT JOIN ") + item(static_cast<int>(i));
                 break;
+            case FromItem::Join::Right:
+                from += QStringLiteral(" RIGHT JOIN ") + item(static_cast<int>(i));
+                break;
+            case FromItem::Join::Full:
+                from += QStringLiteral(" FULL JOIN ") + item(static_cast<int>(i));
+                break;
             case FromItem::Join::Cross:
                 from += QStringLiteral(" CROSS JOIN ") + item(static_cast<int>(i));
                 break;

@@ -298,3 +298,67 @@ TEST_F(OracleGrammar, DictionaryViewsDescribeTheCatalogue) {
     f.connection().setSessionUser("NEXAR_VEN");
     check({{"SELECT TABLE_NAME FROM USER_TABLES ORDER BY 1", "E;LOWER_CASE;P;PEDIDO;T"}});
 }
+
+// RIGHT and FULL OUTER JOIN ("Joins"); CURRENT_DATE is SYSDATE where the session's time zone is
+// the database's.
+TEST_F(OracleGrammar, RightAndFullOuterJoins) {
+    check({
+        {"SELECT P.A, T.X FROM T RIGHT OUTER JOIN P ON T.ID = P.A ORDER BY P.A", "1|50;3|90;5|70"},
+        {"SELECT P.A, T.ID FROM P RIGHT JOIN T ON T.ID = P.A + 1 ORDER BY T.ID",
+         "NULL|1;1|2;NULL|3;3|4;NULL|5"},
+        {"SELECT COUNT(*), COUNT(P.A), COUNT(T.ID) FROM T FULL OUTER JOIN P ON T.ID = P.A * 2",
+         "7|3|5"},
+        {"SELECT COUNT(*) FROM T FULL JOIN E ON T.X = E.V", "5"},
+        {"SELECT CASE WHEN CURRENT_DATE = SYSDATE THEN 1 END FROM DUAL", "1"},
+    });
+}
+
+// What stays unsupported says what it is, never "invalid identifier" or "missing parenthesis".
+TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
+    const struct {
+        const char* sql;
+        const char* feature;
+    } cases[] = {
+        {"MERGE INTO T USING P ON (T.ID = P.A) WHEN MATCHED THEN UPDATE SET X = 1", "MERGE"},
+        {"SELECT * FROM T FOR UPDATE", "FOR UPDATE"},
+        {"SELECT * FROM T WHERE ID = 1 FOR UPDATE NOWAIT", "FOR UPDATE"},
+        {"SELECT * FROM T ORDER BY X FETCH FIRST 3 ROWS ONLY", "FETCH"},
+        {"SELECT * FROM T OFFSET 2 ROWS", "OFFSET"},
+        {"SELECT * FROM T PIVOT (SUM(X) FOR ID IN (1, 2))", "PIVOT"},
+        {"SELECT * FROM T A UNPIVOT (V FOR K IN (X))", "UNPIVOT"},
+        {"SELECT * FROM T MODEL DIMENSION BY (ID) MEASURES (X) RULES ()", "MODEL"},
+        {"SELECT * FROM T WHERE ID = 1 MODEL DIMENSION BY (ID) MEASURES (X) RULES ()", "MODEL"},
+        {"SELECT * FROM T AS OF TIMESTAMP SYSDATE - 1", "flashback"},
+        {"SELECT * FROM T VERSIONS BETWEEN SCN MINVALUE AND MAXVALUE", "flashback"},
+        {"SELECT * FROM XMLTABLE('/a' PASSING XMLTYPE('<a/>'))", "XMLTABLE"},
+        {"SELECT * FROM TABLE(F(1))", "TABLE"},
+        {"SELECT * FROM T SAMPLE (10)", "SAMPLE"},
+        {"SELECT S.NEXTVAL FROM DUAL", "sequences (S.NEXTVAL)"},
+        {"INSERT INTO T (ID) VALUES (S.NEXTVAL)", "sequences"},
+        {"SELECT * FROM T NATURAL JOIN P", "NATURAL JOIN"},
+        {"SELECT * FROM T JOIN P USING (ID)", "USING"},
+        {"SELECT * FROM T CROSS APPLY (SELECT * FROM P)", "CROSS APPLY"},
+        {"SELECT ID, COUNT(*) FROM T GROUP BY CUBE(ID)", "GROUP BY CUBE"},
+        {"SELECT ID, COUNT(*) FROM T GROUP BY GROUPING SETS ((ID), ())", "GROUP BY GROUPING"},
+        {"SELECT SYSDATE + INTERVAL '1' DAY FROM DUAL", "INTERVAL"},
+        {"SELECT SYSTIMESTAMP FROM DUAL", "SYSTIMESTAMP"},
+        {"SELECT CAST(SYSDATE AS TIMESTAMP WITH TIME ZONE) FROM DUAL", "TIMESTAMP"},
+        {"INSERT ALL INTO T (ID) VALUES (1) SELECT * FROM DUAL", "INSERT ALL"},
+        {"UPDATE T SET X = 1 RETURNING X INTO :X", "RETURNING"},
+        {"UPDATE T SET (X, NOME) = (SELECT 1, 'a' FROM DUAL)", "SET (columns)"},
+        {"TRUNCATE TABLE T", "TRUNCATE"},
+        {"CREATE SEQUENCE S", "CREATE SEQUENCE"},
+        {"CREATE OR REPLACE VIEW V AS SELECT * FROM T", "CREATE OR REPLACE"},
+        {"DROP SEQUENCE S", "DROP SEQUENCE"},
+        {"ALTER SYSTEM FLUSH SHARED_POOL", "ALTER SYSTEM"},
+        {"DECLARE N NUMBER; BEGIN NULL; END;", "DECLARE"},
+        {"DELETE FROM T WHERE ROWNUM <= 1", "ROWNUM"},
+    };
+    for (const auto& c : cases) {
+        const QString got = answer(QString::fromUtf8(c.sql));
+        EXPECT_TRUE(got.startsWith(QLatin1String("ORA-00900: ")) &&
+                    got.contains(QString::fromUtf8(c.feature)) &&
+                    got.contains(QLatin1String("not supported by the embedded database")))
+            << c.sql << "\n  gave: " << got.toStdString();
+    }
+}

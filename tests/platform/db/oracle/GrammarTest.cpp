@@ -85,6 +85,8 @@ TEST_F(OracleGrammar, RownumNumbersRowsAsTheyAreProduced) {
         {"SELECT COUNT(*), SUM(X) FROM T WHERE ROWNUM <= 2", "2|80"},
         {"SELECT T.NOME FROM T, P WHERE T.ID = P.A AND ROWNUM = 1", "e"},
         {"SELECT X FROM T WHERE ID IN (SELECT A FROM P WHERE ROWNUM <= 2) ORDER BY X", "50;90"},
+        {"SELECT ID, (SELECT B FROM P WHERE P.A >= T.ID AND ROWNUM = 1) FROM T WHERE ID < 4",
+         "1|2;2|4;3|4"},
         {"SELECT X FROM T WHERE ROWNUM <= 2 OR X = 10", "ORA-00900"},
         {"SELECT X FROM T WHERE ROWNUM <= X", "ORA-00900"},
     });

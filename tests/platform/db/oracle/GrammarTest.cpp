@@ -90,6 +90,13 @@ TEST_F(OracleGrammar, RownumNumbersRowsAsTheyAreProduced) {
         {"SELECT X FROM T WHERE ROWNUM <= 2 OR X = 10", "ORA-00900"},
         {"SELECT X FROM T WHERE ROWNUM <= X", "ORA-00900"},
     });
+    // a bound limit, as a number or as text
+    db::ParamList number;
+    number.byName("n").setFloat(2);
+    EXPECT_EQ(f.query("SELECT X FROM T WHERE ROWNUM <= :n", number).rows.size(), 2u);
+    db::ParamList text;
+    text.byName("n").setText("3");
+    EXPECT_EQ(f.query("SELECT X FROM T WHERE ROWNUM < :n", text).rows.size(), 2u);
 }
 
 } // namespace

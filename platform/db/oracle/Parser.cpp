@@ -3,8 +3,8 @@
 #include "platform/db/oracle/Errors.h"
 #include "platform/db/oracle/Lexer.h"
 #include "platform/db/oracle/Limits.h"
+#include "platform/db/oracle/Unsupported.h"
 
-#include <QHash>
 #include <QSet>
 
 namespace nexar::db::oracle {
@@ -34,39 +34,6 @@ const QSet<QString>& reservedWords() {
     return words;
 }
 
-// Statements Oracle has and the embedded database does not, by their first word.
-const QHash<QString, QString>& unsupportedStatements() {
-    static const QHash<QString, QString> statements = {
-        {QStringLiteral("MERGE"), QStringLiteral("MERGE")},
-        {QStringLiteral("TRUNCATE"), QStringLiteral("TRUNCATE (write DELETE)")},
-        {QStringLiteral("DECLARE"), QStringLiteral("a PL/SQL block with DECLARE")},
-        {QStringLiteral("GRANT"), QStringLiteral("GRANT")},
-        {QStringLiteral("REVOKE"), QStringLiteral("REVOKE")},
-        {QStringLiteral("LOCK"), QStringLiteral("LOCK TABLE")},
-        {QStringLiteral("EXPLAIN"), QStringLiteral("EXPLAIN PLAN")},
-        {QStringLiteral("CALL"), QStringLiteral("CALL (write BEGIN ... END;)")},
-        {QStringLiteral("COMMENT"), QStringLiteral("COMMENT ON")},
-        {QStringLiteral("RENAME"), QStringLiteral("RENAME")},
-        {QStringLiteral("FLASHBACK"), QStringLiteral("FLASHBACK")},
-        {QStringLiteral("PURGE"), QStringLiteral("PURGE")}};
-    return statements;
-}
-
-// What SQLite's own CREATE, DROP and ALTER know, which pass through; any other object is refused.
-bool sqliteKnowsDdl(const QString& verb, const QString& object) {
-    static const QSet<QString> create = {QStringLiteral("TABLE"),     QStringLiteral("TEMP"),
-                                         QStringLiteral("TEMPORARY"), QStringLiteral("VIEW"),
-                                         QStringLiteral("INDEX"),     QStringLiteral("UNIQUE"),
-                                         QStringLiteral("TRIGGER"),   QStringLiteral("VIRTUAL")};
-    static const QSet<QString> drop = {QStringLiteral("TABLE"), QStringLiteral("VIEW"),
-                                       QStringLiteral("INDEX"), QStringLiteral("TRIGGER")};
-    if (verb == QLatin1String("CREATE"))
-        return create.contains(object);
-    if (verb == QLatin1String("DROP"))
-        return drop.contains(object);
-    return object == QLatin1String("TABLE");
-}
-
 class Parser {
 public:
     explicit Parser(const QString& sql) : sql_(sql), t_(tokenize(sql)) {}
@@ -88,8 +55,8 @@ public:
         } else if (first.isWord("BEGIN")) {
             block(st);
             return st;
-        } else if (unsupportedStatements().contains(first.text) && first.kind == TokenKind::Ident) {
-            notSupported(unsupportedStatements().value(first.text));
+        } else if (const QString feature = unsupportedStatement(first); !feature.isEmpty()) {
+            notSupported(feature);
         } else if (first.isWord("CREATE") || first.isWord("DROP") || first.isWord("ALTER")) {
             const Token& object = peek(1);
             if (object.kind == TokenKind::Ident && !sqliteKnowsDdl(first.text, object.text)) {
@@ -425,36 +392,7 @@ private:
         return f;
     }
 
-    // Clauses after a FROM item that are words, not aliases, by what follows them: the feature
-    // they belong to, or nothing.
-    QString tableClause() const {
-        const Token& t = peek();
-        const Token& after = peek(1);
-        if ((t.isWord("PIVOT") || t.isWord("UNPIVOT")) &&
-            (after.isSymbol("(") || after.isWord("XML") || after.isWord("INCLUDE") ||
-             after.isWord("EXCLUDE")))
-            return t.text;
-        if (t.isWord("SAMPLE") && (after.isSymbol("(") || after.isWord("BLOCK")))
-            return t.text;
-        if (t.isWord("MODEL") && after.kind == TokenKind::Ident)
-            return QStringLiteral("the MODEL clause");
-        if ((t.isWord("VERSIONS") && after.isWord("BETWEEN")) ||
-            (t.isWord("AS") && after.isWord("OF")))
-            return QStringLiteral("flashback queries (%1 %2)").arg(t.text, after.text);
-        if ((t.isWord("PARTITION") || t.isWord("SUBPARTITION")) &&
-            (after.isSymbol("(") || after.isWord("FOR")))
-            return t.text;
-        if (t.isWord("OFFSET") &&
-            (after.kind == TokenKind::Number || after.kind == TokenKind::Bind))
-            return QStringLiteral("OFFSET ... FETCH (write ROWNUM over an ordered inline view)");
-        if (t.isWord("NATURAL") &&
-            (after.isWord("JOIN") || after.isWord("LEFT") || after.isWord("INNER") ||
-             after.isWord("RIGHT") || after.isWord("FULL")))
-            return QStringLiteral("NATURAL JOIN (write JOIN ... ON)");
-        if (t.isWord("USING") && after.isSymbol("("))
-            return QStringLiteral("JOIN ... USING (write JOIN ... ON)");
-        return QString();
-    }
+    QString tableClause() const { return unsupportedTableClause(peek(), peek(1)); }
     bool isTableClause() const { return !tableClause().isEmpty(); }
     void refuseTableClause() {
         const QString feature = tableClause();

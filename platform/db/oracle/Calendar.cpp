@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <cmath>
-#include <utility>
 
 namespace nexar::db::oracle {
 
@@ -42,7 +41,7 @@ double daysOf(const QDate& date, qint64 seconds = 0) {
 }
 
 QDate firstOfMonth(const QDate& d) {
-    return QDate(d.year(), d.month(), 1);
+    return d.addDays(1 - d.day());
 }
 
 // Weeks from Sunday: Oracle's first day of the week in the American territory.
@@ -55,50 +54,59 @@ QDate isoYearStart(int isoYear) {
     return jan4.addDays(1 - jan4.dayOfWeek());
 }
 
-// The start of the unit the date lies in, and the start of the next one.
-std::pair<QDate, QDate> period(const QDate& d, DateUnit unit) {
+// The first day of the unit the date lies in (calendar units and weeks). Each QDate part read
+// decodes the day number again: the parts are read once.
+QDate periodStart(const QDate& d, DateUnit unit) {
+    if (unit == DateUnit::Day || unit == DateUnit::Hour || unit == DateUnit::Minute)
+        return d;
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
     switch (unit) {
-    case DateUnit::Century: {
-        const QDate start((d.year() - 1) / 100 * 100 + 1, 1, 1);
-        return {start, start.addYears(100)};
-    }
-    case DateUnit::Year: {
-        const QDate start(d.year(), 1, 1);
-        return {start, start.addYears(1)};
-    }
+    case DateUnit::Century:
+        return QDate((year - 1) / 100 * 100 + 1, 1, 1);
+    case DateUnit::Year:
+        return QDate(year, 1, 1);
     case DateUnit::IsoYear: {
         int isoYear = 0;
         d.weekNumber(&isoYear);
-        return {isoYearStart(isoYear), isoYearStart(isoYear + 1)};
+        return isoYearStart(isoYear);
     }
-    case DateUnit::Quarter: {
-        const QDate start(d.year(), (d.month() - 1) / 3 * 3 + 1, 1);
-        return {start, start.addMonths(3)};
-    }
+    case DateUnit::Quarter:
+        return QDate(year, (month - 1) / 3 * 3 + 1, 1);
     case DateUnit::Month:
-        return {firstOfMonth(d), firstOfMonth(d).addMonths(1)};
-    case DateUnit::Week: {
-        const QDate start = d.addDays(-((d.dayOfYear() - 1) % 7));
-        return {start, start.addDays(7)};
-    }
-    case DateUnit::IsoWeek: {
-        const QDate start = d.addDays(1 - d.dayOfWeek());
-        return {start, start.addDays(7)};
-    }
-    case DateUnit::MonthWeek: {
-        const QDate start = d.addDays(-((d.day() - 1) % 7));
-        return {start, start.addDays(7)};
-    }
-    case DateUnit::WeekStart: {
-        const QDate start = d.addDays(-daysSinceSunday(d));
-        return {start, start.addDays(7)};
-    }
+        return d.addDays(1 - day);
+    case DateUnit::Week:
+        return d.addDays(-((d.dayOfYear() - 1) % 7));
+    case DateUnit::IsoWeek:
+        return d.addDays(1 - d.dayOfWeek());
+    case DateUnit::MonthWeek:
+        return d.addDays(-((day - 1) % 7));
+    case DateUnit::WeekStart:
+        return d.addDays(-daysSinceSunday(d));
     case DateUnit::Day:
     case DateUnit::Hour:
     case DateUnit::Minute:
         break;
     }
-    return {d, d.addDays(1)};
+    return d;
+}
+
+// The first day of the calendar unit after the one that starts on start.
+QDate nextPeriod(const QDate& start, DateUnit unit) {
+    switch (unit) {
+    case DateUnit::Century:
+        return start.addYears(100);
+    case DateUnit::Year:
+        return start.addYears(1);
+    case DateUnit::IsoYear: // its Thursday lies in the ISO year
+        return isoYearStart(start.addDays(3).year() + 1);
+    case DateUnit::Quarter:
+        return start.addMonths(3);
+    case DateUnit::Month:
+        return start.addMonths(1);
+    default:
+        return start.addDays(7);
+    }
 }
 
 qint64 secondsPer(DateUnit unit) {
@@ -113,17 +121,17 @@ bool isLastDay(const QDate& d) {
 
 DateUnit dateUnit(const QString& format) {
     static const std::pair<const char*, DateUnit> names[] = {
-        {"CC", DateUnit::Century},    {"SCC", DateUnit::Century},   {"SYYYY", DateUnit::Year},
-        {"YYYY", DateUnit::Year},     {"YEAR", DateUnit::Year},     {"SYEAR", DateUnit::Year},
-        {"YYY", DateUnit::Year},      {"YY", DateUnit::Year},       {"Y", DateUnit::Year},
-        {"RR", DateUnit::Year},       {"RRRR", DateUnit::Year},     {"IYYY", DateUnit::IsoYear},
-        {"IYY", DateUnit::IsoYear},   {"IY", DateUnit::IsoYear},    {"I", DateUnit::IsoYear},
-        {"Q", DateUnit::Quarter},     {"MONTH", DateUnit::Month},   {"MON", DateUnit::Month},
-        {"MM", DateUnit::Month},      {"RM", DateUnit::Month},      {"WW", DateUnit::Week},
-        {"IW", DateUnit::IsoWeek},    {"W", DateUnit::MonthWeek},   {"DDD", DateUnit::Day},
-        {"DD", DateUnit::Day},        {"J", DateUnit::Day},         {"DAY", DateUnit::WeekStart},
-        {"DY", DateUnit::WeekStart},  {"D", DateUnit::WeekStart},   {"HH", DateUnit::Hour},
-        {"HH12", DateUnit::Hour},     {"HH24", DateUnit::Hour},     {"MI", DateUnit::Minute}};
+        {"CC", DateUnit::Century},    {"SCC", DateUnit::Century},  {"SYYYY", DateUnit::Year},
+        {"YYYY", DateUnit::Year},     {"YEAR", DateUnit::Year},    {"SYEAR", DateUnit::Year},
+        {"YYY", DateUnit::Year},      {"YY", DateUnit::Year},      {"Y", DateUnit::Year},
+        {"IYYY", DateUnit::IsoYear},  {"IYY", DateUnit::IsoYear},  {"IY", DateUnit::IsoYear},
+        {"I", DateUnit::IsoYear},     {"Q", DateUnit::Quarter},    {"MONTH", DateUnit::Month},
+        {"MON", DateUnit::Month},     {"MM", DateUnit::Month},     {"RM", DateUnit::Month},
+        {"WW", DateUnit::Week},       {"IW", DateUnit::IsoWeek},   {"W", DateUnit::MonthWeek},
+        {"DDD", DateUnit::Day},       {"DD", DateUnit::Day},       {"J", DateUnit::Day},
+        {"DAY", DateUnit::WeekStart}, {"DY", DateUnit::WeekStart}, {"D", DateUnit::WeekStart},
+        {"HH", DateUnit::Hour},       {"HH12", DateUnit::Hour},    {"HH24", DateUnit::Hour},
+        {"MI", DateUnit::Minute}};
     for (const auto& [name, unit] : names)
         if (format.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return unit;
@@ -134,7 +142,7 @@ double truncDate(double days, DateUnit unit) {
     const Moment m = momentOf(days);
     if (unit == DateUnit::Hour || unit == DateUnit::Minute)
         return daysOf(m.date, m.seconds - m.seconds % secondsPer(unit));
-    return daysOf(period(m.date, unit).first);
+    return daysOf(periodStart(m.date, unit));
 }
 
 double roundDate(double days, DateUnit unit) {
@@ -152,7 +160,7 @@ double roundDate(double days, DateUnit unit) {
     case DateUnit::IsoYear:
     case DateUnit::Quarter:
     case DateUnit::Month: {
-        const auto [start, next] = period(m.date, unit);
+        const QDate start = periodStart(m.date, unit);
         bool up = false;
         if (unit == DateUnit::Century)
             up = m.date.year() - start.year() >= 50;
@@ -162,13 +170,13 @@ double roundDate(double days, DateUnit unit) {
             up = m.date >= start.addMonths(1).addDays(15);
         else // a year, ISO or not, turns on 1 July
             up = m.date.month() >= 7;
-        return daysOf(up ? next : start);
+        return daysOf(up ? nextPeriod(start, unit) : start);
     }
     case DateUnit::Week:
     case DateUnit::IsoWeek:
     case DateUnit::MonthWeek:
     case DateUnit::WeekStart: {
-        const QDate start = period(m.date, unit).first;
+        const QDate start = periodStart(m.date, unit);
         // half a week: from the middle of its fourth day on
         const qint64 into = start.daysTo(m.date) * kSecondsPerDay + m.seconds;
         return daysOf(into * 2 >= 7 * kSecondsPerDay ? start.addDays(7) : start);
@@ -182,7 +190,8 @@ double addMonths(double days, int months) {
     const QDate first = firstOfMonth(m.date).addMonths(months);
     if (!first.isValid())
         raiseOra(1841, QStringLiteral("(full) year must be between -4713 and +9999, and not be 0"));
-    const int day = isLastDay(m.date) ? first.daysInMonth() : std::min(m.date.day(), first.daysInMonth());
+    const int day =
+        isLastDay(m.date) ? first.daysInMonth() : std::min(m.date.day(), first.daysInMonth());
     return daysOf(first.addDays(day - 1), m.seconds);
 }
 
@@ -194,11 +203,12 @@ double lastDay(double days) {
 double monthsBetween(double a, double b) {
     const Moment x = momentOf(a);
     const Moment y = momentOf(b);
-    const double months = (x.date.year() - y.date.year()) * 12.0 + (x.date.month() - y.date.month());
+    const double months =
+        (x.date.year() - y.date.year()) * 12.0 + (x.date.month() - y.date.month());
     if (x.date.day() == y.date.day() || (isLastDay(x.date) && isLastDay(y.date)))
         return months;
-    const double dayPart = (x.date.day() - y.date.day()) +
-                           static_cast<double>(x.seconds - y.seconds) / kSecondsPerDay;
+    const double dayPart =
+        (x.date.day() - y.date.day()) + static_cast<double>(x.seconds - y.seconds) / kSecondsPerDay;
     return months + dayPart / 31.0;
 }
 

@@ -74,15 +74,35 @@ Case caseOf(const QString& format, int at) {
 
 // Splits a date format model into its elements, longest names first.
 Elements parseDateElements(const QString& format) {
-    static const std::pair<const char*, El> names[] = {
-        {"HH24", El::HH24}, {"HH12", El::HH12},    {"YYYY", El::YYYY}, {"RRRR", El::RRRR},
-        {"MONTH", El::MONTH}, {"MON", El::MON},    {"YYY", El::YYY},   {"A.M.", El::AMPMDots},
-        {"P.M.", El::AMPMDots}, {"DDD", El::DDD},  {"DAY", El::DAY},   {"DD", El::DD},
-        {"DY", El::DY},     {"MM", El::MM},        {"YY", El::YY},     {"RR", El::RR},
-        {"HH", El::HH12},   {"MI", El::MI},        {"SS", El::SS},     {"AM", El::AMPM},
-        {"PM", El::AMPM},   {"FM", El::FM},        {"IW", El::IW},     {"WW", El::WW},
-        {"W", El::W},       {"Q", El::Q},          {"J", El::J},       {"D", El::D},
-        {"Y", El::Y}};
+    static const std::pair<const char*, El> names[] = {{"HH24", El::HH24},
+                                                       {"HH12", El::HH12},
+                                                       {"YYYY", El::YYYY},
+                                                       {"RRRR", El::RRRR},
+                                                       {"MONTH", El::MONTH},
+                                                       {"MON", El::MON},
+                                                       {"YYY", El::YYY},
+                                                       {"A.M.", El::AMPMDots},
+                                                       {"P.M.", El::AMPMDots},
+                                                       {"DDD", El::DDD},
+                                                       {"DAY", El::DAY},
+                                                       {"DD", El::DD},
+                                                       {"DY", El::DY},
+                                                       {"MM", El::MM},
+                                                       {"YY", El::YY},
+                                                       {"RR", El::RR},
+                                                       {"HH", El::HH12},
+                                                       {"MI", El::MI},
+                                                       {"SS", El::SS},
+                                                       {"AM", El::AMPM},
+                                                       {"PM", El::AMPM},
+                                                       {"FM", El::FM},
+                                                       {"IW", El::IW},
+                                                       {"WW", El::WW},
+                                                       {"W", El::W},
+                                                       {"Q", El::Q},
+                                                       {"J", El::J},
+                                                       {"D", El::D},
+                                                       {"Y", El::Y}};
     std::vector<Element> out;
     const QString up = format.toUpper();
     int i = 0;
@@ -417,9 +437,8 @@ NumericCharacters parseNlsParameters(const QString& nls, NumericCharacters base)
     };
     qsizetype at = 0;
     while (at < nls.size()) {
-        const QRegularExpressionMatch m =
-            pair.match(nls, at, QRegularExpression::NormalMatch,
-                           QRegularExpression::AnchorAtOffsetMatchOption);
+        const QRegularExpressionMatch m = pair.match(nls, at, QRegularExpression::NormalMatch,
+                                                     QRegularExpression::AnchorAtOffsetMatchOption);
         if (!m.hasMatch())
             invalid();
         const QString name = m.captured(1).toUpper();
@@ -478,58 +497,56 @@ QString formatNumber(double value, const QString& format, NumericCharacters nls)
 
     // integer part from the right; a '0' forces zeros from its position leftwards onwards
     const int firstZero = intPart.indexOf(QLatin1Char('0'));
-    QString body;
-    body.reserve(m.width + 1);
+    const auto places = static_cast<int>(intPart.size());
+    QString body(places, Qt::Uninitialized);
+    QChar* slot = body.data();
     int d = static_cast<int>(intDigits.size()) - 1;
-    for (int i = static_cast<int>(intPart.size()) - 1; i >= 0; --i) {
+    for (int i = places - 1; i >= 0; --i) {
         const QChar c = intPart[i];
         if (c == QLatin1Char(',') || c == QLatin1Char('G')) {
             const bool more = d >= 0 || (firstZero >= 0 && i > firstZero);
-            body.prepend(!more ? QLatin1Char(' ') : (c == QLatin1Char('G') ? nls.group : c));
-            continue;
+            slot[i] = !more ? QChar(QLatin1Char(' ')) : (c == QLatin1Char('G') ? nls.group : c);
+        } else if (d >= 0) {
+            slot[i] = intDigits[d--];
+        } else {
+            slot[i] = QLatin1Char(firstZero >= 0 && i >= firstZero ? '0' : ' ');
         }
-        if (d >= 0)
-            body.prepend(intDigits[d--]);
-        else if (firstZero >= 0 && i >= firstZero)
-            body.prepend(QLatin1Char('0'));
-        else
-            body.prepend(QLatin1Char(' '));
-    }
-    if (hasPoint) {
-        QString frac = fracText;
-        if (fm) {
-            // FM drops trailing zeros that only a '9' asked for
-            int keep = static_cast<int>(frac.size());
-            while (keep > 0 && frac[keep - 1] == QLatin1Char('0') &&
-                   fracPart[keep - 1] == QLatin1Char('9'))
-                --keep;
-            frac = frac.left(keep);
-        }
-        body += (m.point == QLatin1Char('D') ? nls.decimal : QChar(QLatin1Char('.'))) + frac;
     }
     // the sign (and '$') sit just before the first character written, or the sign at the end
     int firstNonBlank = 0;
-    while (firstNonBlank < body.size() && body[firstNonBlank] == QLatin1Char(' '))
+    while (firstNonBlank < places && slot[firstNonBlank] == QLatin1Char(' '))
         ++firstNonBlank;
-    if (m.dollar)
-        body.insert(firstNonBlank, QLatin1Char('$'));
+    QString out;
+    out.reserve(m.width + 1);
+    out.append(slot, fm ? 0 : firstNonBlank);
     switch (m.sign) {
     case NumberModel::Sign::Blank:
-        body.insert(firstNonBlank, negative ? QLatin1Char('-') : QLatin1Char(' '));
+        if (negative || !fm)
+            out += QLatin1Char(negative ? '-' : ' ');
         break;
     case NumberModel::Sign::LeadingS:
-        body.insert(firstNonBlank, negative ? QLatin1Char('-') : QLatin1Char('+'));
+        out += QLatin1Char(negative ? '-' : '+');
         break;
-    case NumberModel::Sign::TrailingS:
-        body += negative ? QLatin1Char('-') : QLatin1Char('+');
-        break;
-    case NumberModel::Sign::TrailingMI:
-        body += negative ? QLatin1Char('-') : QLatin1Char(' ');
+    default:
         break;
     }
-    if (fm)
-        body = body.trimmed();
-    return body;
+    if (m.dollar)
+        out += QLatin1Char('$');
+    out.append(slot + firstNonBlank, places - firstNonBlank);
+    if (hasPoint) {
+        out += m.point == QLatin1Char('D') ? nls.decimal : QChar(QLatin1Char('.'));
+        qsizetype keep = fracText.size();
+        // FM drops trailing zeros that only a '9' asked for
+        while (fm && keep > 0 && fracText[keep - 1] == QLatin1Char('0') &&
+               fracPart[keep - 1] == QLatin1Char('9'))
+            --keep;
+        out.append(fracText.constData(), keep);
+    }
+    if (m.sign == NumberModel::Sign::TrailingS)
+        out += QLatin1Char(negative ? '-' : '+');
+    else if (m.sign == NumberModel::Sign::TrailingMI && (negative || !fm))
+        out += QLatin1Char(negative ? '-' : ' ');
+    return out;
 }
 
 double parseNumber(const QString& text, const QString& format, NumericCharacters nls) {
@@ -616,8 +633,9 @@ int matchName(const QString& text, int& i, const char* const* list, int count) {
     for (int k = 0; k < count; ++k) {
         const QString full = QString::fromLatin1(list[k]);
         for (const QString& candidate : {full, full.left(3)}) {
-            if (QStringView(text).mid(i, candidate.size()).compare(candidate, Qt::CaseInsensitive) ==
-                0) {
+            if (QStringView(text)
+                    .mid(i, candidate.size())
+                    .compare(candidate, Qt::CaseInsensitive) == 0) {
                 i += static_cast<int>(candidate.size());
                 return k;
             }
@@ -694,8 +712,8 @@ double parseDate(const QString& text, const QString& format) {
         case El::DDD:
             yearDay = number(3);
             if (*yearDay < 1 || *yearDay > 366)
-                raiseOra(1848,
-                         QStringLiteral("day of year must be between 1 and 365 (366 for leap year)"));
+                raiseOra(1848, QStringLiteral(
+                                   "day of year must be between 1 and 365 (366 for leap year)"));
             break;
         case El::D:
             if (const int weekDay = number(1); weekDay < 1 || weekDay > 7)

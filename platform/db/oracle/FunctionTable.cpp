@@ -65,8 +65,8 @@ const FunctionDef kFunctions[] = {
     {"CHR", 1, 1, "n", R::Text, F::Call, A::Any, "ora_chr", guarded<chr>, true},
     {"CONCAT", 2, 2, "t", R::Text, F::Call, A::Any, "ora_concat", guarded<concat>, true},
     // regular expressions: text, pattern, then positions, counts and match parameters
-    {"REGEXP_LIKE", 2, 3, "t", R::Number, F::Call, A::Any, "ora_regexp_like",
-     guarded<regexpLike>, true},
+    {"REGEXP_LIKE", 2, 3, "t", R::Number, F::Call, A::Any, "ora_regexp_like", guarded<regexpLike>,
+     true},
     {"REGEXP_SUBSTR", 2, 6, "ttnntn", R::Text, F::Call, A::Any, "ora_regexp_substr",
      guarded<regexpSubstr>, true},
     {"REGEXP_INSTR", 2, 7, "ttnnntn", R::Number, F::Call, A::Any, "ora_regexp_instr",

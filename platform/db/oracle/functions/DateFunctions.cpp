@@ -128,9 +128,8 @@ void roundDate(sqlite3_context* ctx, int argc, Args argv) {
 }
 
 void extract(sqlite3_context* ctx, int argc, Args argv) {
-    const bool timestamp =
-        argc > 2 && textArg(argv[2]).value_or(QString()).compare(QLatin1String("TIMESTAMP"),
-                                                                 Qt::CaseInsensitive) == 0;
+    const bool timestamp = argc > 2 && textArg(argv[2]).value_or(QString()).compare(
+                                           QLatin1String("TIMESTAMP"), Qt::CaseInsensitive) == 0;
     const Part part = partArg(ctx, argv, timestamp);
     const std::optional<double> d = dateArg(ctx, argv[1]);
     if (!d)

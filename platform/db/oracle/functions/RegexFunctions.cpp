@@ -116,9 +116,8 @@ public:
             case '+':
             case '?':
                 // a quantifier with nothing before it is the character itself, as in POSIX
-                out_ += quantifiable || (c == QLatin1Char('?') && lastWasQuantifier())
-                            ? QString(c)
-                            : escaped(c);
+                out_ += quantifiable || (c == QLatin1Char('?') && lastWasQuantifier()) ? QString(c)
+                                                                                       : escaped(c);
                 quantifiable = false;
                 break;
             case '{':
@@ -168,8 +167,8 @@ private:
     // {m}, {m,} or {m,n} after something: an interval (true); otherwise a literal brace.
     bool interval(bool quantifiable) {
         static const QRegularExpression form(QStringLiteral(R"(\{(\d+)(,(\d*))?\})"));
-        const QRegularExpressionMatch m = form.match(
-            p_, i_, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        const QRegularExpressionMatch m = form.match(p_, i_, QRegularExpression::NormalMatch,
+                                                     QRegularExpression::AnchorAtOffsetMatchOption);
         if (!m.hasMatch() || !quantifiable) {
             out_ += escaped(p_[i_]);
             return false;
@@ -177,8 +176,8 @@ private:
         const int low = m.captured(1).toInt();
         const bool bounded = !m.captured(3).isEmpty();
         if (m.captured(1).size() > 5 || m.captured(3).size() > 5 ||
-            (bounded && m.captured(3).toInt() < low) || (bounded && m.captured(3).toInt() > 65535) ||
-            low > 65535)
+            (bounded && m.captured(3).toInt() < low) ||
+            (bounded && m.captured(3).toInt() > 65535) || low > 65535)
             regexError(12732, "invalid interval value in regular expression");
         out_ += m.captured(0);
         i_ = static_cast<int>(m.capturedEnd(0)) - 1;

@@ -26,7 +26,8 @@ protected:
     };
     void expectValues(std::initializer_list<Case> cases) {
         for (const Case& c : cases) {
-            const QString sql = QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expr));
+            const QString sql =
+                QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expr));
             try {
                 const Variant v = f.scalar(sql);
                 EXPECT_EQ(v, c.expected) << c.expr << " gave " << v.toString().toStdString();
@@ -42,7 +43,8 @@ protected:
     };
     void expectErrors(std::initializer_list<Failure> cases) {
         for (const Failure& c : cases) {
-            const QString sql = QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expr));
+            const QString sql =
+                QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expr));
             try {
                 f.scalar(sql);
                 ADD_FAILURE() << c.expr << " gave no error";
@@ -62,12 +64,12 @@ Variant date(int y, int m, int d, int hh = 0, int mi = 0, int ss = 0) {
 
 TEST_F(OracleFunctions, InstrSearchesBackwardsFromANegativeStart) {
     expectValues({
-        {"INSTR('CORPORATE FLOOR', 'OR', 3, 2)", 14},  // docs
-        {"INSTR('CORPORATE FLOOR', 'OR', -3, 2)", 2},  // docs
-        {"INSTR('ABCB', 'B', -2)", 2},                 // starts on C, looks left
-        {"INSTR('ABCABC', 'BC', -1)", 5},              // a match may run past the start
-        {"INSTR('AAAA', 'AA', -1, 2)", 2},             // occurrences overlap
-        {"INSTR('ABC', 'A', -4)", 0},                  // before the text's beginning
+        {"INSTR('CORPORATE FLOOR', 'OR', 3, 2)", 14}, // docs
+        {"INSTR('CORPORATE FLOOR', 'OR', -3, 2)", 2}, // docs
+        {"INSTR('ABCB', 'B', -2)", 2},                // starts on C, looks left
+        {"INSTR('ABCABC', 'BC', -1)", 5},             // a match may run past the start
+        {"INSTR('AAAA', 'AA', -1, 2)", 2},            // occurrences overlap
+        {"INSTR('ABC', 'A', -4)", 0},                 // before the text's beginning
         {"INSTR('ABC', 'A', 0)", 0},
         {"INSTR('ABC', 'C', 4)", 0},
         {"INSTR('ABC', NULL)", Variant()},
@@ -78,11 +80,11 @@ TEST_F(OracleFunctions, InstrSearchesBackwardsFromANegativeStart) {
 
 TEST_F(OracleFunctions, NumberFormatModels) {
     expectValues({
-        {"TO_CHAR(1234567890, '9999999999S')", "1234567890+"},   // docs
-        {"TO_CHAR(-1234567890, '9999999999S')", "1234567890-"},  // docs
-        {"TO_CHAR(0, '99.99')", "   .00"},                       // docs
-        {"TO_CHAR(-0.2, '99.99')", "  -.20"},                    // docs
-        {"TO_CHAR(123.45, 'FM999.009')", "123.45"},              // docs
+        {"TO_CHAR(1234567890, '9999999999S')", "1234567890+"},  // docs
+        {"TO_CHAR(-1234567890, '9999999999S')", "1234567890-"}, // docs
+        {"TO_CHAR(0, '99.99')", "   .00"},                      // docs
+        {"TO_CHAR(-0.2, '99.99')", "  -.20"},                   // docs
+        {"TO_CHAR(123.45, 'FM999.009')", "123.45"},             // docs
         {"TO_CHAR(1, 'S999')", "  +1"},
         {"TO_CHAR(-1, 'S999')", "  -1"},
         {"TO_CHAR(-5, '999MI')", "  5-"},
@@ -174,7 +176,7 @@ TEST_F(OracleFunctions, DatePartsOutOfRangeFailWithTheirOwnCodes) {
 TEST_F(OracleFunctions, TextFunctions) {
     expectValues({
         {"TRANSLATE('SQL*Plus User''s Guide', ' */''', '___')", "SQL_Plus_Users_Guide"}, // docs
-        {"TRANSLATE('abc', 'abc', 'x')", "x"},  // characters without a partner go
+        {"TRANSLATE('abc', 'abc', 'x')", "x"}, // characters without a partner go
         {"TRANSLATE('aaa', 'a', 'b')", "bbb"},
         {"TRANSLATE('abc', 'abc', NULL)", Variant()},
         {"TRANSLATE('a', 'a', ' ')", " "},
@@ -208,7 +210,7 @@ TEST_F(OracleFunctions, DateArithmetic) {
         {"LAST_DAY(TO_DATE('10/02/2023 08:00', 'DD/MM/YYYY HH24:MI'))", date(2023, 2, 28, 8)},
         {"ROUND(MONTHS_BETWEEN(TO_DATE('02-02-1995', 'MM-DD-YYYY'), "
          "TO_DATE('01-01-1995', 'MM-DD-YYYY')), 8)",
-         1.03225806}, // docs
+         1.03225806},                                                        // docs
         {"MONTHS_BETWEEN(TO_DATE('29/02/2024'), TO_DATE('31/01/2024'))", 1}, // both last days
         {"MONTHS_BETWEEN(TO_DATE('15/01/2024 12:00', 'DD/MM/YYYY HH24:MI'), "
          "TO_DATE('15/03/2024'))",
@@ -240,7 +242,7 @@ TEST_F(OracleFunctions, RoundAndTruncOfDatesByUnit) {
         {"TRUNC", "WW", date(1992, 10, 21)}, // weeks from 1 January, a Wednesday
         {"TRUNC", "IW", date(1992, 10, 26)}, // Monday
         {"ROUND", "IW", date(1992, 10, 26)},
-        {"TRUNC", "W", date(1992, 10, 22)}, // weeks from the 1st
+        {"TRUNC", "W", date(1992, 10, 22)},   // weeks from the 1st
         {"TRUNC", "DAY", date(1992, 10, 25)}, // Sunday
         {"ROUND", "D", date(1992, 10, 25)},
         {"TRUNC", "DDD", date(1992, 10, 27)},
@@ -307,22 +309,22 @@ TEST_F(OracleFunctions, ExtractTakesTimePartsOfTimestampsOnly) {
 TEST_F(OracleFunctions, RegularExpressions) {
     expectValues({
         {"REGEXP_SUBSTR('500 Oracle Parkway, Redwood Shores, CA', ',[^,]+,')",
-         ", Redwood Shores,"}, // docs
+         ", Redwood Shores,"},                                                         // docs
         {"REGEXP_INSTR('500 Oracle Parkway, Redwood Shores, CA', '[^ ]+', 1, 6)", 37}, // docs
         {"REGEXP_REPLACE('500   Oracle     Parkway', '( ){2,}', ' ')",
          "500 Oracle Parkway"}, // docs
         {"REGEXP_REPLACE('515.123.4567', "
          "'([[:digit:]]{3})\\.([[:digit:]]{3})\\.([[:digit:]]{4})', '(\\1) \\2-\\3')",
-         "(515) 123-4567"},                                                             // docs
-        {"REGEXP_INSTR('1234567890', '(123)(4(56)(78))', 1, 1, 0, 'i', 4)", 7},         // docs
-        {"REGEXP_SUBSTR('1234567890', '(123)(4(56)(78))', 1, 1, 'i', 4)", "78"},         // docs
-        {"REGEXP_COUNT('123123123123123', '(12)3', 1, 'i')", 5},                         // docs
+         "(515) 123-4567"},                                                      // docs
+        {"REGEXP_INSTR('1234567890', '(123)(4(56)(78))', 1, 1, 0, 'i', 4)", 7},  // docs
+        {"REGEXP_SUBSTR('1234567890', '(123)(4(56)(78))', 1, 1, 'i', 4)", "78"}, // docs
+        {"REGEXP_COUNT('123123123123123', '(12)3', 1, 'i')", 5},                 // docs
         {"REGEXP_INSTR('abc abc', 'b', 1, 2, 1)", 7},
         {"REGEXP_SUBSTR('ação é bom', '[[:alpha:]]+', 1, 2)", "é"},
         {"REGEXP_SUBSTR('ab12', '\\d+')", "12"},
         {"REGEXP_SUBSTR('<a><b>', '<.+?>')", "<a>"},
         {"REGEXP_SUBSTR('abcabc x', '(abc)\\1')", "abcabc"},
-        {"REGEXP_SUBSTR('aa2', '(a)\\12')", "aa2"},    // \1 then 2
+        {"REGEXP_SUBSTR('aa2', '(a)\\12')", "aa2"},     // \1 then 2
         {"REGEXP_REPLACE('a\\b', '[\\]', '/')", "a/b"}, // a backslash in brackets is itself
         {"REGEXP_SUBSTR('x*y', '*y')", "*y"},           // a leading star is itself
         {"REGEXP_SUBSTR('a]b', '[]a]+')", "a]"},

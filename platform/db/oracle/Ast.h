@@ -46,7 +46,14 @@ struct Expr {
         Like,
         IsNull,
         Exists,
-        Subquery
+        Subquery,
+        Rownum,      // the row number of its query block
+        DateLiteral, // path: {DATE} or {TIMESTAMP}; text: the literal
+        Cast,        // args: the value; path: the type name, then its precision and scale
+        Extract,     // text: the part; args: the value
+        Trim,        // text: LEADING, TRAILING or BOTH; args: the source [, the trim character]
+        Row,         // (a, b, ...): args
+        Quantified   // text: the operator; path: {ANY} or {ALL}; args: left [, list]; or sub
     };
 
     explicit Expr(Kind k) : kind(k) {}
@@ -78,7 +85,7 @@ struct SelectItem {
 };
 
 struct FromItem {
-    enum class Join { Comma, Inner, Left, Cross };
+    enum class Join { Comma, Inner, Left, Right, Full, Cross };
     QStringList table; // schema-qualified name parts
     std::unique_ptr<Select> sub;
     QString alias;
@@ -87,7 +94,15 @@ struct FromItem {
     int pos = 0;
 };
 
+// WITH name [(columns)] AS (query)
+struct WithQuery {
+    QString name;
+    QStringList columns;
+    std::unique_ptr<Select> query;
+};
+
 struct Select {
+    std::vector<WithQuery> with; // of the whole compound
     bool distinct = false;
     std::vector<SelectItem> items;
     std::vector<FromItem> from;
@@ -111,14 +126,14 @@ struct BlockStep {
 };
 
 struct Statement {
-    enum class Kind { Select, Insert, Update, Delete, Block, SetRole, Ddl };
+    enum class Kind { Select, Insert, Update, Delete, Block, SetRole, Ddl, AlterSession };
     Kind kind = Kind::Select;
     std::unique_ptr<Select> select; // Select, INSERT ... SELECT
     QStringList table;              // DML target
     QString alias;
     QStringList columns;         // INSERT column list
-    std::vector<ExprPtr> values; // INSERT VALUES, UPDATE SET right sides
-    QStringList setColumns;      // UPDATE SET left sides
+    std::vector<ExprPtr> values; // INSERT VALUES, UPDATE SET right sides, ALTER SESSION values
+    QStringList setColumns;      // UPDATE SET left sides; ALTER SESSION SET parameters
     ExprPtr where;
     std::vector<BlockStep> steps;
     QString role;

@@ -55,6 +55,8 @@
 //                      NEXAR.SET_NLS_PARAMETERS is expected to set 'DD/MM/YYYY'.
 //     NLS_NUMERIC_CHARACTERS  decimal then group character that D and G print and read
 //                      (TO_CHAR, TO_NUMBER); unset or not a valid pair means '.,'.
+//     NLS_LANGUAGE, NLS_TERRITORY  AMERICAN and AMERICA, the only ones the dialect speaks
+//                      ALTER SESSION SET NLS_... writes these keys
 //     USER             the session user, what USER returns (set by the host or the tests via
 //                      SqliteConnection::setSessionUser)
 //     ROLES            enabled roles, comma separated, upper case (SET ROLE maintains it)
@@ -82,6 +84,8 @@ namespace sessionkey {
 inline constexpr const char* kCompany = "EMPRESA";
 inline constexpr const char* kDateFormat = "NLS_DATE_FORMAT";
 inline constexpr const char* kNumericCharacters = "NLS_NUMERIC_CHARACTERS";
+inline constexpr const char* kLanguage = "NLS_LANGUAGE";
+inline constexpr const char* kTerritory = "NLS_TERRITORY";
 inline constexpr const char* kUser = "USER";
 inline constexpr const char* kRoles = "ROLES";
 inline constexpr const char* kClockOffset = "CLOCK_OFFSET";

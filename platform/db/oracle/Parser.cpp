@@ -3,6 +3,7 @@
 #include "platform/db/oracle/Errors.h"
 #include "platform/db/oracle/Lexer.h"
 #include "platform/db/oracle/Limits.h"
+#include "platform/db/oracle/Unsupported.h"
 
 #include <QSet>
 
@@ -40,7 +41,7 @@ public:
     Statement statement() {
         Statement st;
         const Token& first = peek();
-        if (first.isWord("SELECT") || first.isSymbol("(")) {
+        if (first.isWord("SELECT") || first.isWord("WITH") || first.isSymbol("(")) {
             st.kind = Statement::Kind::Select;
             st.select = selectStatement();
         } else if (first.isWord("INSERT")) {
@@ -49,16 +50,31 @@ public:
             update(st);
         } else if (first.isWord("DELETE")) {
             deleteStatement(st);
+        } else if (first.isWord("ALTER") && peek(1).isWord("SESSION")) {
+            alterSession(st);
         } else if (first.isWord("BEGIN")) {
             block(st);
             return st;
+        } else if (const QString feature = unsupportedStatement(first); !feature.isEmpty()) {
+            notSupported(feature);
         } else if (first.isWord("CREATE") || first.isWord("DROP") || first.isWord("ALTER")) {
+            const Token& object = peek(1);
+            if (object.kind == TokenKind::Ident && !sqliteKnowsDdl(first.text, object.text)) {
+                next();
+                const QString what =
+                    object.isWord("OR") ? QStringLiteral("OR REPLACE") : object.text;
+                notSupported(first.text + QLatin1Char(' ') + what);
+            }
             st.kind = Statement::Kind::Ddl;
             refuseSecondStatement();
             return st;
         } else {
             unexpected(900, QStringLiteral("invalid SQL statement"));
         }
+        if (peek().isWord("RETURNING") || peek().isWord("RETURN"))
+            notSupported(QStringLiteral("RETURNING ... INTO"));
+        if (peek().isWord("LOG") && peek(1).isWord("ERRORS"))
+            notSupported(QStringLiteral("LOG ERRORS"));
         acceptSymbol(";");
         if (peek().kind != TokenKind::End)
             unexpected(933, QStringLiteral("SQL command not properly ended"));
@@ -106,6 +122,11 @@ private:
         }
     }
     [[noreturn]] void unexpected(const QString& what) { unexpected(900, what); }
+    // Oracle syntax the embedded database does not answer, named for what it is.
+    [[noreturn]] void notSupported(const QString& feature) {
+        raiseOra(900, QStringLiteral("%1 is not supported by the embedded database (%2)")
+                          .arg(feature, positionText(sql_, peek().pos)));
+    }
     [[noreturn]] void unexpected(int code, const QString& what) {
         const Token& t = peek();
         const QString found =
@@ -174,8 +195,19 @@ private:
     }
 
     // ---- queries
+    bool startsQuery(int ahead = 0) const {
+        return peek(ahead).isWord("SELECT") || peek(ahead).isWord("WITH");
+    }
+
     std::unique_ptr<Select> selectStatement() {
+        std::vector<WithQuery> with;
+        if (acceptWord("WITH")) {
+            do {
+                with.push_back(withQuery());
+            } while (acceptSymbol(","));
+        }
         auto s = queryTerm();
+        s->with = std::move(with);
         Select* last = s.get();
         while (peek().isWord("UNION") || peek().isWord("MINUS") || peek().isWord("INTERSECT")) {
             QString op = next().text;
@@ -190,7 +222,31 @@ private:
             expectWord("BY");
             s->orderBy = orderList();
         }
+        if (peek().isWord("FOR") && peek(1).isWord("UPDATE"))
+            notSupported(QStringLiteral("SELECT ... FOR UPDATE"));
+        if (peek().isWord("OFFSET") ||
+            (peek().isWord("FETCH") && (peek(1).isWord("FIRST") || peek(1).isWord("NEXT"))))
+            notSupported(QStringLiteral("OFFSET ... FETCH (write ROWNUM over an ordered "
+                                        "inline view)"));
         return s;
+    }
+
+    WithQuery withQuery() {
+        WithQuery w;
+        w.name = name();
+        if (acceptSymbol("(")) {
+            do {
+                w.columns << name();
+            } while (acceptSymbol(","));
+            expectSymbol(")");
+        }
+        expectWord("AS");
+        expectSymbol("(");
+        enter();
+        w.query = selectStatement();
+        leave();
+        expectSymbol(")");
+        return w;
     }
 
     std::unique_ptr<Select> queryTerm() {
@@ -224,11 +280,16 @@ private:
             next();
             expectWord("BY");
             do {
+                if ((peek().isWord("CUBE") && peek(1).isSymbol("(")) ||
+                    (peek().isWord("GROUPING") && peek(1).isWord("SETS")))
+                    notSupported(QStringLiteral("GROUP BY %1").arg(peek().text));
                 s->groupBy.push_back(expr());
             } while (acceptSymbol(","));
         }
         if (acceptWord("HAVING"))
             s->having = expr();
+        if (peek().isWord("MODEL"))
+            notSupported(QStringLiteral("the MODEL clause"));
         return s;
     }
 
@@ -277,17 +338,30 @@ private:
                 acceptWord("OUTER");
                 expectWord("JOIN");
                 join = FromItem::Join::Left;
-            } else if (acceptWord("CROSS")) {
-                expectWord("JOIN");
+            } else if (peek().isWord("CROSS") && peek(1).isWord("JOIN")) {
+                next();
+                next();
                 join = FromItem::Join::Cross;
-            } else if (peek().isWord("RIGHT") || peek().isWord("FULL") ||
-                       peek().isWord("NATURAL")) {
-                unexpected(QStringLiteral("join kind not supported"));
+            } else if (acceptWord("RIGHT")) {
+                acceptWord("OUTER");
+                expectWord("JOIN");
+                join = FromItem::Join::Right;
+            } else if (acceptWord("FULL")) {
+                acceptWord("OUTER");
+                expectWord("JOIN");
+                join = FromItem::Join::Full;
+            } else if (peek().isWord("NATURAL")) {
+                notSupported(QStringLiteral("NATURAL JOIN (write JOIN ... ON)"));
+            } else if ((peek().isWord("CROSS") || peek().isWord("OUTER")) &&
+                       peek(1).isWord("APPLY")) {
+                notSupported(QStringLiteral("%1 APPLY").arg(peek().text));
             } else {
                 return;
             }
             FromItem item = fromItem(join);
             if (join != FromItem::Join::Cross) {
+                if (peek().isWord("USING"))
+                    notSupported(QStringLiteral("JOIN ... USING (write JOIN ... ON)"));
                 expectWord("ON");
                 item.on = expr();
             }
@@ -305,10 +379,25 @@ private:
             expectSymbol(")");
             leave();
         } else {
+            if (peek().isWord("LATERAL") && peek(1).isSymbol("("))
+                notSupported(QStringLiteral("LATERAL inline views"));
             f.table = dottedName();
+            if (peek().isSymbol("("))
+                notSupported(QStringLiteral("the table function %1").arg(f.table.join('.')));
         }
-        optionalAlias(f.alias, false);
+        refuseTableClause();
+        if (!isTableClause())
+            optionalAlias(f.alias, false);
+        refuseTableClause();
         return f;
+    }
+
+    QString tableClause() const { return unsupportedTableClause(peek(), peek(1)); }
+    bool isTableClause() const { return !tableClause().isEmpty(); }
+    void refuseTableClause() {
+        const QString feature = tableClause();
+        if (!feature.isEmpty())
+            notSupported(feature);
     }
 
     std::vector<OrderItem> orderList() {
@@ -415,7 +504,7 @@ private:
             if (op == QLatin1String("!=") || op == QLatin1String("^="))
                 op = QStringLiteral("<>");
             if (peek().isWord("ANY") || peek().isWord("ALL") || peek().isWord("SOME"))
-                unexpected(QStringLiteral("ANY/ALL comparisons not supported"));
+                return quantified(std::move(left), op);
             auto e = make(Expr::Kind::Compare, left->pos);
             e->text = op;
             e->args.push_back(std::move(left));
@@ -443,7 +532,7 @@ private:
             e->args.push_back(std::move(left));
             expectSymbol("(");
             enter();
-            if (peek().isWord("SELECT")) {
+            if (startsQuery()) {
                 e->sub = selectStatement();
             } else {
                 do {
@@ -473,6 +562,27 @@ private:
             return finish(std::move(e));
         }
         return left;
+    }
+
+    // left op ANY|SOME|ALL (list or subquery)
+    ExprPtr quantified(ExprPtr left, const QString& op) {
+        auto e = make(Expr::Kind::Quantified, left->pos);
+        e->text = op;
+        e->path << (next().text == QLatin1String("ALL") ? QStringLiteral("ALL")
+                                                        : QStringLiteral("ANY"));
+        e->args.push_back(std::move(left));
+        expectSymbol("(");
+        enter();
+        if (startsQuery()) {
+            e->sub = selectStatement();
+        } else {
+            do {
+                e->args.push_back(expr());
+            } while (acceptSymbol(","));
+        }
+        leave();
+        expectSymbol(")");
+        return finish(std::move(e));
     }
 
     ExprPtr additive() {
@@ -547,7 +657,7 @@ private:
             if (t.isSymbol("(")) {
                 next();
                 enter();
-                if (peek().isWord("SELECT")) {
+                if (startsQuery()) {
                     auto e = make(Expr::Kind::Subquery, pos);
                     e->sub = selectStatement();
                     expectSymbol(")");
@@ -555,6 +665,13 @@ private:
                     return finish(std::move(e));
                 }
                 ExprPtr inner = expr();
+                if (peek().isSymbol(",")) {
+                    auto row = make(Expr::Kind::Row, pos);
+                    row->args.push_back(std::move(inner));
+                    while (acceptSymbol(","))
+                        row->args.push_back(expr());
+                    inner = std::move(row);
+                }
                 expectSymbol(")");
                 leave();
                 inner->pos = pos; // the parentheses belong to the written text
@@ -612,6 +729,32 @@ private:
                 return finish(make(Expr::Kind::Sysdate, pos));
             if (path[0] == QLatin1String("USER"))
                 return finish(make(Expr::Kind::User, pos));
+            if (path[0] == QLatin1String("ROWNUM"))
+                return finish(make(Expr::Kind::Rownum, pos));
+            // the session's time zone is the local one: CURRENT_DATE is SYSDATE
+            if (path[0] == QLatin1String("CURRENT_DATE"))
+                return finish(make(Expr::Kind::Sysdate, pos));
+            if (path[0] == QLatin1String("INTERVAL") && peek().kind == TokenKind::String)
+                notSupported(QStringLiteral("INTERVAL literals (add days to a date)"));
+            if (path[0] == QLatin1String("SYSTIMESTAMP") ||
+                path[0] == QLatin1String("CURRENT_TIMESTAMP") ||
+                path[0] == QLatin1String("LOCALTIMESTAMP"))
+                notSupported(path[0] + QStringLiteral(" (use SYSDATE)"));
+            if ((path[0] == QLatin1String("DATE") || path[0] == QLatin1String("TIMESTAMP")) &&
+                peek().kind == TokenKind::String) {
+                auto e = make(Expr::Kind::DateLiteral, pos);
+                e->path = path;
+                e->text = next().text;
+                return finish(std::move(e));
+            }
+        }
+        if (plain && path.size() == 1 && peek().isSymbol("(")) {
+            if (path[0] == QLatin1String("CAST"))
+                return castExpr(pos);
+            if (path[0] == QLatin1String("EXTRACT"))
+                return extractExpr(pos);
+            if (path[0] == QLatin1String("TRIM") && trimHasFrom())
+                return trimExpr(pos);
         }
         if (peek().isSymbol("(") && !(peek(1).isSymbol("+") && peek(2).isSymbol(")"))) {
             next();
@@ -644,6 +787,91 @@ private:
         return finish(std::move(e));
     }
 
+    // CAST(expr AS type[(precision[, scale])])
+    ExprPtr castExpr(int pos) {
+        next();
+        enter();
+        auto e = make(Expr::Kind::Cast, pos);
+        e->args.push_back(expr());
+        if (!acceptWord("AS"))
+            unexpected(905, QStringLiteral("missing keyword AS"));
+        if (peek().kind != TokenKind::Ident)
+            unexpected(902, QStringLiteral("invalid datatype"));
+        e->path << next().text;
+        if (acceptSymbol("(")) {
+            do {
+                const Token& t = peek();
+                if (t.kind != TokenKind::Number && !t.isSymbol("*"))
+                    unexpected(QStringLiteral("precision expected"));
+                e->path << next().text;
+            } while (acceptSymbol(","));
+            if (!acceptWord("BYTE"))
+                acceptWord("CHAR");
+            expectSymbol(")");
+        }
+        if (peek().isWord("WITH") || peek().isWord("VARYING") || peek().isWord("PRECISION") ||
+            peek().isWord("LOCAL"))
+            unexpected(900, QStringLiteral("the type %1 is not supported by the embedded database")
+                                .arg(e->path[0]));
+        expectSymbol(")");
+        leave();
+        return finish(std::move(e));
+    }
+
+    // Whether TRIM( ... ) holds a FROM of its own, not one of a subquery.
+    bool trimHasFrom() const {
+        int level = 0;
+        for (std::size_t k = i_; k < t_.size(); ++k) {
+            const Token& t = t_[k];
+            if (t.isSymbol("("))
+                ++level;
+            else if (t.isSymbol(")") && --level == 0)
+                return false;
+            else if (level == 1 && t.isWord("FROM"))
+                return true;
+            if (t.kind == TokenKind::End)
+                return false;
+        }
+        return false;
+    }
+
+    // TRIM([LEADING|TRAILING|BOTH] [character] FROM source)
+    ExprPtr trimExpr(int pos) {
+        next();
+        enter();
+        auto e = make(Expr::Kind::Trim, pos);
+        e->text = QStringLiteral("BOTH");
+        if (peek().isWord("LEADING") || peek().isWord("TRAILING") || peek().isWord("BOTH"))
+            e->text = next().text;
+        ExprPtr character;
+        if (!peek().isWord("FROM"))
+            character = expr();
+        if (!acceptWord("FROM"))
+            unexpected(QStringLiteral("FROM expected"));
+        e->args.push_back(expr());
+        if (character)
+            e->args.push_back(std::move(character));
+        expectSymbol(")");
+        leave();
+        return finish(std::move(e));
+    }
+
+    // EXTRACT(part FROM expr)
+    ExprPtr extractExpr(int pos) {
+        next();
+        enter();
+        auto e = make(Expr::Kind::Extract, pos);
+        if (peek().kind != TokenKind::Ident)
+            unexpected(QStringLiteral("YEAR, MONTH, DAY, HOUR, MINUTE or SECOND expected"));
+        e->text = next().text;
+        if (!acceptWord("FROM"))
+            unexpected(QStringLiteral("FROM expected"));
+        e->args.push_back(expr());
+        expectSymbol(")");
+        leave();
+        return finish(std::move(e));
+    }
+
     std::unique_ptr<Window> window() {
         auto w = std::make_unique<Window>();
         expectSymbol("(");
@@ -667,10 +895,12 @@ private:
     void insert(Statement& st) {
         st.kind = Statement::Kind::Insert;
         next();
+        if (peek().isWord("ALL") || peek().isWord("FIRST"))
+            notSupported(QStringLiteral("multi-table INSERT %1").arg(peek().text));
         expectWord("INTO");
         st.table = dottedName();
         optionalAlias(st.alias, false);
-        if (peek().isSymbol("(") && !peek(1).isWord("SELECT")) {
+        if (peek().isSymbol("(") && !startsQuery(1)) {
             next();
             do {
                 st.columns << name();
@@ -683,7 +913,7 @@ private:
                 st.values.push_back(expr());
             } while (acceptSymbol(","));
             expectSymbol(")");
-        } else if (peek().isWord("SELECT") || peek().isSymbol("(")) {
+        } else if (startsQuery() || peek().isSymbol("(")) {
             st.select = selectStatement();
         } else {
             unexpected(926, QStringLiteral("missing VALUES keyword"));
@@ -697,6 +927,8 @@ private:
         optionalAlias(st.alias, false);
         expectWord("SET");
         do {
+            if (peek().isSymbol("("))
+                notSupported(QStringLiteral("UPDATE ... SET (columns) = (subquery)"));
             QStringList column = dottedName();
             st.setColumns << column.last();
             expectSymbol("=");
@@ -714,6 +946,27 @@ private:
         optionalAlias(st.alias, false);
         if (acceptWord("WHERE"))
             st.where = expr();
+    }
+
+    // ALTER SESSION SET parameter = value { parameter = value }: a value is text, quoted or not
+    void alterSession(Statement& st) {
+        st.kind = Statement::Kind::AlterSession;
+        next();
+        next();
+        expectWord("SET");
+        do {
+            if (!isName(peek()))
+                unexpected(922, QStringLiteral("missing or invalid option"));
+            st.setColumns << name();
+            expectSymbol("=");
+            const Token& t = peek();
+            if (t.kind != TokenKind::String && t.kind != TokenKind::QuotedIdent &&
+                t.kind != TokenKind::Ident && t.kind != TokenKind::Number)
+                unexpected(922, QStringLiteral("missing or invalid option"));
+            auto e = make(Expr::Kind::String, t.pos);
+            e->text = next().text;
+            st.values.push_back(finish(std::move(e)));
+        } while (isName(peek()));
     }
 
     // ---- anonymous block: BEGIN step; ... END;

@@ -28,6 +28,10 @@ Translation Translator::run() {
         tr.role = st.role;
         tr.password = st.password;
         break;
+    case Statement::Kind::AlterSession:
+        tr.kind = Translation::Kind::Dml;
+        tr.main.sql = alterSession(st);
+        break;
     case Statement::Kind::Ddl:
         tr.kind = Translation::Kind::Ddl;
         tr.main.sql = sql_;

@@ -21,6 +21,24 @@ Typed Translator::expr(const Expr& e, Scope& scope) {
         return {QStringLiteral("nexar_session('USER')"), OType::Text};
     case Expr::Kind::Column:
         return column(e, scope);
+    case Expr::Kind::DateLiteral:
+        return dateLiteral(e);
+    case Expr::Kind::Cast:
+        return cast(e, scope);
+    case Expr::Kind::Extract:
+        return extract(e, scope);
+    case Expr::Kind::Trim:
+        return trim(e, scope);
+    case Expr::Kind::Quantified:
+        return quantified(e, scope);
+    case Expr::Kind::Row:
+        raiseOra(907, QStringLiteral("missing right parenthesis"));
+    case Expr::Kind::Rownum:
+        if (scope.rownum.isEmpty())
+            raiseOra(900, QStringLiteral("ROWNUM outside a query's select list, WHERE, GROUP BY, "
+                                         "HAVING and ORDER BY is not supported by the embedded "
+                                         "database"));
+        return {scope.rownum, OType::Number};
     case Expr::Kind::Star:
         raiseOra(936, QStringLiteral("missing expression"));
     case Expr::Kind::Neg: {
@@ -66,6 +84,8 @@ Typed Translator::expr(const Expr& e, Scope& scope) {
                 OType::Number};
     }
     case Expr::Kind::In: {
+        if (e.args[0]->kind == Expr::Kind::Row)
+            return rowIn(e, scope);
         const QString notIn = e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (");
         if (e.sub) {
             Typed a = expr(*e.args[0], scope);

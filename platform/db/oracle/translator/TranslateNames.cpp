@@ -70,14 +70,24 @@ Typed Translator::column(const Expr& e, Scope& scope) {
         const Catalog::Routine* routine = catalog_.routine(e.path.join(QLatin1Char('.')).toUpper());
         if (routine && routine->isFunction && e.path.size() > 1)
             return {quoteIdentifier(routine->name) + QStringLiteral("()"), routine->result};
+        if (e.path.size() > 1 && (e.path.last() == QLatin1String("NEXTVAL") ||
+                                  e.path.last() == QLatin1String("CURRVAL")))
+            raiseOra(900,
+                     QStringLiteral("sequences (%1) are not supported by the embedded database")
+                         .arg(e.path.join(QLatin1Char('.'))));
         resolveColumn(e, scope, true);
     }
     const Source& src = r.scope->sources[r.source];
-    const QString alias = quoteIdentifier(src.sqlAlias);
-    if (r.column == -1)
-        return {QStringLiteral("CAST(") + alias + QStringLiteral(".rowid AS TEXT)"), OType::Text};
+    if (r.column == -1) {
+        if (!src.numberedAs.isEmpty())
+            raiseOra(900, QStringLiteral("ROWID beside ROWNUM is not supported by the embedded "
+                                         "database"));
+        return {QStringLiteral("CAST(") + quoteIdentifier(src.sqlAlias) +
+                    QStringLiteral(".rowid AS TEXT)"),
+                OType::Text};
+    }
     const Catalog::Column& c = src.columns[r.column];
-    return {alias + QLatin1Char('.') + quoteIdentifier(c.name), c.type};
+    return {src.columnSql(c.name), c.type};
 }
 
 } // namespace nexar::db::oracle::translator

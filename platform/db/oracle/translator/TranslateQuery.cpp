@@ -31,6 +31,16 @@ QString expressionName(QStringView text) {
 
 QString Translator::query(const Select& s, Scope* parent, std::vector<OutputColumn>* columns) {
     const Deeper deeper(depth_);
+    if (s.with.empty())
+        return compound(s, parent, columns);
+    const std::size_t reach = named_.size();
+    const QString with = withClause(s.with, parent);
+    const QString out = with + compound(s, parent, columns);
+    named_.resize(reach);
+    return out;
+}
+
+QString Translator::compound(const Select& s, Scope* parent, std::vector<OutputColumn>* columns) {
     std::vector<OutputColumn> first;
     if (!s.setNext) {
         // ORDER BY of a single block may name its columns and its aliases
@@ -96,6 +106,14 @@ Source Translator::tableSource(const FromItem& f) {
     src.table = f.table;
     src.alias = f.alias.isEmpty() ? f.table.last() : f.alias;
     src.sqlAlias = src.alias;
+    if (const NamedQuery* named = namedQuery(f.table)) {
+        src.isTable = false;
+        src.exactNames = true;
+        src.fromSql = quoteIdentifier(named->sqlName);
+        src.columns = named->columns;
+        src.index();
+        return src;
+    }
     if (f.table.size() == 1 && name == QLatin1String("DUAL")) {
         src.fromSql = QStringLiteral("(SELECT 'X' AS \"DUMMY\")");
         src.columns.push_back({QStringLiteral("DUMMY"), OType::Text});
@@ -103,6 +121,8 @@ Source Translator::tableSource(const FromItem& f) {
         return src;
     }
     const Catalog::Table* t = catalog_.table(name);
+    if (!t && dictionarySource(f, src))
+        return src;
     if (!t)
         raiseOra(942, QStringLiteral("table or view does not exist"));
     src.fromSql = quoteIdentifier(t->sqlName);
@@ -140,6 +160,9 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
                 scope.sources[i].sqlAlias == scope.sources[j].sqlAlias)
                 raiseOra(918, QStringLiteral("column ambiguously defined"));
 
+    // a block that numbers its rows reads them from a numbered derived table
+    const QString numbered = numbersRows(s) ? numberedFrom(s, scope, ansi) : QString();
+
     // select list
     QStringList items;
     std::vector<OutputColumn> outs;
@@ -169,7 +192,7 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
     if (s.distinct)
         out += QStringLiteral("DISTINCT ");
     out += items.join(QStringLiteral(", "));
-    out += QStringLiteral(" FROM ") + fromClause(s, scope, ansi, out);
+    out += QStringLiteral(" FROM ") + (numbered.isEmpty() ? fromClause(s, scope, ansi) : numbered);
     if (!s.groupBy.empty()) {
         QStringList g;
         for (const ExprPtr& e : s.groupBy)
@@ -221,8 +244,7 @@ void Translator::expandStar(const SelectItem& item, Scope& scope, QStringList& i
         any = true;
         for (const Catalog::Column& c : src.columns) {
             const QString name = src.exactNames ? c.name : c.name.toUpper();
-            const QString sql =
-                quoteIdentifier(src.sqlAlias) + QLatin1Char('.') + quoteIdentifier(c.name);
+            const QString sql = src.columnSql(c.name);
             items << sql + QStringLiteral(" AS ") + quoteIdentifier(name);
             itemSql.push_back(sql);
             outs.push_back({name, c.type});
@@ -233,12 +255,15 @@ void Translator::expandStar(const SelectItem& item, Scope& scope, QStringList& i
                           .arg(item.starQualifier.join(QLatin1Char('.'))));
 }
 
-QString Translator::fromClause(const Select& s, Scope& scope, bool ansi, const QString&) {
+QString Translator::fromClause(const Select& s, Scope& scope, bool ansi,
+                               std::vector<const Expr*>* rownumConjuncts) {
     std::vector<const Expr*> conjuncts;
     std::function<void(const Expr*)> split = [&](const Expr* e) {
         if (e->kind == Expr::Kind::And) {
             split(e->args[0].get());
             split(e->args[1].get());
+        } else if (rownumConjuncts && mentionsRownum(*e)) {
+            rownumConjuncts->push_back(e);
         } else {
             conjuncts.push_back(e);
         }
@@ -274,6 +299,12 @@ QString Translator::fromClause(const Select& s, Scope& scope, bool ansi, const Q
                 break;
             case FromItem::Join::Left:
                 from += QStringLiteral(" LEFT JOIN ") + item(static_cast<int>(i));
+                break;
+            case FromItem::Join::Right:
+                from += QStringLiteral(" RIGHT JOIN ") + item(static_cast<int>(i));
+                break;
+            case FromItem::Join::Full:
+                from += QStringLiteral(" FULL JOIN ") + item(static_cast<int>(i));
                 break;
             case FromItem::Join::Cross:
                 from += QStringLiteral(" CROSS JOIN ") + item(static_cast<int>(i));

@@ -39,6 +39,16 @@ struct Source {
     std::vector<QString> keys;
     bool isTable = false;
     bool exactNames = false;
+    // Set once the block numbers its rows: the columns are read from this numbered derived table.
+    QString numberedAs;
+
+    // A column as the block's expressions read it.
+    QString columnSql(const QString& column) const {
+        if (numberedAs.isEmpty())
+            return quoteIdentifier(sqlAlias) + QLatin1Char('.') + quoteIdentifier(column);
+        return quoteIdentifier(numberedAs) + QLatin1Char('.') +
+               quoteIdentifier(sqlAlias + QLatin1Char('.') + column);
+    }
 
     void index() {
         keys.clear();
@@ -51,9 +61,17 @@ struct Source {
     }
 };
 
+// A query of a WITH clause, as its references read it.
+struct NamedQuery {
+    QString name;    // Oracle name
+    QString sqlName; // printed name
+    std::vector<Catalog::Column> columns;
+};
+
 struct Scope {
     std::vector<Source> sources;
     Scope* parent = nullptr;
+    QString rownum; // the block's ROWNUM as SQL, when the block numbers its rows
 };
 
 // ORA-00932: "inconsistent datatypes: expected NUMBER got DATE".
@@ -99,12 +117,19 @@ private:
     QString bind(const QString& name);
 
     // queries and scopes
-    // Translates a whole query (compound included); fills the result columns.
+    // Translates a whole query (compound included, WITH clause first); fills the result columns.
     QString query(const Select& s, Scope* parent, std::vector<OutputColumn>* columns);
+    QString compound(const Select& s, Scope* parent, std::vector<OutputColumn>* columns);
+    // WITH: the named queries' SQL, each made visible to what follows it
+    QString withClause(const std::vector<WithQuery>& with, Scope* parent);
+    // The named query a one-part table name refers to, innermost first; nullptr for none.
+    const NamedQuery* namedQuery(const QStringList& table) const;
     QString compoundOrder(const std::vector<OrderItem>& order,
                           const std::vector<OutputColumn>& cols);
     static QString nullsOrder(const OrderItem& o);
     Source tableSource(const FromItem& f);
+    // USER_TABLES, ALL_TAB_COLUMNS, USER_OBJECTS ...: fills src and answers true for one of them
+    bool dictionarySource(const FromItem& f, Source& src);
     Source viewSource(const FromItem& f, Scope* parent);
     QString querySpec(const Select& s, Scope* parent, std::vector<OutputColumn>* columns,
                       bool withOrder = false);
@@ -114,7 +139,9 @@ private:
                     std::vector<OutputColumn>& outs, std::vector<QString>& itemSql);
     // FROM clause with (+) joins rewritten; appends WHERE to the text when needed (returned text
     // is the FROM part and the WHERE part).
-    QString fromClause(const Select& s, Scope& scope, bool ansi, const QString&);
+    // Conjuncts on ROWNUM go to rownumConjuncts instead, when it is given.
+    QString fromClause(const Select& s, Scope& scope, bool ansi,
+                       std::vector<const Expr*>* rownumConjuncts = nullptr);
     QString condition(const Expr& e, Scope& scope) { return expr(e, scope).sql; }
     // A (+) in this query block's part of the expression (subqueries are blocks of their own).
     static bool hasOuterMark(const Expr& e);
@@ -148,6 +175,14 @@ private:
     // Two text literals compare blank-padded.
     static void blankPad(const Expr& a, const Expr& b, Typed& ta, Typed& tb);
 
+    // ROWNUM: rows numbered as the block produces them, before its GROUP BY and ORDER BY
+    static bool mentionsRownum(const Expr& e);
+    static bool numbersRows(const Select& s);
+    // The block's FROM and WHERE as a derived table of every source column plus the row number,
+    // filtered by the ROWNUM conjuncts; re-points the scope's columns to it.
+    QString numberedFrom(const Select& s, Scope& scope, bool ansi);
+    QString rownumCondition(const Expr& c, const QString& rn, Scope& scope);
+
     // name resolution
     static bool matchesQualifier(const Source& src, const QStringList& q);
     static int findColumn(const Source& src, const QString& name);
@@ -162,6 +197,15 @@ private:
     // exponent or hundreds of digits can overflow: the usual literal is not converted at all.
     static const QString& numberLiteral(const QString& text);
     Typed column(const Expr& e, Scope& scope);
+    // DATE '...' and TIMESTAMP '...', checked and turned into a day count here
+    static Typed dateLiteral(const Expr& e);
+    Typed cast(const Expr& e, Scope& scope);
+    Typed extract(const Expr& e, Scope& scope);
+    Typed trim(const Expr& e, Scope& scope);
+    // (a, b) IN ..., x op ANY|SOME|ALL ...
+    static QString compared(Typed a, const QString& op, Typed b);
+    Typed rowIn(const Expr& e, Scope& scope);
+    Typed quantified(const Expr& e, Scope& scope);
     Typed binary(const Expr& e, Scope& scope);
 
     // coercion: Oracle's implicit conversions
@@ -190,6 +234,9 @@ private:
     static OType resultType(const FunctionDef& def, const std::vector<Typed>& args);
     static void coerceTo(Typed& v, OType target);
 
+    // ALTER SESSION SET NLS_...: a write of the session's state
+    static QString alterSession(const Statement& st);
+
     // DML and blocks
     Source targetSource(const Statement& st);
     int targetColumn(const Source& src, const QString& name);
@@ -206,6 +253,7 @@ private:
     const BindTypes& bindTypes_;
     QStringList binds_;
     int viewCount_ = 0;
+    std::vector<NamedQuery> named_; // WITH queries in reach
     int depth_ = 0;
     const OrderAliases* orderAliases_ = nullptr; // while an ORDER BY is translated
     bool singleRowItem_ = false; // the next query block's one item is wrapped in ora_single

@@ -1,0 +1,1 @@
+WITH g (k, v) AS (SELECT a, b FROM t WHERE ROWNUM < 5), h AS (SELECT k FROM g) SELECT * FROM g, h WHERE g.k IN (WITH z AS (SELECT 1 y FROM dual) SELECT y FROM z)

@@ -1,0 +1,373 @@
+#include "OracleFixture.h"
+
+#include "platform/core/Exception.h"
+
+#include <gtest/gtest.h>
+
+using namespace nexar;
+
+namespace {
+
+// Oracle grammar a person types at a console: each row a statement and what Oracle answers, as
+// the result's rows ("a|b" per row, rows joined with ";", NULL for null) or the ORA code.
+// Behaviour from Oracle Database SQL Language Reference (19c) unless a row says otherwise.
+struct Case {
+    const char* sql;
+    const char* expected; // rows, or "ORA-xxxxx" for an error starting with that code
+};
+
+class OracleGrammar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f.addStandardRoutines();
+        f.exec("BEGIN NEXAR.SET_NLS_PARAMETERS; END;");
+        f.connection().setSessionUser("NEXAR_TESTE");
+        // rows in an order unlike X's, so that "the first rows produced" differ from "the least"
+        f.raw("CREATE TABLE T (ID NUMBER, X NUMBER, NOME VARCHAR2(20));"
+              "INSERT INTO T VALUES (1, 50, 'e'), (2, 30, 'c'), (3, 90, 'i'), (4, 10, 'a'), "
+              "(5, 70, 'g');"
+              "CREATE TABLE P (A NUMBER, B NUMBER);"
+              "INSERT INTO P VALUES (1, 2), (3, 4), (5, NULL);"
+              "CREATE TABLE E (V NUMBER);");
+    }
+
+    QString answer(const QString& sql) {
+        try {
+            QStringList rows;
+            for (const auto& row : f.query(sql).rows) {
+                QStringList cells;
+                for (const Variant& v : row)
+                    cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+                rows << cells.join('|');
+            }
+            return rows.join(';');
+        } catch (const EDatabaseError& e) {
+            return e.message();
+        }
+    }
+
+    void check(std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            const QString got = answer(QString::fromUtf8(c.sql));
+            const QString expected = QString::fromUtf8(c.expected);
+            if (expected.startsWith(QLatin1String("ORA-")))
+                EXPECT_TRUE(got.startsWith(expected)) << c.sql << "\n  gave: " << got.toStdString();
+            else
+                EXPECT_EQ(got, expected) << c.sql;
+        }
+    }
+
+    test::OracleFixture f;
+};
+
+// "Pseudocolumns: ROWNUM": a row gets its number as it is selected, before ORDER BY; a condition
+// that is false for ROWNUM = 1 selects nothing ("ROWNUM > 1" is never true).
+TEST_F(OracleGrammar, RownumNumbersRowsAsTheyAreProduced) {
+    check({
+        {"SELECT X FROM T WHERE ROWNUM <= 3 ORDER BY X", "30;50;90"},
+        {"SELECT X FROM (SELECT X FROM T ORDER BY X) WHERE ROWNUM <= 3", "10;30;50"},
+        {"SELECT * FROM (SELECT X, NOME FROM T ORDER BY X DESC) WHERE ROWNUM < 3", "90|i;70|g"},
+        {"SELECT X FROM T WHERE ROWNUM = 1", "50"},
+        {"SELECT X FROM T WHERE ROWNUM = 2", ""},
+        {"SELECT X FROM T WHERE ROWNUM > 1", ""},
+        {"SELECT COUNT(*) FROM T WHERE ROWNUM > 0", "5"},
+        {"SELECT COUNT(*) FROM T WHERE ROWNUM >= 1", "5"},
+        {"SELECT X FROM T WHERE 2 >= ROWNUM", "50;30"},
+        {"SELECT X FROM T WHERE ROWNUM BETWEEN 1 AND 2", "50;30"},
+        {"SELECT X FROM T WHERE ROWNUM BETWEEN 2 AND 3", ""},
+        {"SELECT X FROM T WHERE ROWNUM <> 3", "50;30"},
+        {"SELECT X FROM T WHERE ROWNUM <= NULL", ""},
+        // the other conditions filter first: numbers go only to rows that pass them
+        {"SELECT X FROM T WHERE X > 40 AND ROWNUM <= 2", "50;90"},
+        {"SELECT ROWNUM, X FROM T WHERE X > 40", "1|50;2|90;3|70"},
+        {"SELECT ROWNUM R, X FROM T ORDER BY X", "4|10;2|30;1|50;5|70;3|90"},
+        {"SELECT ROWNUM, X FROM (SELECT X FROM T ORDER BY X DESC) WHERE ROWNUM <= 2", "1|90;2|70"},
+        {"SELECT COUNT(*), SUM(X) FROM T WHERE ROWNUM <= 2", "2|80"},
+        {"SELECT T.NOME FROM T, P WHERE T.ID = P.A AND ROWNUM = 1", "e"},
+        {"SELECT X FROM T WHERE ID IN (SELECT A FROM P WHERE ROWNUM <= 2) ORDER BY X", "50;90"},
+        {"SELECT ID, (SELECT B FROM P WHERE P.A >= T.ID AND ROWNUM = 1) FROM T WHERE ID < 4",
+         "1|2;2|4;3|4"},
+        {"SELECT X FROM T WHERE ROWNUM <= 2 OR X = 10", "ORA-00900"},
+        {"SELECT X FROM T WHERE ROWNUM <= X", "ORA-00900"},
+    });
+    // a bound limit, as a number or as text
+    db::ParamList number;
+    number.byName("n").setFloat(2);
+    EXPECT_EQ(f.query("SELECT X FROM T WHERE ROWNUM <= :n", number).rows.size(), 2u);
+    db::ParamList text;
+    text.byName("n").setText("3");
+    EXPECT_EQ(f.query("SELECT X FROM T WHERE ROWNUM < :n", text).rows.size(), 2u);
+}
+
+} // namespace
+
+// "ALTER SESSION": NLS parameters change the session; the values Oracle refuses are refused.
+TEST_F(OracleGrammar, AlterSessionSetsTheNlsParameters) {
+    f.addRoutine("NEXAR.NLS", "FUNCTION", "VARCHAR2", "SELECT nexar_session(?1)");
+    f.exec("ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD HH24:MI'");
+    check({
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024', 'DD/MM/YYYY')) FROM DUAL", "2024-03-15 00:00"},
+        {"SELECT TO_CHAR(TO_DATE('2024-03-15 10:30') + 1, 'DD/MM/YYYY HH24:MI') FROM DUAL",
+         "16/03/2024 10:30"},
+    });
+    f.exec("alter session set nls_numeric_characters = ',.' nls_date_format = \"DD.MM.YYYY\";");
+    check({
+        {"SELECT NEXAR.NLS('NLS_NUMERIC_CHARACTERS') FROM DUAL", ",."},
+        {"SELECT TO_CHAR(1234.5, 'FM9G999D9') FROM DUAL", "1.234,5"},
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024', 'DD/MM/YYYY')) FROM DUAL", "15.03.2024"},
+        {"ALTER SESSION SET NLS_LANGUAGE = AMERICAN", ""},
+        {"ALTER SESSION SET NLS_TERRITORY = 'America'", ""},
+        {"SELECT NEXAR.NLS('NLS_TERRITORY') FROM DUAL", "America"},
+        {"ALTER SESSION SET NLS_DATE_FORMAT = 'DD/XX/YYYY'", "ORA-01821"},
+        {"ALTER SESSION SET NLS_NUMERIC_CHARACTERS = ',,'", "ORA-12705"},
+        {"ALTER SESSION SET NLS_NUMERIC_CHARACTERS = '1.'", "ORA-12705"},
+        {"ALTER SESSION SET NLS_NUMERIC_CHARACTERS = ','", "ORA-12705"},
+        {"ALTER SESSION SET NLS_LANGUAGE = 'BRAZILIAN PORTUGUESE'", "ORA-12705"},
+        {"ALTER SESSION SET NLS_TERRITORY = BRAZIL", "ORA-12705"},
+        {"ALTER SESSION SET TIME_ZONE = '-03:00'", "ORA-02248"},
+        {"ALTER SESSION SET", "ORA-00922"},
+        // a refused statement changes nothing
+        {"SELECT NEXAR.NLS('NLS_NUMERIC_CHARACTERS') FROM DUAL", ",."},
+    });
+    // other ALTER statements stay SQLite's DDL
+    f.exec("ALTER TABLE E ADD COLUMN W NUMBER");
+    check({{"SELECT COUNT(W) FROM E", "0"}});
+}
+
+// "SELECT: subquery_factoring_clause": named queries, with or without a column list, read
+// like views by what follows them, in subqueries too.
+TEST_F(OracleGrammar, WithClauseNamesQueries) {
+    check({
+        {"WITH G AS (SELECT X FROM T WHERE X > 40) SELECT COUNT(*), MAX(X) FROM G", "3|90"},
+        {"WITH G (N, V) AS (SELECT ID, X FROM T) SELECT V FROM G WHERE N = 2", "30"},
+        {"WITH A1 AS (SELECT X FROM T WHERE X < 60), A2 AS (SELECT X * 2 D FROM A1) "
+         "SELECT SUM(D) FROM A2",
+         "180"},
+        {"WITH G AS (SELECT ID FROM T WHERE X >= 70) "
+         "SELECT A.ID, B.ID FROM G A, G B WHERE A.ID < B.ID",
+         "3|5"},
+        {"WITH G AS (SELECT ID FROM T WHERE X >= 70) "
+         "SELECT NOME FROM T WHERE ID IN (SELECT ID FROM G) ORDER BY NOME",
+         "g;i"},
+        {"SELECT NOME FROM T WHERE X = (WITH M AS (SELECT MAX(X) X FROM T) SELECT X FROM M)", "i"},
+        {"SELECT COUNT(*) FROM (WITH G AS (SELECT * FROM P) SELECT * FROM G WHERE B IS NULL)", "1"},
+        {"WITH G AS (SELECT X FROM T ORDER BY X) SELECT X FROM G WHERE ROWNUM <= 2", "10;30"},
+        {"WITH G AS (SELECT A FROM P) SELECT A FROM G UNION ALL SELECT A FROM G WHERE A > 4",
+         "1;3;5;5"},
+        // a named query shadows a table of the same name
+        {"WITH T AS (SELECT 7 X FROM DUAL) SELECT X FROM T", "7"},
+        {"WITH G (N) AS (SELECT ID, X FROM T) SELECT N FROM G", "ORA-32038"},
+        {"WITH G AS (SELECT ID FROM T) SELECT X FROM G", "ORA-00904"},
+        {"SELECT * FROM G", "ORA-00942"},
+    });
+}
+
+// "CAST", "Datetime Literals" and "EXTRACT (datetime)".
+TEST_F(OracleGrammar, CastDateLiteralsAndExtract) {
+    check({
+        {"SELECT CAST('12.5' AS NUMBER) * 2 FROM DUAL", "25"},
+        {"SELECT CAST(12.345 AS NUMBER(5,2)) FROM DUAL", "12.35"},
+        {"SELECT CAST(-2.5 AS INTEGER) FROM DUAL", "-3"},
+        {"SELECT CAST(1234.5 AS NUMBER(4)) FROM DUAL", "1235"},
+        {"SELECT CAST(12345 AS NUMBER(4)) FROM DUAL", "ORA-01438"},
+        {"SELECT CAST(999.996 AS NUMBER(5,2)) FROM DUAL", "ORA-01438"},
+        {"SELECT CAST('abc' AS NUMBER) FROM DUAL", "ORA-01722"},
+        {"SELECT CAST(0.5 AS VARCHAR2(5)) FROM DUAL", ".5"},
+        {"SELECT CAST('ab' AS CHAR(4)) || '|' FROM DUAL", "ab  |"},
+        {"SELECT CAST('abcdef' AS VARCHAR2(3)) FROM DUAL", "ORA-25137"},
+        {"SELECT CAST(NULL AS VARCHAR2(3)) FROM DUAL", "NULL"},
+        {"SELECT CAST('x' AS VARCHAR2) FROM DUAL", "ORA-00906"},
+        {"SELECT CAST(DATE '2024-03-15' AS VARCHAR2(10)) FROM DUAL", "15/03/2024"},
+        {"SELECT TO_CHAR(CAST('15/03/2024' AS DATE), 'YYYY-MM-DD') FROM DUAL", "2024-03-15"},
+        {"SELECT CAST(1 AS DATE) FROM DUAL", "ORA-00932"},
+        {"SELECT CAST(DATE '2024-03-15' AS NUMBER) FROM DUAL", "ORA-00932"},
+        {"SELECT CAST(X AS VARCHAR2(2)) FROM T WHERE ID = 4", "10"},
+        {"SELECT CAST(1 AS BOOLEAN) FROM DUAL", "ORA-00902"},
+        {"SELECT CAST(1 AS NUMBER FROM DUAL", "ORA-00907"},
+        {"SELECT TO_CHAR(DATE '2024-02-29', 'DD/MM/YYYY') FROM DUAL", "29/02/2024"},
+        {"SELECT DATE '2024-03-15' - DATE '2024-03-01' FROM DUAL", "14"},
+        {"SELECT TO_CHAR(TIMESTAMP '2024-03-15 10:30:05.25', 'DD/MM/YYYY HH24:MI:SS') FROM DUAL",
+         "15/03/2024 10:30:05"},
+        {"SELECT DATE '2023-02-29' FROM DUAL", "ORA-01839"},
+        {"SELECT DATE '2024-01-32' FROM DUAL", "ORA-01847"},
+        {"SELECT DATE '2024-13-01' FROM DUAL", "ORA-01843"},
+        {"SELECT DATE '15/03/2024' FROM DUAL", "ORA-01861"},
+        {"SELECT TIMESTAMP '2024-03-15 25:00:00' FROM DUAL", "ORA-01850"},
+        {"SELECT EXTRACT(YEAR FROM DATE '2024-03-15') FROM DUAL", "2024"},
+        {"SELECT EXTRACT(MONTH FROM TO_DATE('15/03/2024')) FROM DUAL", "3"},
+        {"SELECT EXTRACT(day FROM DATE '2024-03-15') + 1 FROM DUAL", "16"},
+        {"SELECT EXTRACT(HOUR FROM TIMESTAMP '2024-03-15 10:30:05') FROM DUAL", "10"},
+        {"SELECT EXTRACT(SECOND FROM CAST(TO_DATE('15/03/2024 10:30:05', 'DD/MM/YYYY "
+         "HH24:MI:SS') AS TIMESTAMP)) FROM DUAL",
+         "5"},
+        // a DATE has no time fields for EXTRACT (ORA-30076)
+        {"SELECT EXTRACT(HOUR FROM SYSDATE) FROM DUAL", "ORA-30076"},
+        {"SELECT EXTRACT(YEAR FROM 2024) FROM DUAL", "ORA-30076"},
+        {"SELECT EXTRACT(YEAR FROM NULL) FROM DUAL", "NULL"},
+    });
+}
+
+// "TRIM": LEADING, TRAILING or BOTH (the default) of one trim character, blank by default.
+TEST_F(OracleGrammar, TrimWithFromTakesOneCharacter) {
+    check({
+        {"SELECT TRIM(LEADING '0' FROM '00120') FROM DUAL", "120"},
+        {"SELECT TRIM(TRAILING '0' FROM '00120') FROM DUAL", "0012"},
+        {"SELECT TRIM(BOTH '0' FROM '00120') FROM DUAL", "12"},
+        {"SELECT TRIM('x' FROM 'xxaxx') FROM DUAL", "a"},
+        {"SELECT TRIM(LEADING FROM '  a  ') || '|' FROM DUAL", "a  |"},
+        {"SELECT TRIM(BOTH FROM '  a  ') || '|' FROM DUAL", "a|"},
+        {"SELECT TRIM(LEADING 5 FROM 5515) FROM DUAL", "15"},
+        {"SELECT TRIM(NOME FROM NOME) FROM T WHERE ID = 1", "NULL"},
+        {"SELECT TRIM('0' FROM '000') FROM DUAL", "NULL"},
+        {"SELECT TRIM(NULL FROM 'a') FROM DUAL", "NULL"},
+        {"SELECT TRIM(LEADING 'ab' FROM 'abc') FROM DUAL", "ORA-30001"},
+        {"SELECT TRIM(NOME || 'x' FROM 'ex') FROM T WHERE ID = 1", "ORA-30001"},
+        {"SELECT TRIM((SELECT 'a' FROM DUAL) FROM 'abca') FROM DUAL", "bc"},
+        {"SELECT TRIM(' a ') || '|' FROM DUAL", "a|"},
+    });
+}
+
+// "IN Condition" with expression lists and "Group Comparison Conditions" (ANY, SOME, ALL):
+// NOT IN is false or unknown once a compared row holds NULL; ALL over no rows is true.
+TEST_F(OracleGrammar, MultiColumnInAndGroupComparisons) {
+    check({
+        {"SELECT ID FROM T WHERE (ID, X) IN ((1, 50), (3, 90), (4, 99)) ORDER BY ID", "1;3"},
+        {"SELECT COUNT(*) FROM T WHERE (ID, X) NOT IN ((1, 50), (3, 90))", "3"},
+        {"SELECT COUNT(*) FROM T WHERE (ID, X) NOT IN ((1, NULL))", "4"},
+        {"SELECT COUNT(*) FROM T WHERE (ID, X) NOT IN ((1, NULL), (2, 30))", "3"},
+        {"SELECT COUNT(*) FROM T WHERE (ID, '50') IN ((1, X))", "1"},
+        {"SELECT A FROM P WHERE (A, B) IN (SELECT ID / 1, X / 25 FROM T) ORDER BY A", "1"},
+        {"SELECT A FROM P WHERE (A, B * 10) IN (SELECT 1, 20 FROM DUAL)", "1"},
+        {"SELECT COUNT(*) FROM T WHERE (ID, X) NOT IN (SELECT A, B FROM P)", "4"},
+        {"SELECT COUNT(*) FROM T WHERE (ID, X) IN (SELECT A FROM P)", "ORA-00947"},
+        {"SELECT COUNT(*) FROM T WHERE (ID, X) IN ((1, 2, 3))", "ORA-00913"},
+        {"SELECT COUNT(*) FROM T WHERE (ID, X) IN (1, 2)", "ORA-00920"},
+        {"SELECT X FROM T WHERE X = ANY (10, 90) ORDER BY X", "10;90"},
+        {"SELECT X FROM T WHERE X > ALL (10, 60) ORDER BY X", "70;90"},
+        {"SELECT X FROM T WHERE X < SOME (SELECT A * 10 FROM P) ORDER BY X", "10;30"},
+        {"SELECT X FROM T WHERE X >= ALL (SELECT X FROM T)", "90"},
+        {"SELECT COUNT(*) FROM T WHERE X > ALL (SELECT V FROM E)", "5"},
+        {"SELECT COUNT(*) FROM T WHERE X = ANY (SELECT V FROM E)", "0"},
+        {"SELECT COUNT(*) FROM T WHERE NOT (X = ANY (SELECT V FROM E))", "5"},
+        // one NULL among the compared values: ALL is never true, NOT ALL is unknown where the
+        // other values pass
+        {"SELECT COUNT(*) FROM T WHERE X > ALL (SELECT B FROM P)", "0"},
+        {"SELECT COUNT(*) FROM T WHERE NOT (X > ALL (SELECT B FROM P))", "0"},
+        {"SELECT COUNT(*) FROM T WHERE X > ANY (SELECT B FROM P)", "5"},
+        {"SELECT COUNT(*) FROM T WHERE NOT (X < ANY (SELECT B FROM P))", "0"},
+        {"SELECT X FROM T WHERE X <> ALL (SELECT X FROM T WHERE X > 20) ", "10"},
+        {"SELECT NOME FROM T WHERE X = ANY ('10', '30') ORDER BY NOME", "a;c"},
+        {"SELECT NOME FROM T WHERE X = ANY (SELECT A, B FROM P)", "ORA-00913"},
+        {"SELECT (1, 2) FROM DUAL", "ORA-00907"},
+    });
+}
+
+// Oracle Database Reference, "ALL_TABLES", "ALL_TAB_COLUMNS", "ALL_OBJECTS": a table "S.T" is
+// table T of schema S; the USER_ views show the session user's schema, which holds the tables
+// named without a schema.
+TEST_F(OracleGrammar, DictionaryViewsDescribeTheCatalogue) {
+    f.raw("CREATE TABLE \"NEXAR_VEN.PEDIDO\" (NUMERO NUMBER(10) NOT NULL PRIMARY KEY, "
+          "VALOR NUMBER(12,2), OBS VARCHAR2(40), EMISSAO DATE, QTD INTEGER, FOTO BLOB, "
+          "NOTA NUMBER);"
+          "CREATE VIEW \"NEXAR_VEN.V_PEDIDO\" AS SELECT NUMERO, EMISSAO + 1 AS ENTREGA "
+          "FROM \"NEXAR_VEN.PEDIDO\";"
+          "CREATE TABLE \"NEXAR$COLUMN_TYPES\"(table_name TEXT, column_name TEXT, data_type TEXT);"
+          "INSERT INTO \"NEXAR$COLUMN_TYPES\" VALUES ('NEXAR_VEN.V_PEDIDO', 'ENTREGA', 'DATE');"
+          "CREATE TABLE lower_case (id NUMBER)");
+    check({
+        {"SELECT TABLE_NAME FROM USER_TABLES ORDER BY TABLE_NAME", "E;LOWER_CASE;P;T"},
+        {"SELECT OWNER, TABLE_NAME, NUM_ROWS FROM ALL_TABLES WHERE OWNER = 'NEXAR_VEN'",
+         "NEXAR_VEN|PEDIDO|NULL"},
+        {"SELECT COUNT(*) FROM SYS.ALL_TABLES WHERE TABLE_NAME = 'T' AND OWNER = USER", "1"},
+        {"SELECT COLUMN_ID, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE, "
+         "NULLABLE FROM ALL_TAB_COLUMNS WHERE OWNER = 'NEXAR_VEN' AND TABLE_NAME = 'PEDIDO' "
+         "ORDER BY COLUMN_ID",
+         "1|NUMERO|NUMBER|22|10|0|N;2|VALOR|NUMBER|22|12|2|Y;3|OBS|VARCHAR2|40|NULL|NULL|Y;"
+         "4|EMISSAO|DATE|7|NULL|NULL|Y;5|QTD|NUMBER|22|NULL|0|Y;6|FOTO|BLOB|4000|NULL|NULL|Y;"
+         "7|NOTA|NUMBER|22|NULL|NULL|Y"},
+        {"SELECT COLUMN_NAME, DATA_TYPE FROM ALL_TAB_COLUMNS WHERE TABLE_NAME = 'V_PEDIDO' "
+         "ORDER BY COLUMN_ID",
+         "NUMERO|NUMBER;ENTREGA|DATE"},
+        {"SELECT TABLE_NAME || '.' || COLUMN_NAME FROM USER_TAB_COLUMNS WHERE DATA_TYPE = "
+         "'VARCHAR2'",
+         "T.NOME"},
+        {"SELECT OWNER FROM USER_TAB_COLUMNS", "ORA-00904"},
+        {"SELECT OBJECT_NAME, OBJECT_TYPE, STATUS FROM USER_OBJECTS WHERE OBJECT_NAME = 'T'",
+         "T|TABLE|VALID"},
+        {"SELECT OBJECT_NAME || ':' || OBJECT_TYPE FROM ALL_OBJECTS WHERE OWNER = 'NEXAR' "
+         "ORDER BY 1",
+         "FAILS:PROCEDURE;PERMISSAO_EMPRESA:FUNCTION;PKG_ERRO:PACKAGE;PKG_ERRO:PACKAGE BODY;"
+         "PKG_NEXAR:PACKAGE;PKG_NEXAR:PACKAGE BODY;SET_NLS_PARAMETERS:PROCEDURE"},
+        {"SELECT OBJECT_TYPE, COUNT(*) FROM ALL_OBJECTS WHERE OWNER = 'NEXAR_VEN' "
+         "GROUP BY OBJECT_TYPE ORDER BY 1",
+         "TABLE|1;VIEW|1"},
+        {"SELECT VIEW_NAME FROM ALL_VIEWS", "V_PEDIDO"},
+        {"SELECT COUNT(*) FROM USER_NOTHING", "ORA-00942"},
+    });
+    f.connection().setSessionUser("NEXAR_VEN");
+    check({{"SELECT TABLE_NAME FROM USER_TABLES ORDER BY 1", "E;LOWER_CASE;P;PEDIDO;T"}});
+}
+
+// RIGHT and FULL OUTER JOIN ("Joins"); CURRENT_DATE is SYSDATE where the session's time zone is
+// the database's.
+TEST_F(OracleGrammar, RightAndFullOuterJoins) {
+    check({
+        {"SELECT P.A, T.X FROM T RIGHT OUTER JOIN P ON T.ID = P.A ORDER BY P.A", "1|50;3|90;5|70"},
+        {"SELECT P.A, T.ID FROM P RIGHT JOIN T ON T.ID = P.A + 1 ORDER BY T.ID",
+         "NULL|1;1|2;NULL|3;3|4;NULL|5"},
+        {"SELECT COUNT(*), COUNT(P.A), COUNT(T.ID) FROM T FULL OUTER JOIN P ON T.ID = P.A * 2",
+         "7|3|5"},
+        {"SELECT COUNT(*) FROM T FULL JOIN E ON T.X = E.V", "5"},
+        {"SELECT CASE WHEN CURRENT_DATE = SYSDATE THEN 1 END FROM DUAL", "1"},
+    });
+}
+
+// What stays unsupported says what it is, never "invalid identifier" or "missing parenthesis".
+TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
+    const struct {
+        const char* sql;
+        const char* feature;
+    } cases[] = {
+        {"MERGE INTO T USING P ON (T.ID = P.A) WHEN MATCHED THEN UPDATE SET X = 1", "MERGE"},
+        {"SELECT * FROM T FOR UPDATE", "FOR UPDATE"},
+        {"SELECT * FROM T WHERE ID = 1 FOR UPDATE NOWAIT", "FOR UPDATE"},
+        {"SELECT * FROM T ORDER BY X FETCH FIRST 3 ROWS ONLY", "FETCH"},
+        {"SELECT * FROM T OFFSET 2 ROWS", "OFFSET"},
+        {"SELECT * FROM T PIVOT (SUM(X) FOR ID IN (1, 2))", "PIVOT"},
+        {"SELECT * FROM T A UNPIVOT (V FOR K IN (X))", "UNPIVOT"},
+        {"SELECT * FROM T MODEL DIMENSION BY (ID) MEASURES (X) RULES ()", "MODEL"},
+        {"SELECT * FROM T WHERE ID = 1 MODEL DIMENSION BY (ID) MEASURES (X) RULES ()", "MODEL"},
+        {"SELECT * FROM T AS OF TIMESTAMP SYSDATE - 1", "flashback"},
+        {"SELECT * FROM T VERSIONS BETWEEN SCN MINVALUE AND MAXVALUE", "flashback"},
+        {"SELECT * FROM XMLTABLE('/a' PASSING XMLTYPE('<a/>'))", "XMLTABLE"},
+        {"SELECT * FROM TABLE(F(1))", "TABLE"},
+        {"SELECT * FROM T SAMPLE (10)", "SAMPLE"},
+        {"SELECT S.NEXTVAL FROM DUAL", "sequences (S.NEXTVAL)"},
+        {"INSERT INTO T (ID) VALUES (S.NEXTVAL)", "sequences"},
+        {"SELECT * FROM T NATURAL JOIN P", "NATURAL JOIN"},
+        {"SELECT * FROM T JOIN P USING (ID)", "USING"},
+        {"SELECT * FROM T CROSS APPLY (SELECT * FROM P)", "CROSS APPLY"},
+        {"SELECT ID, COUNT(*) FROM T GROUP BY CUBE(ID)", "GROUP BY CUBE"},
+        {"SELECT ID, COUNT(*) FROM T GROUP BY GROUPING SETS ((ID), ())", "GROUP BY GROUPING"},
+        {"SELECT SYSDATE + INTERVAL '1' DAY FROM DUAL", "INTERVAL"},
+        {"SELECT SYSTIMESTAMP FROM DUAL", "SYSTIMESTAMP"},
+        {"SELECT CAST(SYSDATE AS TIMESTAMP WITH TIME ZONE) FROM DUAL", "TIMESTAMP"},
+        {"INSERT ALL INTO T (ID) VALUES (1) SELECT * FROM DUAL", "INSERT ALL"},
+        {"UPDATE T SET X = 1 RETURNING X INTO :X", "RETURNING"},
+        {"UPDATE T SET (X, NOME) = (SELECT 1, 'a' FROM DUAL)", "SET (columns)"},
+        {"TRUNCATE TABLE T", "TRUNCATE"},
+        {"CREATE SEQUENCE S", "CREATE SEQUENCE"},
+        {"CREATE OR REPLACE VIEW V AS SELECT * FROM T", "CREATE OR REPLACE"},
+        {"DROP SEQUENCE S", "DROP SEQUENCE"},
+        {"ALTER SYSTEM FLUSH SHARED_POOL", "ALTER SYSTEM"},
+        {"DECLARE N NUMBER; BEGIN NULL; END;", "DECLARE"},
+        {"DELETE FROM T WHERE ROWNUM <= 1", "ROWNUM"},
+    };
+    for (const auto& c : cases) {
+        const QString got = answer(QString::fromUtf8(c.sql));
+        EXPECT_TRUE(got.startsWith(QLatin1String("ORA-00900: ")) &&
+                    got.contains(QString::fromUtf8(c.feature)) &&
+                    got.contains(QLatin1String("not supported by the embedded database")))
+            << c.sql << "\n  gave: " << got.toStdString();
+    }
+}

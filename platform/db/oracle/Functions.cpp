@@ -2,6 +2,7 @@
 
 #include "platform/db/oracle/Errors.h"
 #include "platform/db/oracle/FunctionTable.h"
+#include "platform/db/oracle/functions/OrderedAggregates.h"
 
 #include <sqlite3.h>
 #include <string>
@@ -70,6 +71,7 @@ void registerOracleFunctions(sqlite3* db, SessionState* session) {
         sqlite3_create_function_v2(db, def.sqliteName, sqliteArity(def), flags, session, def.impl,
                                    nullptr, nullptr, nullptr);
     }
+    sqlfn::registerOrderedAggregates(db);
 }
 
 void unregisterOracleFunctions(sqlite3* db) {
@@ -77,6 +79,7 @@ void unregisterOracleFunctions(sqlite3* db) {
         if (def.impl)
             sqlite3_create_function_v2(db, def.sqliteName, sqliteArity(def), SQLITE_UTF8, nullptr,
                                        nullptr, nullptr, nullptr, nullptr);
+    sqlfn::unregisterOrderedAggregates(db);
 }
 
 } // namespace nexar::db::oracle

@@ -5,12 +5,14 @@
 //   (WITH RECURSIVE "$B" AS MATERIALIZED (the rows, each with its rank among siblings "$O"),
 //    "$H" AS (roots: START WITH                       -- level 1
 //             UNION ALL
-//             children: "$H" AS "$P" JOIN "$B" AS "$C" ON the CONNECT BY condition)
-//    SELECT "$H".*, CONNECT_BY_ISLEAF AS "$F" FROM "$H")
+//             children: "$H" AS "$P" JOIN "$B" AS "$C" ON the CONNECT BY condition
+//             ORDER BY "$L" DESC, "$O")
+//    SELECT "$H".*, position "$N", CONNECT_BY_ISLEAF "$F" FROM "$H")
 //
-// Each row carries its level "$L", its path of sibling ranks "$S" (whose order is Oracle's
-// depth-first order), the keys of its ancestors "$K" (to find loops) and one column per
-// CONNECT_BY_ROOT or SYS_CONNECT_BY_PATH of the block.
+// Ordering SQLite's queue of rows deepest first walks the tree depth-first, so the rows come out
+// in Oracle's order and are numbered as they come ("$N"); a row followed by a deeper one has
+// children. Each row carries its level "$L", the keys of its ancestors "$K" (to find loops) and
+// one column per CONNECT_BY_ROOT or SYS_CONNECT_BY_PATH of the block.
 
 namespace nexar::db::oracle::translator {
 
@@ -52,8 +54,6 @@ QString hidden(const QString& alias, const char* column) {
     return quoteIdentifier(alias) + QLatin1Char('.') + quoteIdentifier(QLatin1String(column));
 }
 
-const QString kRankWidth = QStringLiteral("printf('%010d', \"$C\".\"$O\")");
-
 } // namespace
 
 void Translator::hierarchical(const Select& s, Scope& scope, Hierarchy& h) {
@@ -94,10 +94,8 @@ void Translator::hierarchical(const Select& s, Scope& scope, Hierarchy& h) {
         keyParts << QStringLiteral("quote(") + expr(*p, child).sql + QLatin1Char(')');
     const QString key = keyParts.join(QStringLiteral(" || char(31) || "));
 
-    QStringList rootCols{QStringLiteral("\"$C\".*"), QStringLiteral("1 AS \"$L\""),
-                         kRankWidth + QStringLiteral(" AS \"$S\"")};
-    QStringList stepCols{QStringLiteral("\"$C\".*"), QStringLiteral("\"$P\".\"$L\" + 1"),
-                         QStringLiteral("\"$P\".\"$S\" || ") + kRankWidth};
+    QStringList rootCols{QStringLiteral("\"$C\".*"), QStringLiteral("1 AS \"$L\"")};
+    QStringList stepCols{QStringLiteral("\"$C\".*"), QStringLiteral("\"$P\".\"$L\" + 1")};
     QString loop;
     if (!key.isEmpty()) {
         rootCols << QStringLiteral("char(30) || %1 || char(30) AS \"$K\"").arg(key);
@@ -150,13 +148,14 @@ void Translator::hierarchical(const Select& s, Scope& scope, Hierarchy& h) {
     if (s.noCycle && !loop.isEmpty())
         step += QStringLiteral(" WHERE NOT (") + loop + QLatin1Char(')');
 
-    outer.fromSql = QStringLiteral("(WITH RECURSIVE %1, \"$H\" AS (%2 UNION ALL %3) SELECT "
-                                   "\"$H\".*, CASE WHEN lead(\"$L\") OVER (ORDER BY \"$S\") > "
-                                   "\"$L\" THEN 0 ELSE 1 END AS \"$F\" FROM \"$H\")")
-                        .arg(base, anchor, step);
+    outer.fromSql =
+        QStringLiteral("(WITH RECURSIVE %1, \"$H\" AS (%2 UNION ALL %3 ORDER BY \"$L\" DESC, "
+                       "\"$O\") SELECT \"$H\".*, row_number() OVER () AS \"$N\", CASE WHEN "
+                       "lead(\"$L\") OVER () > \"$L\" THEN 0 ELSE 1 END AS \"$F\" FROM \"$H\")")
+            .arg(base, anchor, step);
     h.level = hidden(outer.sqlAlias, "$L");
     h.isLeaf = hidden(outer.sqlAlias, "$F");
-    h.order = hidden(outer.sqlAlias, "$S");
+    h.order = hidden(outer.sqlAlias, "$N");
     scope.hierarchy = &h;
 }
 

@@ -134,6 +134,13 @@ TEST_F(OracleAnalytic, WindowErrorsAreOracles) {
     for (const auto& c : cases)
         EXPECT_TRUE(error(c.sql).contains(c.error))
             << c.sql << " -> " << error(c.sql).toStdString();
+    // a frame's offset may be bound
+    db::ParamList n;
+    n.byName("N").setFloat(2);
+    EXPECT_EQ(rows("SELECT SUM(ID) OVER (ORDER BY ID ROWS :N PRECEDING) FROM VENDA WHERE ID = 6 OR "
+                   "ID < 3 ORDER BY ID",
+                   n),
+              (QStringList{"1", "3", "9"}));
     // RESPECT NULLS is Oracle's default and is accepted
     EXPECT_EQ(rows("SELECT LAG(VALOR) RESPECT NULLS OVER (ORDER BY ID) FROM VENDA WHERE ID = 2"),
               QStringList{"NULL"});
@@ -252,6 +259,16 @@ TEST_F(OracleAnalytic, ConnectByWalksTheTreeDepthFirst) {
         {"SELECT COUNT(*) FROM (SELECT ID FROM FUNC START WITH PAI IS NULL CONNECT BY PRIOR ID = "
          "PAI)",
          {"6"}},
+        // LEVEL in CONNECT BY is the level of the row being joined
+        {"SELECT NOME FROM FUNC START WITH PAI IS NULL CONNECT BY PRIOR ID = PAI AND LEVEL <= 2 "
+         "ORDER SIBLINGS BY NOME",
+         {"Diretor", "Gerente A", "Gerente B"}},
+        {"SELECT LEVEL, COUNT(*) FROM FUNC START WITH PAI IS NULL CONNECT BY PRIOR ID = PAI "
+         "GROUP BY LEVEL ORDER BY LEVEL",
+         {"1|1", "2|2", "3|3"}},
+        {"SELECT F.NOME, PRIOR_NOME FROM (SELECT NOME, CONNECT_BY_ROOT NOME PRIOR_NOME, ID FROM "
+         "FUNC START WITH PAI = 3 CONNECT BY PRIOR ID = PAI) F ORDER BY 1",
+         {"Auxiliar|Auxiliar", "Operador|Operador"}},
         // NOCYCLE leaves out the row that would close the loop
         {"SELECT ID, LEVEL FROM CICLO START WITH ID = 1 CONNECT BY NOCYCLE PRIOR ID = PAI "
          "ORDER SIBLINGS BY ID",

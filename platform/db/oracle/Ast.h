@@ -108,6 +108,7 @@ struct Select {
     std::vector<ExprPtr> groupBy;
     std::vector<ExprPtr> rollup; // GROUP BY ..., ROLLUP(...) or CUBE(...)
     bool cube = false;
+    std::vector<std::vector<ExprPtr>> groupingSets; // GROUP BY ..., GROUPING SETS (...)
     ExprPtr having;
     ExprPtr startWith; // hierarchical query: START WITH / CONNECT BY [NOCYCLE]
     ExprPtr connectBy;

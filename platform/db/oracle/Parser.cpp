@@ -252,12 +252,26 @@ private:
             unexpected(QStringLiteral("CONNECT BY expected"));
     }
 
-    // An expression, or ROLLUP(...) / CUBE(...) once per GROUP BY.
+    // An expression, or ROLLUP(...) / CUBE(...) / GROUPING SETS (...) once per GROUP BY.
     void groupByItem(Select& s) {
         const bool rollup = peek().isWord("ROLLUP"), cube = peek().isWord("CUBE");
+        const bool sets = peek().isWord("GROUPING") && peek(1).isWord("SETS");
+        if (((rollup || cube) && peek(1).isSymbol("(")) || sets) {
+            if (!s.rollup.empty() || !s.groupingSets.empty())
+                unexpected(QStringLiteral("more than one ROLLUP, CUBE or GROUPING SETS not "
+                                          "supported"));
+        }
+        if (sets) {
+            next();
+            next();
+            expectSymbol("(");
+            do {
+                s.groupingSets.push_back(groupingSet());
+            } while (acceptSymbol(","));
+            expectSymbol(")");
+            return;
+        }
         if ((rollup || cube) && peek(1).isSymbol("(")) {
-            if (!s.rollup.empty())
-                unexpected(QStringLiteral("more than one ROLLUP or CUBE not supported"));
             next();
             next();
             do {
@@ -267,9 +281,32 @@ private:
             s.cube = cube;
             return;
         }
-        if (peek().isWord("GROUPING") && peek(1).isWord("SETS"))
-            unexpected(QStringLiteral("GROUPING SETS not supported"));
         s.groupBy.push_back(expr());
+    }
+
+    // expr, (expr, ...) or (); a parenthesised single expression reads as itself
+    std::vector<ExprPtr> groupingSet() {
+        std::vector<ExprPtr> set;
+        if (peek().isSymbol("(") && (peek(1).isSymbol(")") || !peek(1).isWord("SELECT"))) {
+            const std::size_t start = i_;
+            next();
+            if (acceptSymbol(")"))
+                return set;
+            ExprPtr first = expr();
+            if (!peek().isSymbol(",")) {
+                // (a + b) * 2: an expression that starts with a parenthesis
+                i_ = start;
+                set.push_back(expr());
+                return set;
+            }
+            set.push_back(std::move(first));
+            while (acceptSymbol(","))
+                set.push_back(expr());
+            expectSymbol(")");
+            return set;
+        }
+        set.push_back(expr());
+        return set;
     }
 
     SelectItem selectItem() {

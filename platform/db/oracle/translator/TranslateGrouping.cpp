@@ -6,6 +6,8 @@ namespace {
 
 // Past this many CUBE columns the levels table alone would outgrow any report.
 constexpr int kMaxCubeColumns = 12;
+// Each expression of GROUPING SETS is a bit of the level's mask.
+constexpr std::size_t kMaxGroupingColumns = 30;
 
 const QString kLevel = QStringLiteral("\"$G\".\"M\"");
 
@@ -31,6 +33,11 @@ void Translator::beginGrouping(const Select& s, Scope& scope, Grouping& g) {
         g.plain << expr(*e, scope).sql;
     for (const ExprPtr& e : s.rollup)
         g.rolled.push_back(expr(*e, scope));
+    g.scope = &scope;
+    if (!s.groupingSets.empty()) {
+        groupingSets(s, scope, g);
+        return;
+    }
     const int n = static_cast<int>(g.rolled.size());
     if (s.cube && n > kMaxCubeColumns)
         raiseOra(900, QStringLiteral("invalid SQL statement: CUBE of more than %1 expressions not "
@@ -43,19 +50,42 @@ void Translator::beginGrouping(const Select& s, Scope& scope, Grouping& g) {
     else
         for (int kept = n; kept >= 0; --kept)
             g.masks.push_back((1 << kept) - 1);
-    g.scope = &scope;
 }
 
+void Translator::groupingSets(const Select& s, Scope& scope, Grouping& g) {
+    for (const std::vector<ExprPtr>& set : s.groupingSets) {
+        int mask = 0;
+        for (const ExprPtr& e : set) {
+            const Typed t = expr(*e, scope);
+            std::size_t i = 0;
+            while (i < g.rolled.size() && g.rolled[i].sql != t.sql)
+                ++i;
+            if (i == g.rolled.size()) {
+                if (i >= kMaxGroupingColumns)
+                    raiseOra(900, QStringLiteral("invalid SQL statement: GROUPING SETS of more "
+                                                 "than %1 expressions not supported")
+                                      .arg(kMaxGroupingColumns));
+                g.rolled.push_back(t);
+            }
+            mask |= 1 << i;
+        }
+        g.masks.push_back(mask);
+    }
+}
+
+// One row per grouping level: its number and its mask. Grouping by the number keeps a repeated
+// grouping set apart, so its rows come twice, as in Oracle.
 QString Translator::groupingLevels(const Grouping& g) {
     QStringList levels;
-    for (int mask : g.masks)
-        levels << QStringLiteral("SELECT %1%2").arg(mask).arg(levels.isEmpty() ? " AS \"M\"" : "");
+    for (std::size_t i = 0; i < g.masks.size(); ++i)
+        levels << (i == 0 ? QStringLiteral("SELECT 0 AS \"I\", %1 AS \"M\"").arg(g.masks[0])
+                          : QStringLiteral("SELECT %1, %2").arg(i).arg(g.masks[i]));
     return QLatin1Char('(') + levels.join(QStringLiteral(" UNION ALL ")) +
            QStringLiteral(") AS \"$G\"");
 }
 
 QString Translator::groupByText(const Grouping& g) {
-    QStringList terms{kLevel};
+    QStringList terms{QStringLiteral("\"$G\".\"I\"")};
     terms << g.plain;
     for (std::size_t i = 0; i < g.rolled.size(); ++i)
         terms << kept(g.rolled[i], i);

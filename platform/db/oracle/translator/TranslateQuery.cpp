@@ -144,7 +144,7 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
         raiseOra(30929, QStringLiteral("ORDER SIBLINGS BY clause not allowed here"));
     Grouping grouping;
     Grouping* const outerGrouping = grouping_;
-    const bool rolledUp = !s.rollup.empty();
+    const bool rolledUp = !s.rollup.empty() || !s.groupingSets.empty();
     if (rolledUp) {
         grouping_ = nullptr;
         beginGrouping(s, scope, grouping);

@@ -69,9 +69,9 @@ struct Hierarchy {
     std::vector<std::pair<const Expr*, Typed>> carried; // CONNECT_BY_ROOT, SYS_CONNECT_BY_PATH
 };
 
-// A GROUP BY with ROLLUP or CUBE: every row of the block is grouped once per grouping level of a
-// small table joined in; a rolled-up expression keeps its value on the levels whose mask has its
-// bit and is NULL on the others.
+// A GROUP BY with ROLLUP, CUBE or GROUPING SETS: every row of the block is grouped once per
+// grouping level of a small table joined in; a rolled-up expression keeps its value on the levels
+// whose mask has its bit and is NULL on the others.
 struct Grouping {
     Scope* scope = nullptr;
     QStringList plain; // always kept
@@ -195,8 +195,9 @@ private:
     // PRIOR, CONNECT_BY_ROOT, SYS_CONNECT_BY_PATH
     Typed hierarchicalOperator(const Expr& e, Scope& scope);
 
-    // ROLLUP and CUBE
+    // ROLLUP, CUBE and GROUPING SETS
     void beginGrouping(const Select& s, Scope& scope, Grouping& g);
+    void groupingSets(const Select& s, Scope& scope, Grouping& g);
     static QString groupingLevels(const Grouping& g);
     static QString groupByText(const Grouping& g);
     static QString groupingOrder(const Grouping& g);

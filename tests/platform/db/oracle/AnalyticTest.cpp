@@ -204,6 +204,15 @@ TEST_F(OracleAnalytic, RollupAndCubeAddSubtotalRows) {
              "DIA)",
              {"A|1|1", "A|2|1", "A|3|1", "B|1|1", "B|2|1", "A|NULL|3", "B|NULL|2", "NULL|1|2",
               "NULL|2|2", "NULL|3|1", "NULL|NULL|5"}},
+            {"SELECT SETOR, DIA, COUNT(*) FROM VENDA WHERE DIA < 3 "
+             "GROUP BY GROUPING SETS ((SETOR), DIA, ())",
+             {"A|NULL|2", "B|NULL|2", "NULL|1|2", "NULL|2|2", "NULL|NULL|4"}},
+            // a grouping set named twice gives its rows twice (GROUP_ID tells them apart)
+            {"SELECT SETOR, COUNT(*) FROM VENDA GROUP BY GROUPING SETS (SETOR, (SETOR))",
+             {"A|3", "A|3", "B|3", "B|3"}},
+            {"SELECT SETOR, DIA + 0, COUNT(*) FROM VENDA WHERE DIA < 2 "
+             "GROUP BY GROUPING SETS ((SETOR, DIA + 0), (DIA + 0) )",
+             {"A|1|1", "B|1|1", "NULL|1|2"}},
             // a plain GROUP BY expression stays on every row
             {"SELECT SETOR, DIA, COUNT(*) FROM VENDA WHERE DIA < 3 GROUP BY SETOR, ROLLUP(DIA)",
              {"A|1|1", "A|2|1", "A|NULL|2", "B|1|1", "B|2|1", "B|NULL|2"}},
@@ -222,7 +231,7 @@ TEST_F(OracleAnalytic, RollupAndCubeAddSubtotalRows) {
         // no rows, no grand total: a GROUP BY over nothing has no groups
         {"SELECT SETOR, COUNT(*) FROM VENDA WHERE 1 = 0 GROUP BY ROLLUP(SETOR)", {}},
     });
-    EXPECT_TRUE(error("SELECT SETOR FROM VENDA GROUP BY GROUPING SETS ((SETOR), ())")
+    EXPECT_TRUE(error("SELECT SETOR FROM VENDA GROUP BY ROLLUP(SETOR), CUBE(DIA)")
                     .contains("not supported"));
     EXPECT_TRUE(
         error("SELECT GROUPING(DIA) FROM VENDA GROUP BY ROLLUP(SETOR)").contains("ORA-00979"));

@@ -39,6 +39,10 @@ void Translator::beginGrouping(const Select& s, Scope& scope, Grouping& g) {
         return;
     }
     const int n = static_cast<int>(g.rolled.size());
+    if (g.rolled.size() > kMaxGroupingColumns)
+        raiseOra(900, QStringLiteral("invalid SQL statement: ROLLUP of more than %1 expressions "
+                                     "not supported")
+                          .arg(kMaxGroupingColumns));
     if (s.cube && n > kMaxCubeColumns)
         raiseOra(900, QStringLiteral("invalid SQL statement: CUBE of more than %1 expressions not "
                                      "supported")

@@ -42,7 +42,8 @@ void collectCarried(const Expr* e, std::vector<const Expr*>& out) {
 // The operands of PRIOR in the CONNECT BY condition: a row whose values of them repeat an
 // ancestor's closes a loop.
 void collectPrior(const Expr& e, std::vector<const Expr*>& out) {
-    if (e.kind == Expr::Kind::Func && e.path.size() == 1 && e.path[0] == QLatin1String("PRIOR")) {
+    if (e.kind == Expr::Kind::Func && e.path.size() == 1 && e.path[0] == QLatin1String("PRIOR") &&
+        e.args.size() == 1) {
         out.push_back(e.args[0].get());
         return;
     }
@@ -120,6 +121,7 @@ void Translator::hierarchical(const Select& s, Scope& scope, Hierarchy& h) {
         const QString previous = QStringLiteral("\"$P\".") + quoteIdentifier(column);
         Typed value;
         if (c.path[0] == QLatin1String("CONNECT_BY_ROOT")) {
+            arity(c, 1, 1);
             value = expr(*c.args[0], child);
             rootCols << value.sql + QStringLiteral(" AS ") + quoteIdentifier(column);
             stepCols << previous;
@@ -181,6 +183,8 @@ bool Translator::pseudoColumn(const Expr& e, Scope& scope, Typed& out) {
 Typed Translator::hierarchicalOperator(const Expr& e, Scope& scope) {
     const QString& name = e.path[0];
     const Hierarchy* h = scope.hierarchy;
+    if (name != QLatin1String("SYS_CONNECT_BY_PATH"))
+        arity(e, 1, 1); // a quoted "PRIOR"(...) reaches here with any arguments
     if (name == QLatin1String("PRIOR")) {
         if (!h || !h->prior)
             raiseOra(900, QStringLiteral("invalid SQL statement: PRIOR outside CONNECT BY not "

@@ -316,6 +316,9 @@ TEST_F(OracleAnalytic, HierarchicalErrorsAreOracles) {
         {"SELECT LEVEL FROM FUNC", "ORA-01788: CONNECT BY clause required in this query block"},
         {"SELECT NOME FROM FUNC ORDER SIBLINGS BY NOME", "ORA-30929"},
         {"SELECT SYS_CONNECT_BY_PATH(NOME, '/') FROM FUNC", "ORA-30002"},
+        // the operators' names quoted read as calls, with any number of arguments
+        {"SELECT ID FROM FUNC CONNECT BY \"PRIOR\"() = PAI", "ORA-00938"},
+        {"SELECT \"CONNECT_BY_ROOT\"(ID, PAI) FROM FUNC CONNECT BY PRIOR ID = PAI", "ORA-00939"},
         {"SELECT F.NOME FROM FUNC F, CICLO C WHERE F.ID = C.ID CONNECT BY PRIOR F.ID = F.PAI",
          "not supported"},
     };

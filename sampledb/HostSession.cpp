@@ -15,8 +15,11 @@ namespace nexar::sampledb {
 
 namespace {
 
-void run(const QStringList& sql, const std::function<void(db::Query&)>& bind = {}) {
-    db::Query q(QStringLiteral("Host"));
+const QString kHostAlias = QStringLiteral("Host");
+
+void run(const QStringList& sql, const std::function<void(db::Query&)>& bind = {},
+         const QString& alias = kHostAlias) {
+    db::Query q(alias);
     q.setSql(sql);
     if (bind)
         bind(q);
@@ -34,6 +37,17 @@ void setSessionUser(const NexarDbConnection& native, const QString& user) {
 
 } // namespace
 
+void logInAsErp(const QString& databaseAlias, int company) {
+    run({QStringLiteral("SET ROLE %1 IDENTIFIED BY ").arg(QLatin1String(kRoleName)) +
+         rolePassword()},
+        {}, databaseAlias);
+    run({QStringLiteral("BEGIN NEXAR.SET_NLS_PARAMETERS; END;")}, {}, databaseAlias);
+    run(
+        {QStringLiteral("BEGIN NEXAR.PKG_NEXAR.SET_EMPRESA(:empresa); END;")},
+        [&](db::Query& q) { q.paramByName(QStringLiteral("empresa")).setFloat(company); },
+        databaseAlias);
+}
+
 QStringList prepareHostSession(sqlite3* handle, const HostLogin& login) {
     return prepareHostSession(
         NexarDbConnection{sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, handle}, login);
@@ -46,13 +60,9 @@ db::ConnectionKind connectionKindOf(const NexarDbConnection& host) {
 
 QStringList prepareHostSession(const NexarDbConnection& native, const HostLogin& login) {
     setSessionUser(native, login.user);
-    db::Database host(QStringLiteral("Host"));
+    db::Database host(kHostAlias);
     host.attach(connectionKindOf(native), native.native_handle);
-
-    run({QStringLiteral("SET ROLE NEXAR_USER IDENTIFIED BY ") + sampledb::rolePassword()});
-    run({QStringLiteral("BEGIN NEXAR.SET_NLS_PARAMETERS; END;")});
-    run({QStringLiteral("BEGIN NEXAR.PKG_NEXAR.SET_EMPRESA(:empresa); END;")},
-        [&](db::Query& q) { q.paramByName(QStringLiteral("empresa")).setFloat(login.company); });
+    logInAsErp(kHostAlias, login.company);
 
     // The host's parameter list, without its password: the session table is no place for it.
     const QList<QPair<QString, QString>> params = {

@@ -70,20 +70,4 @@ bool returnsRows(const QString& statement) {
     return word == QLatin1String("SELECT") || word == QLatin1String("WITH");
 }
 
-QStringList splitStatements(const QString& script) {
-    static const QRegularExpression separator(QStringLiteral(R"(^[ \t]*/[ \t]*$)"),
-                                              QRegularExpression::MultilineOption);
-    QStringList out;
-    for (const QString& piece : script.split(separator)) {
-        QString s = piece;
-        while (s.endsWith(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r')))
-            s.chop(1);
-        while (s.startsWith(QLatin1Char('\n')))
-            s.remove(0, 1);
-        if (!s.trimmed().isEmpty())
-            out << s;
-    }
-    return out;
-}
-
 } // namespace nexar::sqlconsole

@@ -14,10 +14,6 @@ enum class BindKind { Guess, Text, Date, Null };
 // message naming the option for malformed input.
 void applyBinding(db::ParamList& params, BindKind kind, const QString& binding);
 
-// Splits a script into statements at lines holding only "/" (as SQL*Plus does); blank pieces are
-// dropped.
-QStringList splitStatements(const QString& script);
-
 // Whether a statement is a query (SELECT or WITH, after leading comments and parentheses);
 // anything else runs as a command.
 bool returnsRows(const QString& statement);

@@ -2,9 +2,6 @@
 
 #include "platform/db/Query.h"
 
-#include <QStringList>
-#include <vector>
-
 namespace nexar::sqlconsole {
 
 namespace {
@@ -21,61 +18,72 @@ QString cellText(db::Field& field) {
     return text;
 }
 
-bool rightAligned(db::FieldType type) {
-    return type == db::FieldType::Float;
-}
-
 void put(std::FILE* out, const QString& line) {
     std::fputs(line.toUtf8().constData(), out);
     std::fputc('\n', out);
 }
 
-} // namespace
+QStringList currentRow(db::Query& query) {
+    QStringList row;
+    for (int c = 0; c < query.fieldCount(); ++c)
+        row << cellText(query.field(c));
+    return row;
+}
 
-void printRows(db::Query& query, OutputStyle style, std::FILE* out) {
-    const int n = query.fieldCount();
-    QStringList header;
-    for (int c = 0; c < n; ++c)
-        header << query.field(c).name();
-    if (style == OutputStyle::Tsv) {
-        put(out, header.join(QLatin1Char('\t')));
-        for (query.first(); !query.eof(); query.next()) {
-            QStringList row;
-            for (int c = 0; c < n; ++c)
-                row << cellText(query.field(c));
-            put(out, row.join(QLatin1Char('\t')));
-        }
-        return;
-    }
-    std::vector<QStringList> rows;
-    for (query.first(); !query.eof(); query.next()) {
-        QStringList row;
-        for (int c = 0; c < n; ++c)
-            row << cellText(query.field(c));
-        rows.push_back(row);
-    }
+void printAligned(const TextTable& table, std::FILE* out) {
+    const qsizetype n = table.header.size();
     std::vector<qsizetype> width(n);
-    for (int c = 0; c < n; ++c) {
-        width[c] = header[c].size();
-        for (const QStringList& row : rows)
+    for (qsizetype c = 0; c < n; ++c) {
+        width[c] = table.header[c].size();
+        for (const QStringList& row : table.rows)
             width[c] = std::max(width[c], row[c].size());
     }
     auto format = [&](const QStringList& cells, bool isHeader) {
         QStringList padded;
-        for (int c = 0; c < n; ++c)
-            padded << (!isHeader && rightAligned(query.field(c).type())
-                           ? cells[c].rightJustified(width[c])
-                           : cells[c].leftJustified(width[c]));
+        for (qsizetype c = 0; c < n; ++c)
+            padded << (!isHeader && table.rightAligned[c] ? cells[c].rightJustified(width[c])
+                                                          : cells[c].leftJustified(width[c]));
         return padded.join(QStringLiteral(" | "));
     };
-    put(out, format(header, true));
+    put(out, format(table.header, true));
     QStringList rule;
-    for (int c = 0; c < n; ++c)
+    for (qsizetype c = 0; c < n; ++c)
         rule << QString(width[c], QLatin1Char('-'));
     put(out, rule.join(QStringLiteral("-+-")));
-    for (const QStringList& row : rows)
+    for (const QStringList& row : table.rows)
         put(out, format(row, false));
-    put(out, QStringLiteral("(%1 row%2)").arg(rows.size()).arg(rows.size() == 1 ? "" : "s"));
+    put(out,
+        QStringLiteral("(%1 row%2)").arg(table.rows.size()).arg(table.rows.size() == 1 ? "" : "s"));
+}
+
+} // namespace
+
+void printTable(const TextTable& table, OutputStyle style, std::FILE* out) {
+    if (style == OutputStyle::Table) {
+        printAligned(table, out);
+        return;
+    }
+    put(out, table.header.join(QLatin1Char('\t')));
+    for (const QStringList& row : table.rows)
+        put(out, row.join(QLatin1Char('\t')));
+}
+
+void printRows(db::Query& query, OutputStyle style, std::FILE* out) {
+    TextTable table;
+    for (int c = 0; c < query.fieldCount(); ++c)
+        table.header << query.field(c).name();
+    if (style == OutputStyle::Tsv) {
+        // Written as read: an export may be far larger than memory wants to hold.
+        put(out, table.header.join(QLatin1Char('\t')));
+        for (query.first(); !query.eof(); query.next())
+            put(out, currentRow(query).join(QLatin1Char('\t')));
+        return;
+    }
+    for (query.first(); !query.eof(); query.next())
+        table.rows.push_back(currentRow(query));
+    for (int c = 0; c < query.fieldCount(); ++c)
+        table.rightAligned.push_back(query.field(c).type() == db::FieldType::Float);
+    printAligned(table, out);
 }
 
 } // namespace nexar::sqlconsole

@@ -1,22 +1,27 @@
 // nexar-sql: runs Oracle statements on an embedded ERP database through the module's database
-// layer (so through the Oracle-to-SQLite translation), or creates such a database.
+// layer (so through the Oracle-to-SQLite translation), or creates such a database. Without SQL
+// it reads statements from standard input, or at a terminal offers an interactive prompt.
 #include "platform/core/Exception.h"
-#include "platform/db/Database.h"
-#include "platform/db/OdbcConnection.h"
-#include "platform/db/Query.h"
 #include "platform/db/SqliteConnection.h"
 #include "sampledb/SampleDb.h"
 #include "tools/nexar-sql/Bindings.h"
+#include "tools/nexar-sql/ConsoleLoop.h"
+#include "tools/nexar-sql/ConsoleSession.h"
+#include "tools/nexar-sql/EditLines.h"
+#include "tools/nexar-sql/LineSource.h"
 #include "tools/nexar-sql/ResultPrinter.h"
+#include "tools/nexar-sql/TableList.h"
 #include "tools/nexar-sql/Translation.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QTextStream>
 #include <cstdio>
+#include <memory>
+#include <unistd.h>
 
 using namespace nexar;
+using namespace nexar::sqlconsole;
 
 namespace {
 
@@ -26,13 +31,11 @@ void say(std::FILE* to, const QString& text) {
 }
 
 struct Options {
-    QString database;
-    QString odbc; // a data source or connection string instead of a file
-    QStringList statements;
+    SessionOptions session;
+    QStringList scripts; // each ends its last statement: -e values, the SQL arguments, the file
     db::ParamList params;
-    sqlconsole::OutputStyle style = sqlconsole::OutputStyle::Table;
+    OutputStyle style = OutputStyle::Table;
     bool translate = false;
-    QString user;
 };
 
 int generate(const QCommandLineParser& parser) {
@@ -59,76 +62,89 @@ int generate(const QCommandLineParser& parser) {
     return 0;
 }
 
-QString readStatementText(const QCommandLineParser& parser) {
+// What a bad combination of options is, if any.
+QString refusal(const QCommandLineParser& parser) {
+    if (parser.positionalArguments().isEmpty() && !parser.isSet("odbc"))
+        return QStringLiteral("no database file given (see --help)");
+    if (parser.isSet("odbc") && parser.isSet("translate"))
+        return QStringLiteral("--translate reads a database file, not --odbc");
+    if (parser.isSet("bare") && parser.isSet("company"))
+        return QStringLiteral("--company belongs to the ERP log-in, which --bare leaves out");
+    bool ok = true;
+    if (parser.isSet("company"))
+        parser.value("company").toInt(&ok);
+    if (!ok)
+        return QStringLiteral("--company takes a whole number");
+    return {};
+}
+
+QStringList readScripts(const QCommandLineParser& parser) {
+    QStringList scripts = parser.values("execute");
+    const QStringList args = parser.positionalArguments().mid(parser.isSet("odbc") ? 0 : 1);
+    if (!args.isEmpty())
+        scripts << args.join(QLatin1Char(' '));
     if (parser.isSet("file")) {
         QFile file(parser.value("file"));
         if (!file.open(QIODevice::ReadOnly))
             throw EConvertError(QStringLiteral("cannot read %1").arg(parser.value("file")));
-        return QString::fromUtf8(file.readAll());
+        scripts << QString::fromUtf8(file.readAll());
     }
-    const QStringList args = parser.positionalArguments().mid(parser.isSet("odbc") ? 0 : 1);
-    if (!args.isEmpty())
-        return args.join(QLatin1Char(' '));
-    QTextStream in(stdin);
-    return in.readAll();
+    return scripts;
 }
 
 Options readOptions(const QCommandLineParser& parser) {
     Options o;
-    o.odbc = parser.value("odbc");
-    if (o.odbc.isEmpty())
-        o.database = parser.positionalArguments().value(0);
-    o.statements = sqlconsole::splitStatements(readStatementText(parser));
+    o.session.odbc = parser.value("odbc");
+    if (o.session.odbc.isEmpty())
+        o.session.database = parser.positionalArguments().value(0);
+    o.session.user = parser.value("user");
+    o.session.bare = parser.isSet("bare");
+    if (parser.isSet("company"))
+        o.session.company = parser.value("company").toInt();
+    o.scripts = readScripts(parser);
     if (parser.isSet("tsv"))
-        o.style = sqlconsole::OutputStyle::Tsv;
+        o.style = OutputStyle::Tsv;
     o.translate = parser.isSet("translate");
-    o.user = parser.value("user");
-    const std::pair<const char*, sqlconsole::BindKind> kinds[] = {
-        {"p", sqlconsole::BindKind::Guess},
-        {"t", sqlconsole::BindKind::Text},
-        {"d", sqlconsole::BindKind::Date},
-        {"n", sqlconsole::BindKind::Null}};
+    const std::pair<const char*, BindKind> kinds[] = {{"p", BindKind::Guess},
+                                                      {"t", BindKind::Text},
+                                                      {"d", BindKind::Date},
+                                                      {"n", BindKind::Null}};
     for (const auto& [option, kind] : kinds)
         for (const QString& binding : parser.values(option))
-            sqlconsole::applyBinding(o.params, kind, binding);
+            applyBinding(o.params, kind, binding);
     return o;
 }
 
-int run(const Options& o) {
-    if (o.translate) {
-        const auto connection = db::SqliteConnection::open(o.database);
-        for (const QString& statement : o.statements)
-            say(stdout, sqlconsole::describeTranslation(connection->handle(), statement));
-        return 0;
-    }
-    db::Database database{QStringLiteral("Data_Base")};
-    if (!o.odbc.isEmpty())
-        database.setDriverName(QStringLiteral("ODBC"));
-    database.setParams({QStringLiteral("SERVER NAME=") + (o.odbc.isEmpty() ? o.database : o.odbc)});
-    database.open();
-    if (!o.user.isEmpty()) {
-        if (auto* embedded = dynamic_cast<db::SqliteConnection*>(&database.connection()))
-            embedded->setSessionUser(o.user.toUpper());
-        if (auto* odbc = dynamic_cast<db::OdbcConnection*>(&database.connection()))
-            odbc->setSessionUser(o.user.toUpper());
-    }
-    for (const QString& statement : o.statements) {
-        db::Query query{QStringLiteral("Data_Base")};
-        query.setSql(statement.split(QLatin1Char('\n')));
-        for (const db::Param& p : o.params.all())
-            query.params().byName(p.name()) = p;
-        if (sqlconsole::returnsRows(statement)) {
-            query.open();
-            sqlconsole::printRows(query, o.style, stdout);
-        } else {
-            const qint64 changed = query.exec();
-            if (o.style == sqlconsole::OutputStyle::Table)
-                say(stdout, QStringLiteral("(%1 row%2 affected)")
-                                .arg(changed)
-                                .arg(changed == 1 ? "" : "s"));
-        }
-    }
-    return 0;
+// SQL given on the command line, else a person at a terminal, else a script on standard input.
+std::unique_ptr<LineSource> openInput(const Options& o) {
+    if (!o.scripts.isEmpty())
+        return std::make_unique<TextLines>(o.scripts.join(QStringLiteral("\n/\n")));
+    if (::isatty(STDIN_FILENO))
+        return std::make_unique<EditLines>(EditLines::defaultHistoryFile());
+    return std::make_unique<StreamLines>(stdin);
+}
+
+int translate(const Options& o, LineSource& in) {
+    const auto connection = db::SqliteConnection::open(o.session.database);
+    sqlite3* handle = connection->handle();
+    ConsoleActions actions{
+        [&](const QString& statement) { say(stdout, describeTranslation(handle, statement)); },
+        [&](const QString& pattern) {
+            printTable(tableListing(matching(embeddedTables(handle), pattern)), o.style, stdout);
+        }};
+    return ConsoleLoop(in, actions, stdout, stderr).run();
+}
+
+int run(const Options& o, LineSource& in) {
+    ConsoleSession session(o.session);
+    if (in.interactive())
+        say(stdout, QStringLiteral("Connected to %1. Statements end with ';' or a '/' line; "
+                                   "help lists the commands.")
+                        .arg(session.description()));
+    ConsoleActions actions{
+        [&](const QString& statement) { session.run(statement, o.params, o.style, stdout); },
+        [&](const QString& pattern) { session.listTables(pattern, o.style, stdout); }};
+    return ConsoleLoop(in, actions, stdout, stderr).run();
 }
 
 } // namespace
@@ -138,12 +154,21 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Runs Oracle SQL on an embedded ERP database, or creates one.\n"
-        "SQL comes from the arguments after DATABASE, from --file, or from standard input;\n"
-        "a line holding only / separates statements."));
+        "SQL comes from -e, from the arguments after DATABASE, from --file, or else from\n"
+        "standard input; at a terminal, an interactive prompt with line editing and history\n"
+        "(~/.nexar_sql_history, or NEXAR_SQL_HISTORY) takes it.\n"
+        "A statement ends with ';' at the end of a line, or with a line holding only /;\n"
+        "a PL/SQL block (BEGIN ... END;) ends only with /. Each -e ends its statement.\n"
+        "Between statements: tables [PATTERN] (or \\d, .tables), help, exit (or quit).\n"
+        "The session logs in as the ERP does (user, role, date format DD/MM/YYYY, company);\n"
+        "--bare keeps Oracle's defaults instead (DD-MON-RR dates, no role, no company).\n"
+        "Exit status: 0 done; 1 a statement failed (the rest is not run); 2 no database or no\n"
+        "statement given, or options that do not go together."));
     parser.addHelpOption();
     parser.addPositionalArgument("DATABASE", "the embedded database file (none with --odbc)");
-    parser.addPositionalArgument("SQL", "the statement (optional)", "[SQL...]");
+    parser.addPositionalArgument("SQL", "statements, joined by blanks (optional)", "[SQL...]");
     parser.addOptions({
+        {{"e", "execute"}, "run SQL (repeatable; each ends its statement)", "SQL"},
         {{"p", "param"}, "bind NAME to a number, or to text when not a number", "NAME=value"},
         {{"t", "text"}, "bind NAME to text", "NAME=value"},
         {{"d", "date"}, "bind NAME to a date (dd/mm/yyyy [hh:mm[:ss]])", "NAME=date"},
@@ -151,7 +176,12 @@ int main(int argc, char** argv) {
         {{"f", "file"}, "read the SQL from a file", "FILE"},
         {"tsv", "print rows as tab-separated values"},
         {"translate", "print the SQLite text of each statement instead of running it"},
-        {{"u", "user"}, "the session's database user", "NAME"},
+        {{"u", "user"},
+         QStringLiteral("the session's database user (an ERP session's default: %1)")
+             .arg(QLatin1String(kDefaultErpUser)),
+         "NAME"},
+        {{"c", "company"}, "the ERP session's current company (default 1)", "N"},
+        {"bare", "no ERP log-in: Oracle's default session (dates DD-MON-RR, no role, no company)"},
         {"odbc",
          "run on an ODBC data source instead of a file: a data source name, or a connection "
          "string (a SQLite one loads libnexar_oracle_sqlite.so with LoadExt=)",
@@ -164,20 +194,13 @@ int main(int argc, char** argv) {
     try {
         if (parser.isSet("generate"))
             return generate(parser);
-        if (parser.positionalArguments().isEmpty() && !parser.isSet("odbc")) {
-            say(stderr, QStringLiteral("nexar-sql: no database file given (see --help)"));
-            return 2;
-        }
-        if (parser.isSet("odbc") && parser.isSet("translate")) {
-            say(stderr, QStringLiteral("nexar-sql: --translate reads a database file, not --odbc"));
+        if (const QString problem = refusal(parser); !problem.isEmpty()) {
+            say(stderr, QStringLiteral("nexar-sql: ") + problem);
             return 2;
         }
         const Options options = readOptions(parser);
-        if (options.statements.isEmpty()) {
-            say(stderr, QStringLiteral("nexar-sql: no statement given"));
-            return 2;
-        }
-        return run(options);
+        const std::unique_ptr<LineSource> input = openInput(options);
+        return options.translate ? translate(options, *input) : run(options, *input);
     } catch (const Exception& e) {
         say(stderr, QStringLiteral("nexar-sql: ") + e.message());
         return 1;

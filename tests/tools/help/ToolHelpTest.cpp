@@ -17,6 +17,7 @@ const Case kCases[] = {
     {NEXAR_DEMO_HOST_BINARY, "--no-such-option", 2, false, "no-such-option"},
     {NEXAR_DEMO_HOST_BINARY, "--company=abc", 2, false, "--company"},
     {NEXAR_SQL_BINARY, "--help", 0, true, "DATABASE"},
+    {NEXAR_SQL_BINARY, "--help", 0, true, "--bare"},
     {NEXAR_SQL_BINARY, "--no-such-option", 1, false, "no-such-option"},
     {NEXAR_REPORT_BINARY, "--help", 0, true, "--romaneio"},
     {NEXAR_REPORT_BINARY, "--no-such-option", 2, false, "no-such-option"},

@@ -6,9 +6,11 @@
 #include "sampledb/SampleDb.h"
 #include "support/TempDir.h"
 #include "tools/nexar-sql/Bindings.h"
+#include "tools/nexar-sql/StatementSplitter.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -120,8 +122,10 @@ TEST_F(HostileInput, ConsoleEndsEachWithItsOracleErrorAndExitStatusOne) {
         const QString err = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "crashed";
         EXPECT_EQ(p.exitCode(), 1);
-        EXPECT_TRUE(err.startsWith(QStringLiteral("nexar-sql: ") + h.code))
-            << err.left(300).toStdString();
+        // a script of several statements names the failing one first
+        const QRegularExpression expected(
+            QStringLiteral("^nexar-sql: (statement \\d+ \\([^\n]*\\): )?") + h.code);
+        EXPECT_TRUE(expected.match(err).hasMatch()) << err.left(300).toStdString();
         EXPECT_EQ(countCompanies(db), before);
     }
 }

@@ -1,10 +1,14 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "sampledb/SampleDb.h"
+#include "support/OdbcDataSource.h"
 #include "support/TempDir.h"
 #include "tools/nexar-sql/Bindings.h"
+#include "tools/nexar-sql/StatementSplitter.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace nexar::sqlconsole {
@@ -51,7 +55,7 @@ TEST(SqlConsoleBindings, RefusesMalformedBindings) {
     }
 }
 
-TEST(SqlConsoleScript, SplitsAtSlashLinesOnly) {
+TEST(SqlConsoleScript, SplitsAtSlashLinesAndKeepsBlocksWhole) {
     EXPECT_EQ(splitStatements("select 1 from dual\n/\nselect 7/2 x from dual\n/\n"),
               QStringList({"select 1 from dual", "select 7/2 x from dual"}));
     EXPECT_EQ(splitStatements("BEGIN\n  NEXAR.SET_NLS_PARAMETERS;\nEND;"),
@@ -126,6 +130,197 @@ TEST(SqlConsoleProgram, RunsOracleSqlWithBindsAndReportsErrors) {
     EXPECT_EQ(runConsole({"--generate", db}).exitCode, 1) << "overwrote an existing database";
     EXPECT_EQ(runConsole({"--generate", dir.file("x.db"), "--scale", "huge"}).exitCode, 2);
     EXPECT_EQ(runConsole({}).exitCode, 2);
+}
+
+// Runs of the program on one generated database: the session it opens, where statements come
+// from and what an error says. {DB} stands for the database file.
+class ConsoleRuns : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new test::TempDir;
+        sampledb::create(dir_->file("erp.db"), sampledb::Scale::Tiny);
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    static QStringList withDatabase(QStringList args) {
+        args.replaceInStrings(QStringLiteral("{DB}"), dir_->file("erp.db"));
+        return args;
+    }
+    static test::TempDir* dir_;
+};
+
+test::TempDir* ConsoleRuns::dir_ = nullptr;
+
+TEST_F(ConsoleRuns, OpensAnErpSessionUnlessBare) {
+    const QString erpDate = QStringLiteral("SELECT TO_DATE('15/03/2024') D, USER U, "
+                                           "NEXAR.PKG_NEXAR.GET_EMPRESA E FROM DUAL");
+    const struct {
+        const char* what;
+        QStringList args;
+        int status;
+        QString out; // exact
+        QString err; // contained
+    } cases[] = {
+        {"the ERP's user, date format and company by default",
+         {"--tsv", "{DB}", erpDate},
+         0,
+         "D\tU\tE\n15/03/2024\tGERENTE\t1\n",
+         ""},
+        {"another user and company",
+         {"--tsv", "-u", "vendas", "--company", "2", "{DB}", erpDate},
+         0,
+         "D\tU\tE\n15/03/2024\tVENDAS\t2\n",
+         ""},
+        {"bare: Oracle's date format refuses the ERP's dates",
+         {"--bare", "{DB}", "SELECT TO_DATE('15/03/2024') FROM DUAL"},
+         1,
+         "",
+         "nexar-sql: ORA-01843"},
+        {"bare: Oracle's date format, no company, no user",
+         {"--bare", "--tsv", "{DB}",
+          "select to_char(to_date('15-MAR-24') + 1) d, nexar.pkg_nexar.get_empresa e, user u "
+          "from dual"},
+         0,
+         "D\tE\tU\n16-MAR-24\t\t\n",
+         ""},
+        {"bare with a user",
+         {"--bare", "--tsv", "-u", "vendas", "{DB}", "select user u from dual"},
+         0,
+         "U\nVENDAS\n",
+         ""},
+        {"a company without the ERP log-in",
+         {"--bare", "--company", "2", "{DB}", "select 1 from dual"},
+         2,
+         "",
+         "--company"},
+        {"a company that is no number",
+         {"--company", "dois", "{DB}", "select 1 from dual"},
+         2,
+         "",
+         "--company"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ConsoleRun run = runConsole(withDatabase(c.args));
+        EXPECT_EQ(run.exitCode, c.status) << run.err.toStdString();
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_TRUE(run.err.contains(c.err)) << run.err.toStdString();
+    }
+}
+
+TEST_F(ConsoleRuns, TakesStatementsFromEachSourceAndNamesTheFailingOne) {
+    const struct {
+        const char* what;
+        QStringList args;
+        QByteArray input;
+        int status;
+        QString out; // exact
+        QString err; // exact
+    } cases[] = {
+        {"standard input, ';' endings",
+         {"--tsv", "{DB}"},
+         "select 1 x from dual;\nselect 2 y\n  from dual;\n",
+         0,
+         "X\n1\nY\n2\n",
+         ""},
+        {"standard input, a block and a command",
+         {"--tsv", "{DB}"},
+         "BEGIN\n  NEXAR.PKG_NEXAR.SET_EMPRESA(3);\nEND;\n/\n"
+         "select nexar.pkg_nexar.get_empresa e from dual;\ntables NEXAR_VEN.PED%\nexit\n"
+         "select * from nada;\n",
+         0,
+         "E\n3\nNAME\tTYPE\nNEXAR_VEN.PEDIDO\tTABLE\n",
+         ""},
+        {"each -e ends its statement",
+         {"--tsv", "{DB}", "-e", "select 1 x from dual", "-e", "select 2 y from dual;"},
+         "",
+         0,
+         "X\n1\nY\n2\n",
+         ""},
+        {"the second -e fails",
+         {"--tsv", "{DB}", "-e", "select 1 x from dual", "-e", "select * from nada"},
+         "",
+         1,
+         "X\n1\n",
+         "nexar-sql: statement 2 (select * from nada): ORA-00942: table or view does not exist\n"},
+        {"a script on standard input fails at its third statement",
+         {"{DB}"},
+         "select 1 from dual;\nBEGIN NULL; END;\n/\nSELECT *\n  FROM nada;\nselect 4 from dual;\n",
+         1,
+         "1\n-\n1\n(1 row)\n(0 rows affected)\n",
+         "nexar-sql: statement 3 (SELECT *): ORA-00942: table or view does not exist\n"},
+        {"nothing but comments",
+         {"{DB}"},
+         "-- nothing\n",
+         2,
+         "",
+         "nexar-sql: no statement given\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ConsoleRun run = runConsole(withDatabase(c.args), c.input);
+        EXPECT_EQ(run.exitCode, c.status) << run.err.toStdString();
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST_F(ConsoleRuns, OpensTheErpSessionAndListsTablesThroughOdbc) {
+    if (!test::OdbcDataSource::driverInstalled())
+        GTEST_SKIP() << "the SQLite ODBC driver (libsqliteodbc) is not installed";
+    const test::OdbcDataSource source(dir_->path(), dir_->file("erp.db"));
+    const ConsoleRun run =
+        runConsole({"--tsv", "--odbc", source.connectionString(), "-e",
+                    "select to_char(to_date('15/03/2024') + 1) d, user u from dual", "-e",
+                    "tables nexar_ven.ped%"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("D\tU\n16/03/2024\tGERENTE\nNAME\tTYPE\n"
+                                      "NEXAR_VEN.PEDIDO\tTABLE\n"));
+}
+
+// A person at a terminal: script(1) gives the console a pseudo-terminal.
+TEST_F(ConsoleRuns, PromptsAtATerminalAndKeepsABoundedPrivateHistory) {
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        GTEST_SKIP() << "script(1) is not installed";
+    const QString history = dir_->file("history");
+    {
+        QFile old(history);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("_HiStOrY_V2_\n");
+        for (int i = 1; i <= 1200; ++i)
+            old.write(QStringLiteral("old%1\n").arg(i).toLatin1());
+    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("NEXAR_SQL_HISTORY"), history);
+    p.setProcessEnvironment(env);
+    p.start(
+        script,
+        {"-qc",
+         QStringLiteral("'%1' '%2'").arg(QStringLiteral(NEXAR_SQL_BINARY), dir_->file("erp.db")),
+         "/dev/null"});
+    p.write("select 1 x\nfrom dual;\nselect * from nada;\n"
+            "set role nexar_user identified by secret;\nselect 2 y from dual;\nquit\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString screen = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* seen : {"(ERP session)", "SQL> select 1 x", "  2  from dual;", "(1 row)",
+                             "ORA-00942", "ORA-01979", "Y"})
+        EXPECT_TRUE(screen.contains(QLatin1String(seen))) << seen << "\n" << screen.toStdString();
+
+    QFile kept(history);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(kept.readAll());
+    EXPECT_EQ(kept.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    EXPECT_LE(text.count(QLatin1Char('\n')), 1 + 1000);
+    EXPECT_FALSE(text.contains(QStringLiteral("\nold1\n"))) << "the oldest lines go first";
+    EXPECT_TRUE(text.contains(QStringLiteral("\nold1200\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("from\\040dual;")));
+    EXPECT_FALSE(text.contains(QStringLiteral("secret"))) << "a password stays out";
 }
 
 } // namespace

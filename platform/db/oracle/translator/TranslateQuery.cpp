@@ -182,9 +182,8 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
     grouping_ = outerGrouping;
     out += QStringLiteral(" FROM ") +
            fromClause(s, scope, ansi, rolledUp ? groupingLevels(grouping) : QString());
-    if (rolledUp)
-        grouping_ = &grouping;
     if (rolledUp) {
+        grouping_ = &grouping;
         out += QStringLiteral(" GROUP BY ") + groupByText(grouping);
     } else if (!s.groupBy.empty()) {
         QStringList g;

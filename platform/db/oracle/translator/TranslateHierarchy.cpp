@@ -19,6 +19,7 @@ namespace nexar::db::oracle::translator {
 namespace {
 
 const QString kLoop = QStringLiteral("ORA-01436: CONNECT BY loop in user data");
+const QString kTooDeep = QStringLiteral("ORA-30009: Not enough memory for CONNECT BY operation");
 
 bool isCarried(const Expr& e) {
     return e.kind == Expr::Kind::Func && e.path.size() == 1 &&
@@ -96,7 +97,12 @@ void Translator::hierarchical(const Select& s, Scope& scope, Hierarchy& h) {
     const QString key = keyParts.join(QStringLiteral(" || char(31) || "));
 
     QStringList rootCols{QStringLiteral("\"$C\".*"), QStringLiteral("1 AS \"$L\"")};
-    QStringList stepCols{QStringLiteral("\"$C\".*"), QStringLiteral("\"$P\".\"$L\" + 1")};
+    QStringList stepCols{
+        QStringLiteral("\"$C\".*"),
+        QStringLiteral(
+            "CASE WHEN \"$P\".\"$L\" >= %1 THEN nexar_raise(%2) ELSE \"$P\".\"$L\" + 1 END")
+            .arg(kMaxConnectByLevel)
+            .arg(quoteText(kTooDeep))};
     QString loop;
     if (!key.isEmpty()) {
         rootCols << QStringLiteral("char(30) || %1 || char(30) AS \"$K\"").arg(key);

@@ -314,6 +314,8 @@ TEST_F(OracleAnalytic, HierarchicalErrorsAreOracles) {
         {"SELECT ID FROM CICLO START WITH ID = 1 CONNECT BY PRIOR ID = PAI",
          "ORA-01436: CONNECT BY loop in user data"},
         {"SELECT LEVEL FROM FUNC", "ORA-01788: CONNECT BY clause required in this query block"},
+        // a condition that always holds would walk down for ever (Oracle runs out of memory)
+        {"SELECT COUNT(*) FROM DUAL CONNECT BY 1 = 1", "ORA-30009"},
         {"SELECT NOME FROM FUNC ORDER SIBLINGS BY NOME", "ORA-30929"},
         {"SELECT SYS_CONNECT_BY_PATH(NOME, '/') FROM FUNC", "ORA-30002"},
         // the operators' names quoted read as calls, with any number of arguments

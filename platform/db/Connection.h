@@ -44,6 +44,11 @@ public:
     virtual bool ownsHandle() const = 0;
     // Runs one statement with its parameters; raises EDatabaseError.
     virtual std::unique_ptr<Cursor> execute(const QString& sql, const ParamList& params) = 0;
+    // Whether interrupt() can stop a running statement on this driver.
+    virtual bool canInterrupt() const { return false; }
+    // Asks the statement running now to stop; it then fails with ORA-01013. Safe from a signal
+    // handler or another thread.
+    virtual void interrupt() {}
 };
 
 } // namespace nexar::db

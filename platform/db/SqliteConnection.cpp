@@ -28,7 +28,8 @@ QString oracleWording(const QString& message) {
     } map[] = {{"UNIQUE constraint failed: ", "ORA-00001: unique constraint (%1) violated"},
                {"NOT NULL constraint failed: ", "ORA-01400: cannot insert NULL into (%1)"},
                {"CHECK constraint failed: ", "ORA-02290: check constraint (%1) violated"},
-               {"FOREIGN KEY constraint failed", "ORA-02291: integrity constraint violated%1"}};
+               {"FOREIGN KEY constraint failed", "ORA-02291: integrity constraint violated%1"},
+               {"interrupted", "ORA-01013: user requested cancel of current operation%1"}};
     for (const auto& m : map)
         if (message.startsWith(QLatin1String(m.prefix)))
             return QString::fromLatin1(m.oracle).arg(message.mid(qstrlen(m.prefix)));
@@ -456,6 +457,10 @@ SqliteConnection::~SqliteConnection() {
     oracle_.reset();
     if (owns_)
         sqlite3_close_v2(db_);
+}
+
+void SqliteConnection::interrupt() {
+    sqlite3_interrupt(db_);
 }
 
 std::unique_ptr<Cursor> SqliteConnection::execute(const QString& sql, const ParamList& params) {

@@ -28,6 +28,8 @@ public:
     QString driverName() const override { return QStringLiteral("EMBEDDED"); }
     bool ownsHandle() const override { return owns_; }
     std::unique_ptr<Cursor> execute(const QString& sql, const ParamList& params) override;
+    bool canInterrupt() const override { return true; }
+    void interrupt() override;
 
     sqlite3* handle() const { return db_; }
 

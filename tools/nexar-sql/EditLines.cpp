@@ -48,7 +48,7 @@ QString EditLines::defaultHistoryFile() {
 }
 
 std::optional<QString> EditLines::readLine(const QString& prompt) {
-    // Ctrl-C at the prompt drops what is being typed; while a statement runs it ends the program.
+    // Ctrl-C at the prompt drops what is being typed (while a statement runs, InterruptScope acts).
     struct sigaction cancel {};
     struct sigaction previous {};
     cancel.sa_handler = onInterrupt;

@@ -8,6 +8,7 @@
 #include "tools/nexar-sql/ConsoleLoop.h"
 #include "tools/nexar-sql/ConsoleSession.h"
 #include "tools/nexar-sql/EditLines.h"
+#include "tools/nexar-sql/InterruptScope.h"
 #include "tools/nexar-sql/LineSource.h"
 #include "tools/nexar-sql/ResultPrinter.h"
 #include "tools/nexar-sql/TableList.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 using namespace nexar;
@@ -142,7 +144,13 @@ int run(const Options& o, LineSource& in) {
                                    "help lists the commands.")
                         .arg(session.description()));
     ConsoleActions actions{
-        [&](const QString& statement) { session.run(statement, o.params, o.style, stdout); },
+        [&](const QString& statement) {
+            // at the prompt Ctrl-C stops the statement, not the session
+            std::optional<InterruptScope> stoppable;
+            if (in.interactive())
+                stoppable.emplace(session.connection());
+            session.run(statement, o.params, o.style, stdout);
+        },
         [&](const QString& pattern) { session.listTables(pattern, o.style, stdout); }};
     return ConsoleLoop(in, actions, stdout, stderr).run();
 }

@@ -53,6 +53,8 @@
 //     EMPRESA          current company (NUMBER) - what SET_EMPRESA writes and GET_EMPRESA reads
 //     NLS_DATE_FORMAT  the session's date format; unset means Oracle's default 'DD-MON-RR'.
 //                      NEXAR.SET_NLS_PARAMETERS is expected to set 'DD/MM/YYYY'.
+//     NLS_NUMERIC_CHARACTERS  decimal then group character that D and G print and read
+//                      (TO_CHAR, TO_NUMBER); unset or not a valid pair means '.,'.
 //     USER             the session user, what USER returns (set by the host or the tests via
 //                      SqliteConnection::setSessionUser)
 //     ROLES            enabled roles, comma separated, upper case (SET ROLE maintains it)
@@ -79,6 +81,7 @@ inline constexpr const char* kSessionTable = "NEXAR$SESSION"; // in the temp sch
 namespace sessionkey {
 inline constexpr const char* kCompany = "EMPRESA";
 inline constexpr const char* kDateFormat = "NLS_DATE_FORMAT";
+inline constexpr const char* kNumericCharacters = "NLS_NUMERIC_CHARACTERS";
 inline constexpr const char* kUser = "USER";
 inline constexpr const char* kRoles = "ROLES";
 inline constexpr const char* kClockOffset = "CLOCK_OFFSET";

@@ -100,6 +100,10 @@ void SessionState::load() {
     statement.reset();
     const QVariant format = values_.value(QString::fromLatin1(sessionkey::kDateFormat));
     dateFormat_ = format.isNull() ? QString::fromLatin1(kDefaultDateFormat) : format.toString();
+    numericCharacters_ =
+        oracle::numericCharacters(
+            values_.value(QString::fromLatin1(sessionkey::kNumericCharacters)).toString())
+            .value_or(NumericCharacters{});
     loaded_ = true;
 }
 
@@ -136,6 +140,12 @@ QString SessionState::dateFormat() {
     if (!loaded_)
         load();
     return dateFormat_;
+}
+
+NumericCharacters SessionState::numericCharacters() {
+    if (!loaded_)
+        load();
+    return numericCharacters_;
 }
 
 QString SessionState::user() {

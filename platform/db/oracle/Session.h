@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/oracle/Formats.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -24,6 +26,8 @@ public:
     void setValue(const QString& key, const QVariant& value);
 
     QString dateFormat();
+    // NLS_NUMERIC_CHARACTERS: what D and G stand for; '.' and ',' when unset.
+    NumericCharacters numericCharacters();
     QString user();
     double clockOffset();
     // The session's SYSDATE: the local clock plus the offset, to whole seconds.
@@ -36,7 +40,9 @@ private:
 
     sqlite3* db_;
     QHash<QString, QVariant> values_;
-    QString dateFormat_; // asked for on every row of a report: kept apart
+    // asked for on every row of a report: kept apart
+    QString dateFormat_;
+    NumericCharacters numericCharacters_;
     bool loaded_ = false;
 };
 

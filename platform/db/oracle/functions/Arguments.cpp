@@ -55,6 +55,10 @@ std::optional<double> numArg(sqlite3_value* v) {
     return parseNumber(*s);
 }
 
+std::optional<double> numArgOr(int argc, Args argv, int i, double def) {
+    return i < argc ? numArg(argv[i]) : std::optional<double>(def);
+}
+
 // Oracle's VARCHAR2 in SQL holds at most 4,000 bytes.
 void requireTextSize(qsizetype bytes) {
     if (bytes > kMaxTextBytes)
@@ -96,6 +100,26 @@ std::optional<QString> formatArg(sqlite3_context* ctx, Args argv, int i) {
     return text;
 }
 
+NumericCharacters numericArg(sqlite3_context* ctx, int argc, Args argv, int i) {
+    const NumericCharacters base = session(ctx).numericCharacters();
+    if (argc <= i)
+        return base;
+    const std::optional<QString> nls = formatArg(ctx, argv, i);
+    return nls ? parseNlsParameters(*nls, base) : base;
+}
+
+std::optional<DateUnit> dateUnitArg(sqlite3_context* ctx, int argc, Args argv, int i) {
+    if (argc <= i)
+        return DateUnit::Day;
+    if (const auto* kept = static_cast<const std::optional<DateUnit>*>(sqlite3_get_auxdata(ctx, i)))
+        return *kept;
+    const std::optional<QString> text = textArg(argv[i]);
+    const std::optional<DateUnit> unit = text ? std::optional(dateUnit(*text)) : std::nullopt;
+    sqlite3_set_auxdata(ctx, i, new std::optional<DateUnit>(unit),
+                        [](void* p) { delete static_cast<std::optional<DateUnit>*>(p); });
+    return unit;
+}
+
 QString dateFormatArg(sqlite3_context* ctx, int argc, Args argv) {
     if (argc < 2)
         return session(ctx).dateFormat();
@@ -132,6 +156,10 @@ int clampedInt(double v) {
     if (std::isnan(v))
         return 0;
     return static_cast<int>(std::clamp(std::trunc(v), -1e9, 1e9));
+}
+
+void raiseOutOfRange(double value) {
+    raiseOra(1428, QStringLiteral("argument '%1' is out of range").arg(numberText(value)));
 }
 
 } // namespace nexar::db::oracle::sqlfn

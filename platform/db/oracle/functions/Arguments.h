@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/db/oracle/Calendar.h"
+#include "platform/db/oracle/Formats.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <optional>
@@ -25,6 +28,8 @@ QString rawText(sqlite3_value* v);
 // A value where Oracle wants text: numbers in Oracle's way, '' as null.
 std::optional<QString> textArg(sqlite3_value* v);
 std::optional<double> numArg(sqlite3_value* v);
+// Argument i as a number when the call has it, def when it leaves it out.
+std::optional<double> numArgOr(int argc, Args argv, int i, double def);
 // A date, or text in the session's date format.
 std::optional<double> dateArg(sqlite3_context* ctx, sqlite3_value* v);
 // Argument i when it is a format: kept with the statement while it stays the same. Null when it
@@ -34,8 +39,16 @@ std::optional<QString> formatArg(sqlite3_context* ctx, Args argv, int i);
 QString dateFormatArg(sqlite3_context* ctx, int argc, Args argv);
 // The text as UTF-8 bytes when it is stored text of ASCII only, where bytes are characters.
 std::optional<QByteArrayView> asciiText(sqlite3_value* v);
+// What D and G stand for: the NLS argument i ("NLS_NUMERIC_CHARACTERS = ',.'") when the call
+// has it, over the session's NLS_NUMERIC_CHARACTERS.
+NumericCharacters numericArg(sqlite3_context* ctx, int argc, Args argv, int i);
+// The unit of ROUND or TRUNC on a date in argument i (DD when left out), read once per statement;
+// nothing when it is NULL. ORA-01899 for no unit.
+std::optional<DateUnit> dateUnitArg(sqlite3_context* ctx, int argc, Args argv, int i);
 // A position or count taken from a number, kept where an int holds it.
 int clampedInt(double v);
+// Oracle's refusal of an argument outside what the function takes (ORA-01428).
+[[noreturn]] void raiseOutOfRange(double value);
 
 void requireTextSize(qsizetype bytes);
 void resultText(sqlite3_context* ctx, const QString& s);

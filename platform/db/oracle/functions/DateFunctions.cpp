@@ -1,15 +1,48 @@
 #include "platform/db/oracle/functions/Arguments.h"
 #include "platform/db/oracle/functions/Scalars.h"
 
+#include "platform/core/DateTime.h"
+#include "platform/db/oracle/Calendar.h"
 #include "platform/db/oracle/Errors.h"
 #include "platform/db/oracle/Formats.h"
 #include "platform/db/oracle/Session.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 
 namespace nexar::db::oracle::sqlfn {
+
+namespace {
+
+enum class Part { Year, Month, Day, Hour, Minute, Second };
+
+// The part EXTRACT asks for, read once per statement; ORA-30076 for one a DATE lacks.
+Part partArg(sqlite3_context* ctx, Args argv, bool timestamp) {
+    const Part* kept = static_cast<const Part*>(sqlite3_get_auxdata(ctx, 0));
+    Part part;
+    if (kept) {
+        part = *kept;
+    } else {
+        static const std::pair<const char*, Part> names[] = {
+            {"YEAR", Part::Year}, {"MONTH", Part::Month},   {"DAY", Part::Day},
+            {"HOUR", Part::Hour}, {"MINUTE", Part::Minute}, {"SECOND", Part::Second}};
+        const QString name = textArg(argv[0]).value_or(QString()).trimmed();
+        const auto* found = std::find_if(std::begin(names), std::end(names), [&](const auto& n) {
+            return name.compare(QLatin1String(n.first), Qt::CaseInsensitive) == 0;
+        });
+        if (found == std::end(names))
+            raiseOra(30076, QStringLiteral("invalid extract field for extract source"));
+        part = found->second;
+        sqlite3_set_auxdata(ctx, 0, new Part(part), [](void* p) { delete static_cast<Part*>(p); });
+    }
+    if (!timestamp && part > Part::Day)
+        raiseOra(30076, QStringLiteral("invalid extract field for extract source"));
+    return part;
+}
+
+} // namespace
 
 void dateText(sqlite3_context* ctx, int, Args argv) {
     if (!isNumber(argv[0])) {
@@ -30,7 +63,9 @@ void toChar(sqlite3_context* ctx, int argc, Args argv) {
     const std::optional<QString> format = formatArg(ctx, argv, 1);
     if (!format) // an empty text format is NULL too
         return sqlite3_result_null(ctx);
-    resultText(ctx, formatNumber(*v, *format));
+    if (argc > 2 && sqlite3_value_type(argv[2]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, formatNumber(*v, *format, numericArg(ctx, argc, argv, 2)));
 }
 
 void toCharDate(sqlite3_context* ctx, int argc, Args argv) {
@@ -58,27 +93,70 @@ void checkedDateResult(sqlite3_context* ctx, int, Args argv) {
 
 void truncDate(sqlite3_context* ctx, int argc, Args argv) {
     const std::optional<double> d = dateArg(ctx, argv[0]);
+    const std::optional<DateUnit> unit = dateUnitArg(ctx, argc, argv, 1);
+    if (!d || !unit)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, oracle::truncDate(*d, *unit));
+}
+
+void addMonths(sqlite3_context* ctx, int, Args argv) {
+    const std::optional<double> d = dateArg(ctx, argv[0]);
+    const std::optional<double> n = numArg(argv[1]);
+    if (!d || !n)
+        return sqlite3_result_null(ctx);
+    // a count past any year Oracle holds fails there, without overflowing an int
+    sqlite3_result_double(ctx, oracle::addMonths(*d, clampedInt(std::clamp(*n, -2e5, 2e5))));
+}
+
+void lastDay(sqlite3_context* ctx, int, Args argv) {
+    const std::optional<double> d = dateArg(ctx, argv[0]);
+    resultNumber(ctx, d ? std::optional(oracle::lastDay(*d)) : std::nullopt);
+}
+
+void monthsBetween(sqlite3_context* ctx, int, Args argv) {
+    const std::optional<double> a = dateArg(ctx, argv[0]);
+    const std::optional<double> b = dateArg(ctx, argv[1]);
+    resultNumber(ctx, a && b ? std::optional(oracle::monthsBetween(*a, *b)) : std::nullopt);
+}
+
+void roundDate(sqlite3_context* ctx, int argc, Args argv) {
+    const std::optional<double> d = dateArg(ctx, argv[0]);
+    const std::optional<DateUnit> unit = dateUnitArg(ctx, argc, argv, 1);
+    if (!d || !unit)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, oracle::roundDate(*d, *unit));
+}
+
+void extract(sqlite3_context* ctx, int argc, Args argv) {
+    const bool timestamp = argc > 2 && textArg(argv[2]).value_or(QString()).compare(
+                                           QLatin1String("TIMESTAMP"), Qt::CaseInsensitive) == 0;
+    const Part part = partArg(ctx, argv, timestamp);
+    const std::optional<double> d = dateArg(ctx, argv[1]);
     if (!d)
         return sqlite3_result_null(ctx);
-    const QString f =
-        argc > 1 ? textArg(argv[1]).value_or(QString()).toUpper() : QStringLiteral("DD");
-    const double day = std::floor(checkedDate(*d) + 1e-9);
-    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
-    double out;
-    if (f == QLatin1String("DD") || f == QLatin1String("DDD") || f == QLatin1String("J"))
-        out = day;
-    else if (f == QLatin1String("MM") || f == QLatin1String("MON") || f == QLatin1String("MONTH"))
-        out = day - (date.day() - 1);
-    else if (f == QLatin1String("YYYY") || f == QLatin1String("YEAR") || f == QLatin1String("YY") ||
-             f == QLatin1String("Y") || f == QLatin1String("RR") || f == QLatin1String("RRRR"))
-        out = day - (date.dayOfYear() - 1);
-    else if (f == QLatin1String("HH") || f == QLatin1String("HH24") || f == QLatin1String("HH12"))
-        out = std::floor(*d * 24 + 1e-7) / 24;
-    else if (f == QLatin1String("MI"))
-        out = std::floor(*d * 1440 + 1e-6) / 1440;
-    else
-        raiseOra(1898, QStringLiteral("too many precision specifiers"));
-    sqlite3_result_double(ctx, out);
+    const QDateTime when = datetime::toDateTime(datetime::roundToSeconds(checkedDate(*d)));
+    int value = 0;
+    switch (part) {
+    case Part::Year:
+        value = when.date().year();
+        break;
+    case Part::Month:
+        value = when.date().month();
+        break;
+    case Part::Day:
+        value = when.date().day();
+        break;
+    case Part::Hour:
+        value = when.time().hour();
+        break;
+    case Part::Minute:
+        value = when.time().minute();
+        break;
+    case Part::Second:
+        value = when.time().second();
+        break;
+    }
+    sqlite3_result_int(ctx, value);
 }
 
 } // namespace nexar::db::oracle::sqlfn

@@ -10,8 +10,14 @@
 
 namespace nexar::db::oracle::sqlfn {
 
-void toNumber(sqlite3_context* ctx, int, Args argv) {
-    resultNumber(ctx, numArg(argv[0]));
+void toNumber(sqlite3_context* ctx, int argc, Args argv) {
+    if (argc == 1 || isNumber(argv[0]))
+        return resultNumber(ctx, numArg(argv[0]));
+    const std::optional<QString> s = textArg(argv[0]);
+    const std::optional<QString> format = formatArg(ctx, argv, 1);
+    if (!s || !format || (argc > 2 && sqlite3_value_type(argv[2]) == SQLITE_NULL))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, parseNumber(*s, *format, numericArg(ctx, argc, argv, 2)));
 }
 
 void divide(sqlite3_context* ctx, int, Args argv) {
@@ -27,8 +33,9 @@ void divide(sqlite3_context* ctx, int, Args argv) {
 static double scaled(double v, double n, bool round) {
     const double p = std::pow(10.0, n);
     const double x = v * p;
-    // decimal values such as 2.675 are stored a hair below; Oracle computes in decimal
-    const double nudge = std::copysign(1e-9 * std::max(1.0, std::fabs(x)), x);
+    // decimal values such as 2.675 are stored a hair below; Oracle computes in decimal. The nudge
+    // stays far below the digits kept: 1E-9 of x moved 1.0322580645 up at 8 places.
+    const double nudge = std::copysign(1e-12 * std::max(1.0, std::fabs(x)), x);
     return (round ? std::round(x + nudge) : std::trunc(x + nudge)) / p;
 }
 
@@ -84,6 +91,21 @@ void ceil(sqlite3_context* ctx, int argc, Args argv) {
 }
 void floor(sqlite3_context* ctx, int argc, Args argv) {
     unaryMath<floorOf>(ctx, argc, argv);
+}
+
+void power(sqlite3_context* ctx, int, Args argv) {
+    const std::optional<double> m = numArg(argv[0]);
+    const std::optional<double> n = numArg(argv[1]);
+    if (!m || !n)
+        return sqlite3_result_null(ctx);
+    // Oracle: a negative base takes whole exponents only; zero no negative one
+    if ((*m < 0 && *n != std::trunc(*n)) || (*m == 0 && *n < 0))
+        raiseOutOfRange(*m);
+    const double v = std::pow(*m, *n);
+    // past Oracle's NUMBER, whose largest value is just under 1E126
+    if (!(std::fabs(v) < 1e126))
+        raiseOra(1426, QStringLiteral("numeric overflow"));
+    sqlite3_result_double(ctx, v);
 }
 
 } // namespace nexar::db::oracle::sqlfn

@@ -21,6 +21,9 @@ void replace(sqlite3_context* ctx, int argc, Args argv);
 void lpad(sqlite3_context* ctx, int argc, Args argv);
 void rpad(sqlite3_context* ctx, int argc, Args argv);
 void like(sqlite3_context* ctx, int argc, Args argv);
+void translate(sqlite3_context* ctx, int argc, Args argv);
+void initcap(sqlite3_context* ctx, int argc, Args argv);
+void chr(sqlite3_context* ctx, int argc, Args argv);
 void raiseMessage(sqlite3_context* ctx, int argc, Args argv);
 
 // numbers
@@ -33,6 +36,7 @@ void sign(sqlite3_context* ctx, int argc, Args argv);
 void ceil(sqlite3_context* ctx, int argc, Args argv);
 void floor(sqlite3_context* ctx, int argc, Args argv);
 void mod(sqlite3_context* ctx, int argc, Args argv);
+void power(sqlite3_context* ctx, int argc, Args argv);
 
 // dates and conversions
 void dateText(sqlite3_context* ctx, int argc, Args argv);
@@ -41,5 +45,19 @@ void toCharDate(sqlite3_context* ctx, int argc, Args argv);
 void toDate(sqlite3_context* ctx, int argc, Args argv);
 void checkedDateResult(sqlite3_context* ctx, int argc, Args argv);
 void truncDate(sqlite3_context* ctx, int argc, Args argv);
+void roundDate(sqlite3_context* ctx, int argc, Args argv);
+void addMonths(sqlite3_context* ctx, int argc, Args argv);
+void lastDay(sqlite3_context* ctx, int argc, Args argv);
+void monthsBetween(sqlite3_context* ctx, int argc, Args argv);
+// (part, date[, 'TIMESTAMP']): YEAR, MONTH, DAY; HOUR, MINUTE and SECOND of a timestamp source
+// only (ORA-30076 of a DATE, as Oracle).
+void extract(sqlite3_context* ctx, int argc, Args argv);
+
+// regular expressions, Oracle's POSIX dialect
+void regexpLike(sqlite3_context* ctx, int argc, Args argv);
+void regexpSubstr(sqlite3_context* ctx, int argc, Args argv);
+void regexpInstr(sqlite3_context* ctx, int argc, Args argv);
+void regexpReplace(sqlite3_context* ctx, int argc, Args argv);
+void regexpCount(sqlite3_context* ctx, int argc, Args argv);
 
 } // namespace nexar::db::oracle::sqlfn

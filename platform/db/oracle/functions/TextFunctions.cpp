@@ -118,33 +118,36 @@ void lower(sqlite3_context* ctx, int, Args argv) {
     resultText(ctx, textArg(argv[0]).value_or(QString()).toLower());
 }
 
+// Oracle's INSTR: a negative start counts from the end and searches backwards from there.
 void instr(sqlite3_context* ctx, int argc, Args argv) {
     const auto s = textArg(argv[0]);
     const auto sub = textArg(argv[1]);
-    const auto pos = argc > 2 ? numArg(argv[2]) : std::optional<double>(1);
-    const auto occ = argc > 3 ? numArg(argv[3]) : std::optional<double>(1);
+    const auto pos = numArgOr(argc, argv, 2, 1);
+    const auto occ = numArgOr(argc, argv, 3, 1);
     if (!s || !sub || !pos || !occ)
         return sqlite3_result_null(ctx);
-    int from = clampedInt(*pos);
-    int found = 0;
-    int at = -1;
-    if (from > 0) {
+    const int occurrence = clampedInt(*occ);
+    if (occurrence < 1)
+        raiseOutOfRange(*occ);
+    const int from = clampedInt(*pos);
+    const auto size = static_cast<int>(s->size());
+    qsizetype at = -1;
+    if (from > 0 && from <= size) {
         at = from - 2;
-        for (int k = 0; k < clampedInt(*occ); ++k) {
-            at = s->indexOf(*sub, at + 1);
-            if (at < 0)
+        for (int k = 0; k < occurrence; ++k)
+            if ((at = s->indexOf(*sub, at + 1)) < 0)
                 break;
+    } else if (from < 0 && -from <= size) {
+        qsizetype last = size + from; // the last place a match may start
+        int found = 0;
+        while (found < occurrence && last >= 0 && (at = s->lastIndexOf(*sub, last)) >= 0) {
+            ++found;
+            last = at - 1;
         }
-    } else if (from < 0) {
-        at = static_cast<int>(s->size()) + from + 1;
-        for (int k = 0; k < clampedInt(*occ); ++k) {
-            at = s->lastIndexOf(*sub, k == 0 ? at : at - 1);
-            if (at < 0)
-                break;
-        }
+        if (found < occurrence)
+            at = -1;
     }
-    found = at < 0 ? 0 : at + 1;
-    sqlite3_result_double(ctx, found);
+    sqlite3_result_double(ctx, static_cast<double>(at < 0 ? 0 : at + 1));
 }
 
 void replace(sqlite3_context* ctx, int argc, Args argv) {
@@ -183,6 +186,58 @@ void lpad(sqlite3_context* ctx, int argc, Args argv) {
 }
 void rpad(sqlite3_context* ctx, int argc, Args argv) {
     pad(ctx, argc, argv, false);
+}
+
+// TRANSLATE: each character of from becomes the one at its place in to, or goes when to is
+// shorter; the first place of a repeated character counts.
+void translate(sqlite3_context* ctx, int, Args argv) {
+    const auto s = textArg(argv[0]);
+    const auto from = textArg(argv[1]);
+    const auto to = textArg(argv[2]);
+    if (!s || !from || !to)
+        return sqlite3_result_null(ctx);
+    QString out;
+    out.reserve(s->size());
+    for (QChar c : *s) {
+        const qsizetype at = from->indexOf(c);
+        if (at < 0)
+            out += c;
+        else if (at < to->size())
+            out += (*to)[at];
+    }
+    resultText(ctx, out);
+}
+
+// INITCAP: words (runs of letters and digits) start upper case, the rest lower case.
+void initcap(sqlite3_context* ctx, int, Args argv) {
+    const auto s = textArg(argv[0]);
+    if (!s)
+        return sqlite3_result_null(ctx);
+    QString out = *s;
+    bool inWord = false;
+    for (QChar& c : out) {
+        const bool wordChar = c.isLetterOrNumber();
+        c = wordChar && !inWord ? c.toUpper() : c.toLower();
+        inWord = wordChar;
+    }
+    resultText(ctx, out);
+}
+
+// CHR(n) in a UTF-8 database: n's bytes, most significant first, as the character they encode.
+void chr(sqlite3_context* ctx, int, Args argv) {
+    const auto n = numArg(argv[0]);
+    if (!n)
+        return sqlite3_result_null(ctx);
+    if (*n < 0 || *n >= 4294967296.0)
+        raiseOutOfRange(*n);
+    auto code = static_cast<quint32>(*n);
+    char bytes[4];
+    int size = 0;
+    do {
+        bytes[3 - size++] = static_cast<char>(code & 0xFF);
+        code >>= 8;
+    } while (code != 0);
+    sqlite3_result_text(ctx, bytes + 4 - size, size, SQLITE_TRANSIENT);
 }
 
 void like(sqlite3_context* ctx, int argc, Args argv) {

@@ -112,7 +112,7 @@ TEST(OracleFormats, BadDatesFailWithOraclesCodes) {
         const char* text;
         const char* code;
     } cases[] = {{"32/01/2024", "ORA-01847"},
-                 {"29/02/2023", "ORA-01847"},
+                 {"29/02/2023", "ORA-01839"}, // a day its month lacks
                  {"15/13/2024", "ORA-01843"},
                  {"ab/01/2024", "ORA-01858"},
                  {"15/03/2024x", "ORA-01830"}};

@@ -72,6 +72,7 @@ TEST_F(OracleSemantics, ExpressionsAnswerAsOracle) {
         {"TRUNC(7.89)", 7},
         {"TRUNC(-7.89, 1)", -7.8},
         {"ROUND(2.675, 2)", 2.68},
+        {"ROUND(1.0322580645, 8)", 1.03225806},
         {"SUBSTR('ABCDEF', 0, 2)", "AB"},
         {"SUBSTR('ABCDEF', 1, 2)", "AB"},
         {"SUBSTR('ABCDEF', -3)", "DEF"},

@@ -17,9 +17,20 @@ struct OrderItem {
     enum class Nulls { Default, First, Last } nulls = Nulls::Default;
 };
 
+// One end of a window frame: UNBOUNDED PRECEDING, n PRECEDING, CURRENT ROW, n FOLLOWING ...
+struct FrameBound {
+    enum class Kind { UnboundedPreceding, Preceding, CurrentRow, Following, UnboundedFollowing };
+    Kind kind = Kind::CurrentRow;
+    ExprPtr offset; // n PRECEDING / n FOLLOWING
+};
+
 struct Window {
     std::vector<ExprPtr> partition;
     std::vector<OrderItem> order;
+    bool hasFrame = false;
+    bool range = false; // RANGE, else ROWS
+    FrameBound start;
+    FrameBound end; // CURRENT ROW for the short form (ROWS n PRECEDING)
 };
 
 // An expression as written. pos/end delimit its text, which names unaliased result columns.
@@ -64,8 +75,10 @@ struct Expr {
     std::vector<ExprPtr> args;
     std::unique_ptr<Select> sub; // Exists, Subquery, In with a subquery
     std::unique_ptr<Window> over;
-    bool outerMark = false; // column(+)
-    bool negated = false;   // NOT BETWEEN / NOT IN / NOT LIKE / IS NOT NULL
+    std::vector<OrderItem> within; // LISTAGG ... WITHIN GROUP / KEEP (DENSE_RANK ... ORDER BY)
+    QString keep;                  // FIRST or LAST for KEEP (DENSE_RANK ...)
+    bool outerMark = false;        // column(+)
+    bool negated = false;          // NOT BETWEEN / NOT IN / NOT LIKE / IS NOT NULL
     bool distinct = false;
     bool star = false;
     bool hasOperand = false; // simple CASE
@@ -108,7 +121,14 @@ struct Select {
     std::vector<FromItem> from;
     ExprPtr where;
     std::vector<ExprPtr> groupBy;
+    std::vector<ExprPtr> rollup; // GROUP BY ..., ROLLUP(...) or CUBE(...)
+    bool cube = false;
+    std::vector<std::vector<ExprPtr>> groupingSets; // GROUP BY ..., GROUPING SETS (...)
     ExprPtr having;
+    ExprPtr startWith; // hierarchical query: START WITH / CONNECT BY [NOCYCLE]
+    ExprPtr connectBy;
+    bool noCycle = false;
+    bool orderSiblings = false;     // ORDER SIBLINGS BY
     std::vector<OrderItem> orderBy; // of the whole compound when setNext is set
     QString setOp;                  // UNION, UNION ALL, MINUS, INTERSECT
     std::unique_ptr<Select> setNext;

@@ -86,6 +86,14 @@ const FunctionDef kFunctions[] = {
     {"ROW_NUMBER", 0, 0, "*", R::Number, F::Ranking, A::Any, "row_number", nullptr, true},
     {"RANK", 0, 0, "*", R::Number, F::Ranking, A::Any, "rank", nullptr, true},
     {"DENSE_RANK", 0, 0, "*", R::Number, F::Ranking, A::Any, "dense_rank", nullptr, true},
+    {"LAG", 1, 3, "*n*", R::FirstArgument, F::Analytic, A::Any, "lag", nullptr, true},
+    {"LEAD", 1, 3, "*n*", R::FirstArgument, F::Analytic, A::Any, "lead", nullptr, true},
+    {"FIRST_VALUE", 1, 1, "*", R::FirstArgument, F::Analytic, A::Any, "first_value", nullptr, true},
+    {"LAST_VALUE", 1, 1, "*", R::FirstArgument, F::Analytic, A::Any, "last_value", nullptr, true},
+    // ora_listagg is registered with the ordered aggregates (functions/OrderedAggregates.h)
+    {"LISTAGG", 1, 2, "t", R::Text, F::Listagg, A::Any, "ora_listagg", nullptr, true},
+    {"GROUPING", 1, 1, "*", R::Number, F::Grouping, A::Any, nullptr, nullptr, true},
+    {"SYS_CONNECT_BY_PATH", 2, 2, "t", R::Text, F::ConnectByPath, A::Any, nullptr, nullptr, true},
     // what the translator's rewrites call: operators, implicit conversions, routine helpers
     {nullptr, 1, kMany, "*", R::Text, F::Call, A::Any, "ora_concat", guarded<concat>, true},
     {nullptr, 1, 1, "*", R::Text, F::Call, A::Any, "ora_date_text", guarded<dateText>, false},

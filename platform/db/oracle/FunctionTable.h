@@ -20,6 +20,10 @@ enum class FunctionRule : char {
     Count,         // COUNT(*) or COUNT([DISTINCT] x)
     Aggregate,     // [DISTINCT] over one argument
     Ranking,       // needs an OVER clause, takes no arguments
+    Analytic,      // needs an OVER clause; LAG/LEAD's default takes the value's type
+    Listagg,       // WITHIN GROUP (ORDER BY ...): an aggregate that sorts its rows
+    Grouping,      // GROUPING(x): 1 on the subtotal rows of a ROLLUP or CUBE where x is rolled up
+    ConnectByPath, // SYS_CONNECT_BY_PATH: carried down a hierarchical query
 };
 
 // The type of the call's value.

@@ -3,6 +3,7 @@
 #include "platform/db/oracle/Errors.h"
 #include "platform/db/oracle/FunctionTable.h"
 #include "platform/db/oracle/functions/Exact.h"
+#include "platform/db/oracle/functions/OrderedAggregates.h"
 
 #include <sqlite3.h>
 #include <string>
@@ -72,6 +73,7 @@ void registerOracleFunctions(sqlite3* db, SessionState* session) {
                                    nullptr, nullptr, nullptr);
     }
     sqlfn::registerAggregates(db);
+    sqlfn::registerOrderedAggregates(db);
 }
 
 void unregisterOracleFunctions(sqlite3* db) {
@@ -80,6 +82,7 @@ void unregisterOracleFunctions(sqlite3* db) {
             sqlite3_create_function_v2(db, def.sqliteName, sqliteArity(def), SQLITE_UTF8, nullptr,
                                        nullptr, nullptr, nullptr, nullptr);
     sqlfn::unregisterAggregates(db);
+    sqlfn::unregisterOrderedAggregates(db);
 }
 
 } // namespace nexar::db::oracle

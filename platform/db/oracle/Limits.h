@@ -20,6 +20,11 @@ inline constexpr int kMaxRoutineDepth = 50;
 // Bytes of a text value computed in SQL (Oracle's VARCHAR2 limit in SQL; ORA-01489 past it).
 inline constexpr int kMaxTextBytes = 4000;
 
+// Levels a CONNECT BY walks down: a condition that always holds (CONNECT BY 1 = 1) would recurse
+// for ever; Oracle runs out of memory (ORA-30009), the embedded driver stops here. A row generator
+// (CONNECT BY LEVEL <= n) fits far below it.
+inline constexpr int kMaxConnectByLevel = 1000000;
+
 // Characters of the name Oracle gives an unaliased expression column.
 inline constexpr int kMaxExpressionName = 30;
 

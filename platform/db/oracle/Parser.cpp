@@ -219,6 +219,7 @@ private:
         }
         if (peek().isWord("ORDER")) {
             next();
+            s->orderSiblings = acceptWord("SIBLINGS");
             expectWord("BY");
             s->orderBy = orderList();
         }
@@ -276,14 +277,12 @@ private:
         fromList(*s);
         if (acceptWord("WHERE"))
             s->where = expr();
+        hierarchicalClause(*s);
         if (peek().isWord("GROUP")) {
             next();
             expectWord("BY");
             do {
-                if ((peek().isWord("CUBE") && peek(1).isSymbol("(")) ||
-                    (peek().isWord("GROUPING") && peek(1).isWord("SETS")))
-                    notSupported(QStringLiteral("GROUP BY %1").arg(peek().text));
-                s->groupBy.push_back(expr());
+                groupByItem(*s);
             } while (acceptSymbol(","));
         }
         if (acceptWord("HAVING"))
@@ -291,6 +290,81 @@ private:
         if (peek().isWord("MODEL"))
             notSupported(QStringLiteral("the MODEL clause"));
         return s;
+    }
+
+    // START WITH and CONNECT BY, in either order.
+    void hierarchicalClause(Select& s) {
+        for (;;) {
+            if (!s.startWith && acceptWord("START")) {
+                expectWord("WITH");
+                s.startWith = expr();
+            } else if (!s.connectBy && acceptWord("CONNECT")) {
+                expectWord("BY");
+                s.noCycle = acceptWord("NOCYCLE");
+                s.connectBy = expr();
+            } else {
+                break;
+            }
+        }
+        if (s.startWith && !s.connectBy)
+            unexpected(QStringLiteral("CONNECT BY expected"));
+    }
+
+    // An expression, or ROLLUP(...) / CUBE(...) / GROUPING SETS (...) once per GROUP BY.
+    void groupByItem(Select& s) {
+        const bool rollup = peek().isWord("ROLLUP"), cube = peek().isWord("CUBE");
+        const bool sets = peek().isWord("GROUPING") && peek(1).isWord("SETS");
+        if (((rollup || cube) && peek(1).isSymbol("(")) || sets) {
+            if (!s.rollup.empty() || !s.groupingSets.empty())
+                unexpected(QStringLiteral("more than one ROLLUP, CUBE or GROUPING SETS not "
+                                          "supported"));
+        }
+        if (sets) {
+            next();
+            next();
+            expectSymbol("(");
+            do {
+                s.groupingSets.push_back(groupingSet());
+            } while (acceptSymbol(","));
+            expectSymbol(")");
+            return;
+        }
+        if ((rollup || cube) && peek(1).isSymbol("(")) {
+            next();
+            next();
+            do {
+                s.rollup.push_back(expr());
+            } while (acceptSymbol(","));
+            expectSymbol(")");
+            s.cube = cube;
+            return;
+        }
+        s.groupBy.push_back(expr());
+    }
+
+    // expr, (expr, ...) or (); a parenthesised single expression reads as itself
+    std::vector<ExprPtr> groupingSet() {
+        std::vector<ExprPtr> set;
+        if (peek().isSymbol("(") && (peek(1).isSymbol(")") || !peek(1).isWord("SELECT"))) {
+            const std::size_t start = i_;
+            next();
+            if (acceptSymbol(")"))
+                return set;
+            ExprPtr first = expr();
+            if (!peek().isSymbol(",")) {
+                // (a + b) * 2: an expression that starts with a parenthesis
+                i_ = start;
+                set.push_back(expr());
+                return set;
+            }
+            set.push_back(std::move(first));
+            while (acceptSymbol(","))
+                set.push_back(expr());
+            expectSymbol(")");
+            return set;
+        }
+        set.push_back(expr());
+        return set;
     }
 
     SelectItem selectItem() {
@@ -685,6 +759,9 @@ private:
             }
             if (t.text == QLatin1String("CASE"))
                 return caseExpr();
+            if (t.text == QLatin1String("PRIOR") || (t.text == QLatin1String("CONNECT_BY_ROOT") &&
+                                                     (isName(peek(1)) || peek(1).isSymbol("("))))
+                return hierarchicalOperator();
             if (reservedWords().contains(t.text))
                 unexpected(936, QStringLiteral("missing expression"));
             return nameExpr();
@@ -694,6 +771,16 @@ private:
             unexpected(936, QStringLiteral("missing expression"));
         }
         unexpected(936, QStringLiteral("missing expression"));
+    }
+
+    // PRIOR x and CONNECT_BY_ROOT x: a call of the operator's name on its operand.
+    ExprPtr hierarchicalOperator() {
+        auto e = make(Expr::Kind::Func, peek().pos);
+        e->path = QStringList{next().text};
+        enter();
+        e->args.push_back(unary());
+        leave();
+        return finish(std::move(e));
     }
 
     ExprPtr caseExpr() {
@@ -770,9 +857,12 @@ private:
                     acceptWord("ALL");
                 do {
                     e->args.push_back(expr());
+                    nullTreatment();
                 } while (acceptSymbol(","));
             }
             expectSymbol(")");
+            withinGroupOrKeep(*e);
+            nullTreatment();
             if (acceptWord("OVER"))
                 e->over = window();
             leave();
@@ -872,6 +962,85 @@ private:
         return finish(std::move(e));
     }
 
+    // RESPECT NULLS is the default; IGNORE NULLS is refused by name.
+    void nullTreatment() {
+        if (peek().isWord("RESPECT") && peek(1).isWord("NULLS")) {
+            next();
+            next();
+        } else if (peek().isWord("IGNORE") && peek(1).isWord("NULLS")) {
+            unexpected(QStringLiteral("IGNORE NULLS not supported"));
+        }
+    }
+
+    // WITHIN GROUP (ORDER BY ...) or KEEP (DENSE_RANK FIRST|LAST ORDER BY ...)
+    void withinGroupOrKeep(Expr& e) {
+        if (peek().isWord("WITHIN") && peek(1).isWord("GROUP")) {
+            next();
+            next();
+            expectSymbol("(");
+            expectWord("ORDER");
+            expectWord("BY");
+            e.within = orderList();
+            expectSymbol(")");
+        } else if (peek().isWord("KEEP") && peek(1).isSymbol("(")) {
+            next();
+            next();
+            expectWord("DENSE_RANK");
+            if (acceptWord("FIRST"))
+                e.keep = QStringLiteral("FIRST");
+            else if (acceptWord("LAST"))
+                e.keep = QStringLiteral("LAST");
+            else
+                unexpected(QStringLiteral("FIRST or LAST expected"));
+            expectWord("ORDER");
+            expectWord("BY");
+            e.within = orderList();
+            expectSymbol(")");
+        }
+    }
+
+    // ROWS|RANGE bound, or ROWS|RANGE BETWEEN bound AND bound
+    void frame(Window& w) {
+        w.hasFrame = true;
+        w.range = next().text == QLatin1String("RANGE");
+        if (acceptWord("BETWEEN")) {
+            w.start = frameBound();
+            expectWord("AND");
+            w.end = frameBound();
+        } else {
+            w.start = frameBound();
+            if (w.start.kind == FrameBound::Kind::Following ||
+                w.start.kind == FrameBound::Kind::UnboundedFollowing)
+                unexpected(QStringLiteral("PRECEDING or CURRENT ROW expected"));
+        }
+    }
+
+    FrameBound frameBound() {
+        FrameBound b;
+        if (acceptWord("UNBOUNDED")) {
+            if (acceptWord("PRECEDING"))
+                b.kind = FrameBound::Kind::UnboundedPreceding;
+            else if (acceptWord("FOLLOWING"))
+                b.kind = FrameBound::Kind::UnboundedFollowing;
+            else
+                unexpected(QStringLiteral("PRECEDING or FOLLOWING expected"));
+            return b;
+        }
+        if (peek().isWord("CURRENT") && peek(1).isWord("ROW")) {
+            next();
+            next();
+            return b;
+        }
+        b.offset = additive();
+        if (acceptWord("PRECEDING"))
+            b.kind = FrameBound::Kind::Preceding;
+        else if (acceptWord("FOLLOWING"))
+            b.kind = FrameBound::Kind::Following;
+        else
+            unexpected(QStringLiteral("PRECEDING or FOLLOWING expected"));
+        return b;
+    }
+
     std::unique_ptr<Window> window() {
         auto w = std::make_unique<Window>();
         expectSymbol("(");
@@ -886,7 +1055,7 @@ private:
             w->order = orderList();
         }
         if (peek().isWord("ROWS") || peek().isWord("RANGE"))
-            unexpected(QStringLiteral("window frames not supported"));
+            frame(*w);
         expectSymbol(")");
         return w;
     }

@@ -4,6 +4,9 @@ namespace nexar::db::oracle::translator {
 
 Typed Translator::expr(const Expr& e, Scope& scope) {
     const Deeper deeper(depth_);
+    if (grouping_ && grouping_->scope == &scope && grouping_->bypass != &e &&
+        !grouping_->inAggregate)
+        return grouped(e, scope);
     switch (e.kind) {
     case Expr::Kind::Number:
         return {numberLiteral(e.text), OType::Number};
@@ -287,6 +290,8 @@ QString Translator::windowText(const Window& w, Scope& scope) {
             o << expr(*item.expr, scope).sql + nullsOrder(item);
         parts << QStringLiteral("ORDER BY ") + o.join(QStringLiteral(", "));
     }
+    if (w.hasFrame)
+        parts << frameText(w, scope);
     return QStringLiteral(" OVER (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 

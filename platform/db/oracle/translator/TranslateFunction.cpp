@@ -29,9 +29,16 @@ void Translator::arity(const Expr& e, std::size_t min, std::size_t max) {
 
 Typed Translator::function(const Expr& e, Scope& scope) {
     const QString name = e.path.join(QLatin1Char('.')).toUpper();
+    if (name == QLatin1String("PRIOR") || name == QLatin1String("CONNECT_BY_ROOT"))
+        return hierarchicalOperator(e, scope);
     const std::span<const FunctionDef> rows =
         e.path.size() == 1 ? builtinFunctions(name) : std::span<const FunctionDef>();
     if (!rows.empty()) {
+        const FunctionRule rule = rows.front().rule;
+        if ((!e.within.empty() || !e.keep.isEmpty()) && rule != FunctionRule::Count &&
+            rule != FunctionRule::Aggregate && rule != FunctionRule::Listagg)
+            raiseOra(900, QStringLiteral("invalid SQL statement: %1 takes no WITHIN GROUP or KEEP")
+                              .arg(name));
         Typed t = builtin(rows, e, scope);
         if (e.over)
             t.sql += windowText(*e.over, scope);
@@ -51,11 +58,15 @@ Typed Translator::builtin(std::span<const FunctionDef> rows, const Expr& e, Scop
     case FunctionRule::Decode:
         return decode(e, scope);
     case FunctionRule::Count:
+        if (!e.keep.isEmpty() || !e.within.empty())
+            return keepAggregate(first, e, scope);
         if (e.star)
             return {QStringLiteral("count(*)"), OType::Number};
         arity(e, first.minArgs, first.maxArgs);
         return {aggregate(first, e, scope).sql, OType::Number};
     case FunctionRule::Aggregate:
+        if (!e.keep.isEmpty() || !e.within.empty())
+            return keepAggregate(first, e, scope);
         arity(e, first.minArgs, first.maxArgs);
         return aggregate(first, e, scope);
     case FunctionRule::Ranking:
@@ -63,6 +74,14 @@ Typed Translator::builtin(std::span<const FunctionDef> rows, const Expr& e, Scop
         if (!e.over)
             raiseOra(30484, QStringLiteral("missing window clause (OVER) for this function"));
         return {QString::fromLatin1(first.sqliteName) + QStringLiteral("()"), OType::Number};
+    case FunctionRule::Analytic:
+        return analytic(first, e, scope);
+    case FunctionRule::Listagg:
+        return listagg(first, e, scope);
+    case FunctionRule::Grouping:
+        return groupingFunction(e, scope);
+    case FunctionRule::ConnectByPath:
+        return hierarchicalOperator(e, scope);
     default:
         break;
     }

@@ -4,194 +4,138 @@ namespace nexar::db::oracle::translator {
 
 namespace {
 
-// Windows are compared by presence only: an analytic call is checked through its parts.
-bool sameWindow(const Window* a, const Window* b) {
-    return (a == nullptr) == (b == nullptr);
+// Past this many CUBE columns the levels table alone would outgrow any report.
+constexpr int kMaxCubeColumns = 12;
+// Each expression of GROUPING SETS is a bit of the level's mask.
+constexpr std::size_t kMaxGroupingColumns = 30;
+
+const QString kLevel = QStringLiteral("\"$G\".\"M\"");
+
+QString kept(const Typed& value, std::size_t i) {
+    return QStringLiteral("CASE WHEN %1 & %2 THEN %3 END").arg(kLevel).arg(1 << i).arg(value.sql);
 }
 
-bool sameList(const std::vector<ExprPtr>& a, const std::vector<ExprPtr>& b,
-              const std::function<bool(const Expr&, const Expr&)>& same) {
-    if (a.size() != b.size())
+bool isAggregate(const Expr& e) {
+    if (e.kind != Expr::Kind::Func || e.path.size() != 1)
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!same(*a[i], *b[i]))
-            return false;
-    return true;
+    const std::span<const FunctionDef> rows = builtinFunctions(e.path[0]);
+    if (rows.empty())
+        return false;
+    const FunctionRule rule = rows.front().rule;
+    return rule == FunctionRule::Count || rule == FunctionRule::Aggregate ||
+           rule == FunctionRule::Listagg || rule == FunctionRule::Grouping;
 }
 
 } // namespace
 
-bool Translator::isAggregateCall(const Expr& e) {
-    if (e.kind != Expr::Kind::Func || e.over || e.path.size() != 1)
-        return false;
-    const std::span<const FunctionDef> rows = builtinFunctions(e.path[0].toUpper());
-    return !rows.empty() && (rows.front().rule == FunctionRule::Aggregate ||
-                             rows.front().rule == FunctionRule::Count);
-}
-
-bool Translator::containsAggregate(const Expr& e) {
-    if (isAggregateCall(e))
-        return true;
-    if (e.kind == Expr::Kind::Subquery || e.kind == Expr::Kind::Exists)
-        return false; // a block of its own
-    for (const ExprPtr& a : e.args)
-        if (containsAggregate(*a))
-            return true;
-    if (e.over) {
-        for (const ExprPtr& p : e.over->partition)
-            if (containsAggregate(*p))
-                return true;
-        for (const OrderItem& o : e.over->order)
-            if (containsAggregate(*o.expr))
-                return true;
-    }
-    return false;
-}
-
-// The same expression as written, columns compared by what they name: T.X and X are one column.
-bool Translator::sameExpr(const Expr& a, const Expr& b, Scope& scope) {
-    if (a.kind != b.kind || a.text != b.text || a.negated != b.negated ||
-        a.distinct != b.distinct || a.star != b.star || a.hasOperand != b.hasOperand ||
-        a.hasElse != b.hasElse)
-        return false;
-    switch (a.kind) {
-    case Expr::Kind::Column: {
-        const Resolved ra = resolveColumn(a, scope, false);
-        const Resolved rb = resolveColumn(b, scope, false);
-        if (!ra.scope || !rb.scope)
-            return a.path == b.path;
-        return ra.scope == rb.scope && ra.source == rb.source && ra.column == rb.column;
-    }
-    case Expr::Kind::Subquery:
-    case Expr::Kind::Exists:
-        return false;
-    case Expr::Kind::Func:
-        if (a.path.join(QLatin1Char('.')).toUpper() != b.path.join(QLatin1Char('.')).toUpper() ||
-            !sameWindow(a.over.get(), b.over.get()))
-            return false;
-        break;
-    default:
-        break;
-    }
-    if (a.sub || b.sub)
-        return false;
-    return sameList(a.args, b.args,
-                    [&](const Expr& x, const Expr& y) { return sameExpr(x, y, scope); });
-}
-
-void Translator::requireGrouped(const Expr& e, Scope& scope, const GroupKeys& keys) {
-    if (e.kind == Expr::Kind::Column) {
-        const Resolved r = resolveColumn(e, scope, false);
-        if (r.scope != &scope)
-            return; // a column of an outer block, or a routine called without parentheses
-        for (const Resolved& k : keys.columns)
-            if (k.scope == r.scope && k.source == r.source && k.column == r.column)
-                return;
-        if (keys.exprs.empty() && keys.columns.empty())
-            raiseOra(937, QStringLiteral("not a single-group group function"));
-        raiseOra(979, QStringLiteral("not a GROUP BY expression"));
-    }
-    for (const Expr* k : keys.exprs)
-        if (sameExpr(e, *k, scope))
-            return;
-    switch (e.kind) {
-    case Expr::Kind::Subquery:
-    case Expr::Kind::Exists:
-        return requireGroupedInside(*e.sub, scope, keys, {});
-    case Expr::Kind::Func:
-        if (isAggregateCall(e))
-            return;
-        if (e.over) {
-            for (const ExprPtr& p : e.over->partition)
-                requireGrouped(*p, scope, keys);
-            for (const OrderItem& o : e.over->order)
-                requireGrouped(*o.expr, scope, keys);
-        }
-        break;
-    default:
-        break;
-    }
-    if (e.sub) // IN (subquery)
-        requireGroupedInside(*e.sub, scope, keys, {});
-    for (const ExprPtr& a : e.args)
-        requireGrouped(*a, scope, keys);
-}
-
-// A subquery of a grouped block sees one row per group: the block's columns it names must be
-// grouped too. Those qualified by an alias of the block that the subquery does not hide are
-// checked; an aggregate's arguments in the subquery are left alone.
-void Translator::requireGroupedInside(const Select& sub, Scope& scope, const GroupKeys& keys,
-                                      QStringList hidden) {
-    for (const Select* part = &sub; part; part = part->setNext.get()) {
-        QStringList partHidden = hidden;
-        for (const FromItem& f : part->from)
-            partHidden << (f.alias.isEmpty() && !f.table.isEmpty() ? f.table.last() : f.alias);
-        std::function<void(const Expr&)> walk = [&](const Expr& e) {
-            if (e.kind == Expr::Kind::Column && e.path.size() >= 2 &&
-                !partHidden.contains(e.path[e.path.size() - 2])) {
-                if (resolveColumn(e, scope, false).scope == &scope)
-                    requireGrouped(e, scope, keys);
-                return;
-            }
-            if (isAggregateCall(e))
-                return;
-            if (e.sub)
-                requireGroupedInside(*e.sub, scope, keys, partHidden);
-            for (const ExprPtr& a : e.args)
-                walk(*a);
-        };
-        for (const SelectItem& item : part->items)
-            if (item.expr)
-                walk(*item.expr);
-        for (const FromItem& f : part->from)
-            if (f.on)
-                walk(*f.on);
-        for (const Expr* e : {part->where.get(), part->having.get()})
-            if (e)
-                walk(*e);
-        for (const ExprPtr& g : part->groupBy)
-            walk(*g);
-    }
-}
-
-void Translator::checkGrouping(const Select& s, Scope& scope,
-                               const std::vector<OutputColumn>& outs) {
-    bool grouped = !s.groupBy.empty() || s.having;
-    for (const SelectItem& item : s.items)
-        grouped = grouped || (item.expr && containsAggregate(*item.expr));
-    if (!s.setNext)
-        for (const OrderItem& o : s.orderBy)
-            grouped = grouped || containsAggregate(*o.expr);
-    if (!grouped)
+void Translator::beginGrouping(const Select& s, Scope& scope, Grouping& g) {
+    for (const ExprPtr& e : s.groupBy)
+        g.plain << expr(*e, scope).sql;
+    for (const ExprPtr& e : s.rollup)
+        g.rolled.push_back(expr(*e, scope));
+    g.scope = &scope;
+    if (!s.groupingSets.empty()) {
+        groupingSets(s, scope, g);
         return;
-    GroupKeys keys;
-    for (const ExprPtr& g : s.groupBy) {
-        const Resolved r =
-            g->kind == Expr::Kind::Column ? resolveColumn(*g, scope, false) : Resolved();
-        if (r.scope)
-            keys.columns.push_back(r);
-        else
-            keys.exprs.push_back(g.get());
     }
-    for (const SelectItem& item : s.items) {
-        if (!item.isStar)
-            requireGrouped(*item.expr, scope, keys);
+    const int n = static_cast<int>(g.rolled.size());
+    if (g.rolled.size() > kMaxGroupingColumns)
+        raiseOra(900, QStringLiteral("invalid SQL statement: ROLLUP of more than %1 expressions "
+                                     "not supported")
+                          .arg(kMaxGroupingColumns));
+    if (s.cube && n > kMaxCubeColumns)
+        raiseOra(900, QStringLiteral("invalid SQL statement: CUBE of more than %1 expressions not "
+                                     "supported")
+                          .arg(kMaxCubeColumns));
+    // ROLLUP(a, b): (a, b), (a), (); CUBE(a, b): every subset, the fullest first
+    if (s.cube)
+        for (int mask = (1 << n) - 1; mask >= 0; --mask)
+            g.masks.push_back(mask);
+    else
+        for (int kept = n; kept >= 0; --kept)
+            g.masks.push_back((1 << kept) - 1);
+}
+
+void Translator::groupingSets(const Select& s, Scope& scope, Grouping& g) {
+    for (const std::vector<ExprPtr>& set : s.groupingSets) {
+        int mask = 0;
+        for (const ExprPtr& e : set) {
+            const Typed t = expr(*e, scope);
+            std::size_t i = 0;
+            while (i < g.rolled.size() && g.rolled[i].sql != t.sql)
+                ++i;
+            if (i == g.rolled.size()) {
+                if (i >= kMaxGroupingColumns)
+                    raiseOra(900, QStringLiteral("invalid SQL statement: GROUPING SETS of more "
+                                                 "than %1 expressions not supported")
+                                      .arg(kMaxGroupingColumns));
+                g.rolled.push_back(t);
+            }
+            mask |= 1 << i;
+        }
+        g.masks.push_back(mask);
     }
-    if (s.having)
-        requireGrouped(*s.having, scope, keys);
-    if (s.setNext)
-        return; // a compound's ORDER BY names result columns only
-    for (const OrderItem& o : s.orderBy) {
-        const Expr& e = *o.expr;
-        if (e.kind == Expr::Kind::Number)
-            continue;
-        bool alias = false;
-        if (e.kind == Expr::Kind::Column && e.path.size() == 1)
-            for (const OutputColumn& c : outs)
-                alias = alias || c.name == e.path[0];
-        if (!alias)
-            requireGrouped(e, scope, keys);
+}
+
+// One row per grouping level: its number and its mask. Grouping by the number keeps a repeated
+// grouping set apart, so its rows come twice, as in Oracle.
+QString Translator::groupingLevels(const Grouping& g) {
+    QStringList levels;
+    for (std::size_t i = 0; i < g.masks.size(); ++i)
+        levels << (i == 0 ? QStringLiteral("SELECT 0 AS \"I\", %1 AS \"M\"").arg(g.masks[0])
+                          : QStringLiteral("SELECT %1, %2").arg(i).arg(g.masks[i]));
+    return QLatin1Char('(') + levels.join(QStringLiteral(" UNION ALL ")) +
+           QStringLiteral(") AS \"$G\"");
+}
+
+QString Translator::groupByText(const Grouping& g) {
+    QStringList terms{QStringLiteral("\"$G\".\"I\"")};
+    terms << g.plain;
+    for (std::size_t i = 0; i < g.rolled.size(); ++i)
+        terms << kept(g.rolled[i], i);
+    return terms.join(QStringLiteral(", "));
+}
+
+// Oracle's usual output: each group's detail rows, then its subtotal; the grand total last.
+QString Translator::groupingOrder(const Grouping& g) {
+    QStringList terms;
+    for (const QString& p : g.plain)
+        terms << p + QStringLiteral(" NULLS LAST");
+    for (std::size_t i = 0; i < g.rolled.size(); ++i)
+        terms << QStringLiteral("(%1 & %2) = 0").arg(kLevel).arg(1 << i)
+              << kept(g.rolled[i], i) + QStringLiteral(" NULLS LAST");
+    return terms.join(QStringLiteral(", "));
+}
+
+Typed Translator::grouped(const Expr& e, Scope& scope) {
+    const Expr* outer = grouping_->bypass;
+    const bool aggregate = isAggregate(e);
+    grouping_->bypass = &e;
+    grouping_->inAggregate = aggregate;
+    Typed t = expr(e, scope);
+    grouping_->bypass = outer;
+    grouping_->inAggregate = false;
+    if (aggregate)
+        return t;
+    for (std::size_t i = 0; i < grouping_->rolled.size(); ++i)
+        if (grouping_->rolled[i].sql == t.sql)
+            return {kept(t, i), t.type};
+    return t;
+}
+
+Typed Translator::groupingFunction(const Expr& e, Scope& scope) {
+    arity(e, 1, 1);
+    const QString sql = expr(*e.args[0], scope).sql;
+    if (grouping_ && grouping_->scope == &scope) {
+        for (std::size_t i = 0; i < grouping_->rolled.size(); ++i)
+            if (grouping_->rolled[i].sql == sql)
+                return {
+                    QStringLiteral("(CASE WHEN %1 & %2 THEN 0 ELSE 1 END)").arg(kLevel).arg(1 << i),
+                    OType::Number};
+        if (grouping_->plain.contains(sql))
+            return {QStringLiteral("0"), OType::Number};
     }
+    raiseOra(979, QStringLiteral("not a GROUP BY expression"));
 }
 
 } // namespace nexar::db::oracle::translator

@@ -57,6 +57,8 @@ QString Translator::pathText(const QStringList& path) {
 }
 
 Typed Translator::column(const Expr& e, Scope& scope) {
+    if (Typed pseudo; pseudoColumn(e, scope, pseudo))
+        return pseudo;
     Resolved r = resolveColumn(e, scope, false);
     if (!r.scope && orderAliases_ && e.path.size() == 1) {
         const std::vector<OutputColumn>& outs = *orderAliases_->outs;

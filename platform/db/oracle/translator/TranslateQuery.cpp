@@ -159,6 +159,19 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
             if (!scope.sources[i].alias.isEmpty() &&
                 scope.sources[i].sqlAlias == scope.sources[j].sqlAlias)
                 raiseOra(918, QStringLiteral("column ambiguously defined"));
+    Hierarchy hierarchy;
+    if (s.connectBy)
+        hierarchical(s, scope, hierarchy);
+    else if (s.orderSiblings)
+        raiseOra(30929, QStringLiteral("ORDER SIBLINGS BY clause not allowed here"));
+    Grouping grouping;
+    Grouping* const outerGrouping = grouping_;
+    const bool rolledUp = !s.rollup.empty() || !s.groupingSets.empty();
+    if (rolledUp) {
+        grouping_ = nullptr;
+        beginGrouping(s, scope, grouping);
+        grouping_ = &grouping;
+    }
 
     // a block that numbers its rows reads them from a numbered derived table
     const QString numbered = numbersRows(s) ? numberedFrom(s, scope, ansi) : QString();
@@ -192,8 +205,20 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
     if (s.distinct)
         out += QStringLiteral("DISTINCT ");
     out += items.join(QStringLiteral(", "));
-    out += QStringLiteral(" FROM ") + (numbered.isEmpty() ? fromClause(s, scope, ansi) : numbered);
-    if (!s.groupBy.empty()) {
+    if (!numbered.isEmpty() && rolledUp)
+        raiseOra(900,
+                 QStringLiteral("ROWNUM with ROLLUP, CUBE or GROUPING SETS is not supported by "
+                                "the embedded database"));
+    // WHERE and ON read the rows, not the groups
+    grouping_ = outerGrouping;
+    out += QStringLiteral(" FROM ") +
+           (numbered.isEmpty()
+                ? fromClause(s, scope, ansi, rolledUp ? groupingLevels(grouping) : QString())
+                : numbered);
+    if (rolledUp) {
+        grouping_ = &grouping;
+        out += QStringLiteral(" GROUP BY ") + groupByText(grouping);
+    } else if (!s.groupBy.empty()) {
         QStringList g;
         for (const ExprPtr& e : s.groupBy)
             g << expr(*e, scope).sql;
@@ -201,7 +226,7 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
     }
     if (s.having)
         out += QStringLiteral(" HAVING ") + expr(*s.having, scope).sql;
-    if (withOrder && !s.orderBy.empty()) {
+    if (withOrder && !s.orderBy.empty() && !s.orderSiblings) {
         QStringList terms;
         // ORDER BY may name the select list's aliases inside expressions too
         const OrderAliases aliases{&outs, &itemSql, orderAliases_};
@@ -210,8 +235,13 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
             terms << orderTerm(*o.expr, scope, outs, itemSql) + nullsOrder(o);
         orderAliases_ = aliases.previous;
         out += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+    } else if (withOrder && rolledUp) {
+        out += QStringLiteral(" ORDER BY ") + groupingOrder(grouping);
+    } else if (withOrder && s.connectBy && s.groupBy.empty()) {
+        out += QStringLiteral(" ORDER BY ") + hierarchy.order; // Oracle's depth-first order
     }
     checkGrouping(s, scope, outs);
+    grouping_ = outerGrouping;
     if (columns)
         *columns = outs;
     return out;
@@ -255,7 +285,7 @@ void Translator::expandStar(const SelectItem& item, Scope& scope, QStringList& i
                           .arg(item.starQualifier.join(QLatin1Char('.'))));
 }
 
-QString Translator::fromClause(const Select& s, Scope& scope, bool ansi,
+QString Translator::fromClause(const Select& s, Scope& scope, bool ansi, const QString& extraItem,
                                std::vector<const Expr*>* rownumConjuncts) {
     std::vector<const Expr*> conjuncts;
     std::function<void(const Expr*)> split = [&](const Expr* e) {
@@ -330,6 +360,8 @@ QString Translator::fromClause(const Select& s, Scope& scope, bool ansi,
         }
         where = plan.where;
     }
+    if (!extraItem.isEmpty())
+        from += QStringLiteral(", ") + extraItem;
     if (!where.empty()) {
         QStringList w;
         for (const Expr* c : where)

@@ -78,7 +78,7 @@ QString Translator::numberedFrom(const Select& s, Scope& scope, bool ansi) {
             src.fromSql.insert(src.fromSql.size() - 1, QStringLiteral(" LIMIT -1"));
     }
     std::vector<const Expr*> conditions;
-    const QString from = fromClause(s, scope, ansi, &conditions);
+    const QString from = fromClause(s, scope, ansi, QString(), &conditions);
     QStringList columns;
     for (const Source& src : scope.sources)
         for (const Catalog::Column& c : src.columns)

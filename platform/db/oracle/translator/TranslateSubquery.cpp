@@ -33,7 +33,8 @@ bool readsRownum(const Expr* e) {
 // ora_single aggregate; any other reads at most two rows through it.
 Typed Translator::scalarSubquery(const Expr& e, Scope& scope) {
     const Select& s = *e.sub;
-    const bool simple = !s.setNext && !s.distinct && s.groupBy.empty() && !s.having &&
+    const bool simple = !s.setNext && !s.distinct && s.groupBy.empty() && s.rollup.empty() &&
+                        s.groupingSets.empty() && !s.having && s.with.empty() && !s.connectBy &&
                         s.orderBy.empty() && s.items.size() == 1 && !s.items[0].isStar &&
                         !readsRownum(s.where.get());
     const bool aggregated = simple && containsAggregate(*s.items[0].expr);

@@ -68,10 +68,35 @@ struct NamedQuery {
     std::vector<Catalog::Column> columns;
 };
 
+struct Hierarchy;
+
 struct Scope {
     std::vector<Source> sources;
     Scope* parent = nullptr;
     QString rownum; // the block's ROWNUM as SQL, when the block numbers its rows
+    const Hierarchy* hierarchy = nullptr; // a CONNECT BY block's pseudo-columns
+};
+
+// What LEVEL, CONNECT_BY_ISLEAF, PRIOR, CONNECT_BY_ROOT and SYS_CONNECT_BY_PATH read in one part
+// of a hierarchical query block.
+struct Hierarchy {
+    QString level;
+    QString isLeaf;                                     // empty inside START WITH and CONNECT BY
+    Scope* prior = nullptr;                             // the parent row, inside CONNECT BY only
+    QString order;                                      // depth-first order of the block's rows
+    std::vector<std::pair<const Expr*, Typed>> carried; // CONNECT_BY_ROOT, SYS_CONNECT_BY_PATH
+};
+
+// A GROUP BY with ROLLUP, CUBE or GROUPING SETS: every row of the block is grouped once per
+// grouping level of a small table joined in; a rolled-up expression keeps its value on the levels
+// whose mask has its bit and is NULL on the others.
+struct Grouping {
+    Scope* scope = nullptr;
+    QStringList plain; // always kept
+    std::vector<Typed> rolled;
+    std::vector<int> masks;
+    const Expr* bypass = nullptr; // the expression being translated before its substitution
+    bool inAggregate = false;     // aggregate arguments see the rows, not the groups
 };
 
 // ORA-00932: "inconsistent datatypes: expected NUMBER got DATE".
@@ -139,8 +164,9 @@ private:
                     std::vector<OutputColumn>& outs, std::vector<QString>& itemSql);
     // FROM clause with (+) joins rewritten; appends WHERE to the text when needed (returned text
     // is the FROM part and the WHERE part).
-    // Conjuncts on ROWNUM go to rownumConjuncts instead, when it is given.
-    QString fromClause(const Select& s, Scope& scope, bool ansi,
+    // Conjuncts on ROWNUM go to rownumConjuncts instead, when it is given; extraItem joins the
+    // FROM items (the grouping levels of a ROLLUP).
+    QString fromClause(const Select& s, Scope& scope, bool ansi, const QString& extraItem = {},
                        std::vector<const Expr*>* rownumConjuncts = nullptr);
     QString condition(const Expr& e, Scope& scope) { return expr(e, scope).sql; }
     // A (+) in this query block's part of the expression (subqueries are blocks of their own).
@@ -236,6 +262,31 @@ private:
 
     // ALTER SESSION SET NLS_...: a write of the session's state
     static QString alterSession(const Statement& st);
+    // window frames, analytic functions and ordered aggregates
+    QString frameText(const Window& w, Scope& scope);
+    Typed analytic(const FunctionDef& def, const Expr& e, Scope& scope);
+    Typed listagg(const FunctionDef& def, const Expr& e, Scope& scope);
+    // MIN/MAX/SUM/COUNT/AVG(x) KEEP (DENSE_RANK FIRST|LAST ORDER BY ...)
+    Typed keepAggregate(const FunctionDef& def, const Expr& e, Scope& scope);
+    // The order letters of ora_listagg/ora_keep; appends the keys' SQL.
+    QString orderSpec(const std::vector<OrderItem>& order, Scope& scope, QStringList& keys);
+
+    // hierarchical queries: CONNECT BY as a recursive common table expression
+    void hierarchical(const Select& s, Scope& scope, Hierarchy& h);
+    // LEVEL and CONNECT_BY_ISLEAF; false for any other name
+    bool pseudoColumn(const Expr& e, Scope& scope, Typed& out);
+    // PRIOR, CONNECT_BY_ROOT, SYS_CONNECT_BY_PATH
+    Typed hierarchicalOperator(const Expr& e, Scope& scope);
+
+    // ROLLUP, CUBE and GROUPING SETS
+    void beginGrouping(const Select& s, Scope& scope, Grouping& g);
+    void groupingSets(const Select& s, Scope& scope, Grouping& g);
+    static QString groupingLevels(const Grouping& g);
+    static QString groupByText(const Grouping& g);
+    static QString groupingOrder(const Grouping& g);
+    // An expression of the block with rolled-up expressions made NULL on their subtotal rows.
+    Typed grouped(const Expr& e, Scope& scope);
+    Typed groupingFunction(const Expr& e, Scope& scope);
 
     // DML and blocks
     Source targetSource(const Statement& st);
@@ -256,7 +307,8 @@ private:
     std::vector<NamedQuery> named_; // WITH queries in reach
     int depth_ = 0;
     const OrderAliases* orderAliases_ = nullptr; // while an ORDER BY is translated
-    bool singleRowItem_ = false; // the next query block's one item is wrapped in ora_single
+    bool singleRowItem_ = false;   // the next query block's one item is wrapped in ora_single
+    Grouping* grouping_ = nullptr; // while a ROLLUP or CUBE block is translated
 };
 
 } // namespace nexar::db::oracle::translator

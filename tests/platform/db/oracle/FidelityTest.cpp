@@ -67,6 +67,7 @@ TEST_F(OracleFidelity, StatementsOracleRefusesFailAtTranslation) {
         {"SELECT A.ID, COUNT(*) FROM A, B WHERE B.A_ID = A.ID GROUP BY B.A_ID", "ORA-00979"},
         {"SELECT ID, ROW_NUMBER() OVER (ORDER BY X) FROM A GROUP BY ID", "ORA-00979"},
         {"SELECT X, (SELECT COUNT(*) FROM B WHERE B.A_ID = A.ID) FROM A GROUP BY X", "ORA-00979"},
+        {"SELECT ID, NOME, SUM(X) FROM A GROUP BY ROLLUP(ID)", "ORA-00979"},
         // CASE: every return expression of one type class (SQL Language Reference, CASE
         // Expressions); simple CASE: the operand and each comparison too
         {"SELECT CASE WHEN ID = 1 THEN 1 ELSE 'um' END FROM A",
@@ -114,6 +115,9 @@ TEST_F(OracleFidelity, GroupedStatementsOracleAcceptsTranslate) {
         "SELECT DECODE(ID, 1, 'um', 'outro'), SUM(X) FROM A GROUP BY DECODE(ID, 1, 'um', 'outro')",
         "SELECT ID, SUM(SUM(X)) OVER (ORDER BY ID) FROM A GROUP BY ID",
         "SELECT ID, X FROM A UNION ALL SELECT COUNT(*), NULL FROM B",
+        "SELECT ID, NOME, SUM(X), GROUPING(ID) FROM A GROUP BY ROLLUP(ID, NOME)",
+        "SELECT ID, NOME, COUNT(*) FROM A GROUP BY GROUPING SETS ((ID), (NOME))",
+        "SELECT LISTAGG(NOME, ',') WITHIN GROUP (ORDER BY ID) FROM A",
     };
     for (const char* sql : cases)
         EXPECT_EQ(translationError(QString::fromUtf8(sql)), QString()) << sql;
@@ -132,6 +136,8 @@ TEST_F(OracleFidelity, RowsOracleCannotAnswerFailWhenRead) {
         {"SELECT (SELECT DISTINCT A_ID FROM B) FROM DUAL", "ORA-01427"},
         {"SELECT (SELECT COUNT(*) FROM B GROUP BY A_ID) FROM DUAL", "ORA-01427"},
         {"SELECT (SELECT ID FROM A UNION SELECT ID FROM C) FROM DUAL", "ORA-01427"},
+        {"SELECT (WITH W AS (SELECT ID FROM B) SELECT ID FROM W) FROM DUAL", "ORA-01427"},
+        {"SELECT (SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 2) FROM DUAL", "ORA-01427"},
         // a number first result: a later text result is converted to a number
         {"SELECT DECODE(ID, 1, X, NOME) FROM A", "ORA-01722: invalid number"},
         {"SELECT GREATEST(1, 'dez') FROM DUAL", "ORA-01722"},

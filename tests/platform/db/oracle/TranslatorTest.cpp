@@ -90,7 +90,7 @@ TEST_F(OracleTranslator, NameAndSyntaxErrors) {
          "ORA-00936: missing expression: found \"=\" at line 2, column 13"},
         {"SELECT ID FROM A ORDER ID", "ORA-00924"},
         {"SELECT 'abc FROM A", "ORA-01756"},
-        {"SELECT ID FROM A WHERE ID = 1 CONNECT BY PRIOR ID = X", "ORA-00933"},
+        {"SELECT ID FROM A WHERE ID = 1 CONNECT BY PRIOR ID = X Y Z", "ORA-00933"},
         {"MERGE INTO A USING B ON (1 = 1)", "ORA-00900"},
         {"SELECT ID FROM A /* never closed", "ORA-01742"},
         {"SELECT 1e999 FROM DUAL", "ORA-01426"},

@@ -1,0 +1,18 @@
+#pragma once
+
+struct sqlite3;
+
+namespace nexar::db::oracle::sqlfn {
+
+// Aggregates that need their rows in an order SQLite's own cannot give (its group_concat follows
+// the scan): ora_listagg for LISTAGG ... WITHIN GROUP and ora_keep for KEEP (DENSE_RANK ...).
+// Both work as window functions too.
+//
+// ora_listagg(spec, value, delimiter, key...)  spec: 'A' or 'D' (DISTINCT), then the keys' order
+// ora_keep(spec, value, key...)                spec: 'F' or 'L', then N(min) X(max) S(sum)
+//                                              C(count) V(avg), then the keys' order
+// A key's order is two letters: A or D, then F or L for where its nulls go.
+void registerOrderedAggregates(sqlite3* db);
+void unregisterOrderedAggregates(sqlite3* db);
+
+} // namespace nexar::db::oracle::sqlfn

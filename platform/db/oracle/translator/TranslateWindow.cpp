@@ -1,0 +1,127 @@
+#include "platform/db/oracle/translator/TranslatorImpl.h"
+
+namespace nexar::db::oracle::translator {
+
+namespace {
+
+[[noreturn]] void missingWindowOrder() {
+    raiseOra(30485, QStringLiteral("missing ORDER BY expression in the window specification"));
+}
+
+// The letter ora_keep knows each aggregate by.
+char keepFunction(const QString& name) {
+    static const struct {
+        const char* name;
+        char letter;
+    } letters[] = {{"MIN", 'N'}, {"MAX", 'X'}, {"SUM", 'S'}, {"COUNT", 'C'}, {"AVG", 'V'}};
+    for (const auto& l : letters)
+        if (name == QLatin1String(l.name))
+            return l.letter;
+    return 0;
+}
+
+} // namespace
+
+QString Translator::frameText(const Window& w, Scope& scope) {
+    if (w.order.empty())
+        missingWindowOrder();
+    // RANGE with an offset measures along a single ORDER BY value (Oracle: ORA-30486)
+    const auto hasOffset = [](const FrameBound& b) { return b.offset != nullptr; };
+    if (w.range && w.order.size() > 1 && (hasOffset(w.start) || hasOffset(w.end)))
+        raiseOra(30486,
+                 QStringLiteral("invalid window aggregation group in the window specification"));
+    const auto bound = [&](const FrameBound& b) -> QString {
+        switch (b.kind) {
+        case FrameBound::Kind::UnboundedPreceding:
+            return QStringLiteral("UNBOUNDED PRECEDING");
+        case FrameBound::Kind::UnboundedFollowing:
+            return QStringLiteral("UNBOUNDED FOLLOWING");
+        case FrameBound::Kind::CurrentRow:
+            return QStringLiteral("CURRENT ROW");
+        case FrameBound::Kind::Preceding:
+            return numeric(expr(*b.offset, scope)).sql + QStringLiteral(" PRECEDING");
+        case FrameBound::Kind::Following:
+            return numeric(expr(*b.offset, scope)).sql + QStringLiteral(" FOLLOWING");
+        }
+        return {};
+    };
+    if (w.start.kind == FrameBound::Kind::UnboundedFollowing ||
+        w.end.kind == FrameBound::Kind::UnboundedPreceding)
+        raiseOra(30486,
+                 QStringLiteral("invalid window aggregation group in the window specification"));
+    return (w.range ? QStringLiteral("RANGE BETWEEN ") : QStringLiteral("ROWS BETWEEN ")) +
+           bound(w.start) + QStringLiteral(" AND ") + bound(w.end);
+}
+
+Typed Translator::analytic(const FunctionDef& def, const Expr& e, Scope& scope) {
+    arity(e, def.minArgs, def.maxArgs);
+    if (!e.over)
+        raiseOra(30484, QStringLiteral("missing window clause (OVER) for this function"));
+    const bool offsetFunction = def.maxArgs > 1; // LAG and LEAD read a row at a distance
+    if (offsetFunction && e.over->order.empty())
+        missingWindowOrder();
+    std::vector<Typed> v = arguments(e, scope);
+    convertArguments(def, v);
+    if (v.size() == 3)
+        coerceTo(v[2], v[0].type);
+    return {call(QString::fromLatin1(def.sqliteName), v), resultType(def, v)};
+}
+
+QString Translator::orderSpec(const std::vector<OrderItem>& order, Scope& scope,
+                              QStringList& keys) {
+    QString spec;
+    for (const OrderItem& o : order) {
+        keys << expr(*o.expr, scope).sql;
+        const bool nullsFirst =
+            o.nulls == OrderItem::Nulls::Default ? o.desc : o.nulls == OrderItem::Nulls::First;
+        spec += QLatin1Char(o.desc ? 'D' : 'A');
+        spec += QLatin1Char(nullsFirst ? 'F' : 'L');
+    }
+    return spec;
+}
+
+Typed Translator::listagg(const FunctionDef& def, const Expr& e, Scope& scope) {
+    arity(e, def.minArgs, def.maxArgs);
+    if (!e.keep.isEmpty())
+        raiseOra(900, QStringLiteral("invalid SQL statement: KEEP not allowed with LISTAGG"));
+    // the analytic form partitions only: the order is WITHIN GROUP's (Oracle: ORA-30487)
+    if (e.over && (!e.over->order.empty() || e.over->hasFrame))
+        raiseOra(30487, QStringLiteral("ORDER BY not allowed here"));
+    QStringList args;
+    const Typed value = text(expr(*e.args[0], scope));
+    const QString delimiter =
+        e.args.size() > 1 ? text(expr(*e.args[1], scope)).sql : QStringLiteral("NULL");
+    QStringList keys;
+    const QString spec = QLatin1Char(e.distinct ? 'D' : 'A') + orderSpec(e.within, scope, keys);
+    args << quoteText(spec) << value.sql << delimiter << keys;
+    return {QString::fromLatin1(def.sqliteName) + QLatin1Char('(') +
+                args.join(QStringLiteral(", ")) + QLatin1Char(')'),
+            OType::Text};
+}
+
+Typed Translator::keepAggregate(const FunctionDef& def, const Expr& e, Scope& scope) {
+    const QString name = e.path[0].toUpper();
+    const char function = keepFunction(name);
+    if (!function || e.keep.isEmpty())
+        raiseOra(900, QStringLiteral("invalid SQL statement: %1 takes no WITHIN GROUP").arg(name));
+    if (e.distinct)
+        raiseOra(30482, QStringLiteral("DISTINCT option not allowed for this function"));
+    std::vector<Typed> v;
+    if (e.star) {
+        v.push_back({QStringLiteral("1"), OType::Number});
+    } else {
+        arity(e, def.minArgs, def.maxArgs);
+        v = arguments(e, scope);
+        convertArguments(def, v);
+    }
+    QStringList keys;
+    QString spec(QLatin1Char(e.keep == QLatin1String("FIRST") ? 'F' : 'L'));
+    spec += QLatin1Char(function);
+    spec += orderSpec(e.within, scope, keys);
+    QStringList args;
+    args << quoteText(spec) << v[0].sql << keys;
+    return {QStringLiteral("ora_keep(") + args.join(QStringLiteral(", ")) + QLatin1Char(')'),
+            function == 'C' ? OType::Number : resultType(def, v)};
+}
+
+} // namespace nexar::db::oracle::translator

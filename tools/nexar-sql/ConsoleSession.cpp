@@ -8,6 +8,8 @@
 #include "tools/nexar-sql/Bindings.h"
 #include "tools/nexar-sql/TableList.h"
 
+#include <QRegularExpression>
+
 namespace nexar::sqlconsole {
 
 namespace {
@@ -58,6 +60,14 @@ void ConsoleSession::logInAsErp() {
 
 void ConsoleSession::run(const QString& statement, const db::ParamList& params, OutputStyle style,
                          std::FILE* out) {
+    // the embedded database commits every statement as it ends: a typed COMMIT has nothing to do
+    static const QRegularExpression commit(QStringLiteral("^\\s*COMMIT(\\s+WORK)?\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (options_.odbc.isEmpty() && commit.match(statement).hasMatch()) {
+        if (style == OutputStyle::Table)
+            std::fputs("Commit complete.\n", out);
+        return;
+    }
     db::Query query{kAlias};
     prepare(query, statement, params);
     if (returnsRows(statement)) {

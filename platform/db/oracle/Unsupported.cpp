@@ -20,7 +20,11 @@ const QHash<QString, QString>& unsupportedStatements() {
         {QStringLiteral("COMMENT"), QStringLiteral("COMMENT ON")},
         {QStringLiteral("RENAME"), QStringLiteral("RENAME")},
         {QStringLiteral("FLASHBACK"), QStringLiteral("FLASHBACK")},
-        {QStringLiteral("PURGE"), QStringLiteral("PURGE")}};
+        {QStringLiteral("PURGE"), QStringLiteral("PURGE")},
+        {QStringLiteral("ROLLBACK"),
+         QStringLiteral("ROLLBACK (every statement is committed as it ends)")},
+        {QStringLiteral("SAVEPOINT"),
+         QStringLiteral("SAVEPOINT (every statement is committed as it ends)")}};
     return statements;
 }
 

@@ -251,6 +251,13 @@ TEST_F(ConsoleRuns, TakesStatementsFromEachSourceAndNamesTheFailingOne) {
          1,
          "1\n-\n1\n(1 row)\n(0 rows affected)\n",
          "nexar-sql: statement 3 (SELECT *): ORA-00942: table or view does not exist\n"},
+        {"COMMIT has nothing to do; ROLLBACK says it cannot undo",
+         {"{DB}"},
+         "update nexar_ven.pedido set observacao = 'x' where 1 = 0;\ncommit;\nrollback;\n",
+         1,
+         "(0 rows affected)\nCommit complete.\n",
+         "nexar-sql: statement 3 (rollback): ORA-00900: ROLLBACK (every statement is committed as "
+         "it ends) is not supported by the embedded database (line 1, column 1)\n"},
         {"nothing but comments",
          {"{DB}"},
          "-- nothing\n",

@@ -604,17 +604,7 @@ private:
             auto e = make(Expr::Kind::In, left->pos);
             e->negated = negated;
             e->args.push_back(std::move(left));
-            expectSymbol("(");
-            enter();
-            if (startsQuery()) {
-                e->sub = selectStatement();
-            } else {
-                do {
-                    e->args.push_back(expr());
-                } while (acceptSymbol(","));
-            }
-            leave();
-            expectSymbol(")");
+            listOrSubquery(*e);
             return finish(std::move(e));
         }
         if (acceptWord("LIKE")) {
@@ -645,18 +635,23 @@ private:
         e->path << (next().text == QLatin1String("ALL") ? QStringLiteral("ALL")
                                                         : QStringLiteral("ANY"));
         e->args.push_back(std::move(left));
+        listOrSubquery(*e);
+        return finish(std::move(e));
+    }
+
+    // ( subquery ) or ( expr, ... ) after IN, ANY, SOME or ALL
+    void listOrSubquery(Expr& e) {
         expectSymbol("(");
         enter();
         if (startsQuery()) {
-            e->sub = selectStatement();
+            e.sub = selectStatement();
         } else {
             do {
-                e->args.push_back(expr());
+                e.args.push_back(expr());
             } while (acceptSymbol(","));
         }
         leave();
         expectSymbol(")");
-        return finish(std::move(e));
     }
 
     ExprPtr additive() {

@@ -28,16 +28,8 @@ protected:
               "CREATE TABLE CICLO (ID NUMBER, PAI NUMBER);"
               "INSERT INTO CICLO VALUES (1, 2), (2, 1), (3, 1);");
     }
-    // Each row as its values joined by '|' ("NULL" for null).
     QStringList rows(const QString& sql, const db::ParamList& params = {}) {
-        QStringList out;
-        for (const auto& row : f.query(sql, params).rows) {
-            QStringList cells;
-            for (const Variant& v : row)
-                cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-            out << cells.join('|');
-        }
-        return out;
+        return f.rowsAsText(sql, params);
     }
     QString error(const QString& sql) {
         try {

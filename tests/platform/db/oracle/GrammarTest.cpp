@@ -33,14 +33,7 @@ protected:
 
     QString answer(const QString& sql) {
         try {
-            QStringList rows;
-            for (const auto& row : f.query(sql).rows) {
-                QStringList cells;
-                for (const Variant& v : row)
-                    cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-                rows << cells.join('|');
-            }
-            return rows.join(';');
+            return f.rowsAsText(sql).join(';');
         } catch (const EDatabaseError& e) {
             return e.message();
         }

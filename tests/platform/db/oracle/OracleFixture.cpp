@@ -35,6 +35,17 @@ OracleFixture::Result OracleFixture::query(const QString& sql, const db::ParamLi
     return r;
 }
 
+QStringList OracleFixture::rowsAsText(const QString& sql, const db::ParamList& params) {
+    QStringList out;
+    for (const auto& row : query(sql, params).rows) {
+        QStringList cells;
+        for (const Variant& v : row)
+            cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        out << cells.join('|');
+    }
+    return out;
+}
+
 Variant OracleFixture::scalar(const QString& sql, const db::ParamList& params) {
     Result r = query(sql, params);
     if (r.rows.empty())

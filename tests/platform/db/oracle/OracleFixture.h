@@ -26,6 +26,8 @@ public:
     };
     Result query(const QString& sql, const db::ParamList& params = {});
     Variant scalar(const QString& sql, const db::ParamList& params = {});
+    // Each row as its values joined by '|' ("NULL" for null).
+    QStringList rowsAsText(const QString& sql, const db::ParamList& params = {});
     qint64 exec(const QString& sql, const db::ParamList& params = {});
 
     // The ERP routines of the tests: session company, date format, permission, error wording.

@@ -23,16 +23,8 @@ protected:
               "INSERT INTO B VALUES (10, 1, 'X'), (11, 1, 'Y'), (20, 2, 'Y');"
               "INSERT INTO C VALUES (100, 10), (200, 99);");
     }
-    // The rows of a one-column result, as text ("NULL" for null).
     QStringList column(const QString& sql, const db::ParamList& params = {}) {
-        QStringList out;
-        for (const auto& row : f.query(sql, params).rows) {
-            QStringList cells;
-            for (const Variant& v : row)
-                cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-            out << cells.join('|');
-        }
-        return out;
+        return f.rowsAsText(sql, params);
     }
     test::OracleFixture f;
 };

@@ -459,6 +459,10 @@ SqliteConnection::~SqliteConnection() {
         sqlite3_close_v2(db_);
 }
 
+QString SqliteConnection::sessionDateFormat() const {
+    return oracle_->session.dateFormat();
+}
+
 void SqliteConnection::interrupt() {
     sqlite3_interrupt(db_);
 }

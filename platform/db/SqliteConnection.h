@@ -36,6 +36,8 @@ public:
     // Session state seen by the SQL (see platform/db/oracle/DatabaseObjects.h).
     // What USER answers.
     void setSessionUser(const QString& user);
+    // The session's NLS_DATE_FORMAT, as ALTER SESSION or the ERP's log-in left it.
+    QString sessionDateFormat() const;
     // Days added to the local clock for SYSDATE (a server clock ahead of the workstation).
     void setClockOffset(double days);
     // Re-reads "NEXAR$ROUTINES" after routines were added or changed.

@@ -58,6 +58,14 @@ void ConsoleSession::logInAsErp() {
     }
 }
 
+// Dates print as the session's NLS_DATE_FORMAT says, as an Oracle console prints them; over ODBC
+// the driver's own text stands.
+QString ConsoleSession::sessionDateFormat() {
+    if (auto* embedded = dynamic_cast<db::SqliteConnection*>(&database_.connection()))
+        return embedded->sessionDateFormat();
+    return {};
+}
+
 void ConsoleSession::run(const QString& statement, const db::ParamList& params, OutputStyle style,
                          std::FILE* out) {
     // the embedded database commits every statement as it ends: a typed COMMIT has nothing to do
@@ -72,7 +80,7 @@ void ConsoleSession::run(const QString& statement, const db::ParamList& params, 
     prepare(query, statement, params);
     if (returnsRows(statement)) {
         query.open();
-        printRows(query, style, out);
+        printRows(query, style, out, sessionDateFormat());
         return;
     }
     const qint64 changed = query.exec();

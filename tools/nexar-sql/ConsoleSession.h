@@ -40,6 +40,7 @@ public:
     // "erp.db as GERENTE, company 1 (ERP session)", for the greeting.
     QString description() const;
     db::Connection& connection() { return database_.connection(); }
+    QString sessionDateFormat();
 
 private:
     void setSessionUser(const QString& user);

@@ -1,17 +1,22 @@
 #include "tools/nexar-sql/ResultPrinter.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/oracle/Formats.h"
 
 namespace nexar::sqlconsole {
 
 namespace {
 
-QString cellText(db::Field& field) {
+QString cellText(db::Field& field, const QString& dateFormat) {
     if (field.isNull())
         return {};
     if (field.type() == db::FieldType::Blob)
         return QStringLiteral("<blob %1 bytes>").arg(field.asBlob().size());
-    QString text = field.displayText();
+    const bool isDate =
+        field.type() == db::FieldType::DateTime || field.type() == db::FieldType::Date;
+    QString text = isDate && !dateFormat.isEmpty()
+                       ? db::oracle::formatDate(field.asDateTime(), dateFormat)
+                       : field.displayText();
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -23,10 +28,10 @@ void put(std::FILE* out, const QString& line) {
     std::fputc('\n', out);
 }
 
-QStringList currentRow(db::Query& query) {
+QStringList currentRow(db::Query& query, const QString& dateFormat) {
     QStringList row;
     for (int c = 0; c < query.fieldCount(); ++c)
-        row << cellText(query.field(c));
+        row << cellText(query.field(c), dateFormat);
     return row;
 }
 
@@ -68,7 +73,7 @@ void printTable(const TextTable& table, OutputStyle style, std::FILE* out) {
         put(out, row.join(QLatin1Char('\t')));
 }
 
-void printRows(db::Query& query, OutputStyle style, std::FILE* out) {
+void printRows(db::Query& query, OutputStyle style, std::FILE* out, const QString& dateFormat) {
     TextTable table;
     for (int c = 0; c < query.fieldCount(); ++c)
         table.header << query.field(c).name();
@@ -76,11 +81,11 @@ void printRows(db::Query& query, OutputStyle style, std::FILE* out) {
         // Written as read: an export may be far larger than memory wants to hold.
         put(out, table.header.join(QLatin1Char('\t')));
         for (query.first(); !query.eof(); query.next())
-            put(out, currentRow(query).join(QLatin1Char('\t')));
+            put(out, currentRow(query, dateFormat).join(QLatin1Char('\t')));
         return;
     }
     for (query.first(); !query.eof(); query.next())
-        table.rows.push_back(currentRow(query));
+        table.rows.push_back(currentRow(query, dateFormat));
     for (int c = 0; c < query.fieldCount(); ++c)
         table.rightAligned.push_back(query.field(c).type() == db::FieldType::Float);
     printAligned(table, out);

@@ -2,6 +2,8 @@
 
 #include "platform/db/oracle/Errors.h"
 
+#include <array>
+
 namespace nexar::db::oracle {
 
 namespace {
@@ -147,21 +149,32 @@ private:
         i_ = k + 2;
     }
 
+    // Symbol texts are shared, not built per token: commas and parentheses abound.
     void readSymbol(Token& t) {
-        static const char* const two[] = {"||", "<>", "!=", "^=", "<=", ">=", ":="};
-        for (const char* op : two) {
-            if (s_[i_] == QLatin1Char(op[0]) && at(i_ + 1) == QLatin1Char(op[1])) {
+        static const QString two[] = {
+            QStringLiteral("||"), QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("^="),
+            QStringLiteral("<="), QStringLiteral(">="), QStringLiteral(":=")};
+        for (const QString& op : two) {
+            if (s_[i_] == op[0] && at(i_ + 1) == op[1]) {
                 t.kind = TokenKind::Symbol;
-                t.text = QString::fromLatin1(op);
+                t.text = op;
                 i_ += 2;
                 return;
             }
         }
         static const QString one = QStringLiteral("(),.;+-*/=<>");
-        if (!one.contains(s_[i_]))
+        static const std::array<QString, 12> single = [] {
+            std::array<QString, 12> texts;
+            for (int k = 0; k < 12; ++k)
+                texts[k] = QString(one[k]);
+            return texts;
+        }();
+        const qsizetype k = one.indexOf(s_[i_]);
+        if (k < 0)
             raiseOra(911, QStringLiteral("invalid character at %1").arg(positionText(s_, i_)));
         t.kind = TokenKind::Symbol;
-        t.text = QString(s_[i_++]);
+        t.text = single[static_cast<std::size_t>(k)];
+        ++i_;
     }
 
     const QString& s_;

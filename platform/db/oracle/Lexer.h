@@ -12,8 +12,9 @@ enum class TokenKind { End, Ident, QuotedIdent, Number, String, Bind, Symbol };
 struct Token {
     TokenKind kind = TokenKind::End;
     QString text;
-    int pos = 0; // offset of the first character in the statement
-    int end = 0; // offset just past the last character
+    int pos = 0;           // offset of the first character in the statement
+    int end = 0;           // offset just past the last character
+    bool reserved = false; // set by the parser: a word that ends an expression or a name
 
     bool is(TokenKind k, const char* t) const { return kind == k && text == QLatin1String(t); }
     bool isWord(const char* word) const { return is(TokenKind::Ident, word); }

@@ -36,7 +36,11 @@ const QSet<QString>& reservedWords() {
 
 class Parser {
 public:
-    explicit Parser(const QString& sql) : sql_(sql), t_(tokenize(sql)) {}
+    explicit Parser(const QString& sql) : sql_(sql), t_(tokenize(sql)) {
+        // looked up once per word: the parser asks of most words several times
+        for (Token& t : t_)
+            t.reserved = t.kind == TokenKind::Ident && reservedWords().contains(t.text);
+    }
 
     Statement statement() {
         Statement st;
@@ -165,8 +169,7 @@ private:
     }
 
     bool isName(const Token& t) const {
-        return t.kind == TokenKind::QuotedIdent ||
-               (t.kind == TokenKind::Ident && !reservedWords().contains(t.text));
+        return t.kind == TokenKind::QuotedIdent || (t.kind == TokenKind::Ident && !t.reserved);
     }
     QString name() {
         if (!isName(peek()))
@@ -757,7 +760,7 @@ private:
             if (t.text == QLatin1String("PRIOR") || (t.text == QLatin1String("CONNECT_BY_ROOT") &&
                                                      (isName(peek(1)) || peek(1).isSymbol("("))))
                 return hierarchicalOperator();
-            if (reservedWords().contains(t.text))
+            if (t.reserved)
                 unexpected(936, QStringLiteral("missing expression"));
             return nameExpr();
         case TokenKind::QuotedIdent:

@@ -18,7 +18,7 @@ namespace nexar::db::oracle::sqlfn {
 
 namespace {
 
-// One row's arguments after the spec, copied: SQLite's own die with the step.
+// One row's arguments after the flags, copied: SQLite's own die with the step.
 struct Row {
     std::vector<sqlite3_value*> values;
     Row(int argc, sqlite3_value** argv) {
@@ -36,7 +36,7 @@ struct Row {
 };
 
 struct State {
-    std::string spec;
+    std::string flags;
     std::deque<Row> rows; // a window's frame drops its oldest row first
 };
 
@@ -69,7 +69,7 @@ int compareValues(sqlite3_value* a, sqlite3_value* b) {
     return c != 0 ? c : (na < nb ? -1 : (na > nb ? 1 : 0));
 }
 
-// Compares two rows by their keys, from values[firstKey] on, as the spec's order letters say.
+// Compares two rows by their keys, from values[firstKey] on, as the order letters of the flags say.
 int compareKeys(const Row& a, const Row& b, std::size_t firstKey, const char* order) {
     for (std::size_t k = firstKey; k < a.values.size(); ++k, order += 2) {
         const bool desc = order[0] == 'D', nullsFirst = order[1] == 'F';
@@ -109,8 +109,8 @@ template <typename F> void guard(sqlite3_context* ctx, F body) {
 void step(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     guard(ctx, [&] {
         State* s = state(ctx, true);
-        if (s->spec.empty())
-            s->spec = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        if (s->flags.empty())
+            s->flags = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
         s->rows.emplace_back(argc - 1, argv + 1);
     });
 }
@@ -133,11 +133,11 @@ std::vector<std::size_t> sorted(const State& s, std::size_t firstKey, const char
 void listaggValue(sqlite3_context* ctx, State* s) {
     if (!s || s->rows.empty())
         return sqlite3_result_null(ctx);
-    const bool distinct = s->spec[0] == 'D';
+    const bool distinct = s->flags[0] == 'D';
     std::set<QString> seen;
     QByteArray out;
     bool first = true;
-    for (std::size_t i : sorted(*s, 2, s->spec.c_str() + 1)) {
+    for (std::size_t i : sorted(*s, 2, s->flags.c_str() + 1)) {
         const Row& row = s->rows[i];
         const std::optional<QString> value = textArg(row.values[0]);
         if (!value || (distinct && !seen.insert(*value).second))
@@ -152,13 +152,13 @@ void listaggValue(sqlite3_context* ctx, State* s) {
 }
 
 void keepValue(sqlite3_context* ctx, State* s) {
-    const char function = s ? s->spec[1] : 'C';
+    const char function = s ? s->flags[1] : 'C';
     if (!s || s->rows.empty())
         return function == 'C' ? sqlite3_result_int(ctx, 0) : sqlite3_result_null(ctx);
-    const char* order = s->spec.c_str() + 2;
+    const char* order = s->flags.c_str() + 2;
     // the rows that rank first (or last) by the keys
     std::vector<std::size_t> index = sorted(*s, 1, order);
-    const bool last = s->spec[0] == 'L';
+    const bool last = s->flags[0] == 'L';
     const Row& edge = s->rows[last ? index.back() : index.front()];
     sqlite3_value* best = nullptr;
     sqlite3_int64 count = 0, intSum = 0;

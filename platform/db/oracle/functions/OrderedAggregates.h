@@ -8,9 +8,9 @@ namespace nexar::db::oracle::sqlfn {
 // the scan): ora_listagg for LISTAGG ... WITHIN GROUP and ora_keep for KEEP (DENSE_RANK ...).
 // Both work as window functions too.
 //
-// ora_listagg(spec, value, delimiter, key...)  spec: 'A' or 'D' (DISTINCT), then the keys' order
-// ora_keep(spec, value, key...)                spec: 'F' or 'L', then N(min) X(max) S(sum)
-//                                              C(count) V(avg), then the keys' order
+// ora_listagg(flags, value, delimiter, key...)  flags: 'A' or 'D' (DISTINCT), then the keys' order
+// ora_keep(flags, value, key...)                flags: 'F' or 'L', then N(min) X(max) S(sum)
+//                                               C(count) V(avg), then the keys' order
 // A key's order is two letters: A or D, then F or L for where its nulls go.
 void registerOrderedAggregates(sqlite3* db);
 void unregisterOrderedAggregates(sqlite3* db);

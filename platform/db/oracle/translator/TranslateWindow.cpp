@@ -5,7 +5,7 @@ namespace nexar::db::oracle::translator {
 namespace {
 
 [[noreturn]] void missingWindowOrder() {
-    raiseOra(30485, QStringLiteral("missing ORDER BY expression in the window specification"));
+    raiseOra(30485, QStringLiteral("missing ORDER BY expression in the window clause"));
 }
 
 // The letter ora_keep knows each aggregate by.
@@ -28,8 +28,7 @@ QString Translator::frameText(const Window& w, Scope& scope) {
     // RANGE with an offset measures along a single ORDER BY value (Oracle: ORA-30486)
     const auto hasOffset = [](const FrameBound& b) { return b.offset != nullptr; };
     if (w.range && w.order.size() > 1 && (hasOffset(w.start) || hasOffset(w.end)))
-        raiseOra(30486,
-                 QStringLiteral("invalid window aggregation group in the window specification"));
+        raiseOra(30486, QStringLiteral("invalid window aggregation group in the window clause"));
     const auto bound = [&](const FrameBound& b) -> QString {
         switch (b.kind) {
         case FrameBound::Kind::UnboundedPreceding:
@@ -47,8 +46,7 @@ QString Translator::frameText(const Window& w, Scope& scope) {
     };
     if (w.start.kind == FrameBound::Kind::UnboundedFollowing ||
         w.end.kind == FrameBound::Kind::UnboundedPreceding)
-        raiseOra(30486,
-                 QStringLiteral("invalid window aggregation group in the window specification"));
+        raiseOra(30486, QStringLiteral("invalid window aggregation group in the window clause"));
     return (w.range ? QStringLiteral("RANGE BETWEEN ") : QStringLiteral("ROWS BETWEEN ")) +
            bound(w.start) + QStringLiteral(" AND ") + bound(w.end);
 }
@@ -67,17 +65,17 @@ Typed Translator::analytic(const FunctionDef& def, const Expr& e, Scope& scope) 
     return {call(QString::fromLatin1(def.sqliteName), v), resultType(def, v)};
 }
 
-QString Translator::orderSpec(const std::vector<OrderItem>& order, Scope& scope,
-                              QStringList& keys) {
-    QString spec;
+QString Translator::orderFlags(const std::vector<OrderItem>& order, Scope& scope,
+                               QStringList& keys) {
+    QString flags;
     for (const OrderItem& o : order) {
         keys << expr(*o.expr, scope).sql;
         const bool nullsFirst =
             o.nulls == OrderItem::Nulls::Default ? o.desc : o.nulls == OrderItem::Nulls::First;
-        spec += QLatin1Char(o.desc ? 'D' : 'A');
-        spec += QLatin1Char(nullsFirst ? 'F' : 'L');
+        flags += QLatin1Char(o.desc ? 'D' : 'A');
+        flags += QLatin1Char(nullsFirst ? 'F' : 'L');
     }
-    return spec;
+    return flags;
 }
 
 Typed Translator::listagg(const FunctionDef& def, const Expr& e, Scope& scope) {
@@ -92,8 +90,8 @@ Typed Translator::listagg(const FunctionDef& def, const Expr& e, Scope& scope) {
     const QString delimiter =
         e.args.size() > 1 ? text(expr(*e.args[1], scope)).sql : QStringLiteral("NULL");
     QStringList keys;
-    const QString spec = QLatin1Char(e.distinct ? 'D' : 'A') + orderSpec(e.within, scope, keys);
-    args << quoteText(spec) << value.sql << delimiter << keys;
+    const QString flags = QLatin1Char(e.distinct ? 'D' : 'A') + orderFlags(e.within, scope, keys);
+    args << quoteText(flags) << value.sql << delimiter << keys;
     return {QString::fromLatin1(def.sqliteName) + QLatin1Char('(') +
                 args.join(QStringLiteral(", ")) + QLatin1Char(')'),
             OType::Text};
@@ -115,11 +113,11 @@ Typed Translator::keepAggregate(const FunctionDef& def, const Expr& e, Scope& sc
         convertArguments(def, v);
     }
     QStringList keys;
-    QString spec(QLatin1Char(e.keep == QLatin1String("FIRST") ? 'F' : 'L'));
-    spec += QLatin1Char(function);
-    spec += orderSpec(e.within, scope, keys);
+    QString flags(QLatin1Char(e.keep == QLatin1String("FIRST") ? 'F' : 'L'));
+    flags += QLatin1Char(function);
+    flags += orderFlags(e.within, scope, keys);
     QStringList args;
-    args << quoteText(spec) << v[0].sql << keys;
+    args << quoteText(flags) << v[0].sql << keys;
     return {QStringLiteral("ora_keep(") + args.join(QStringLiteral(", ")) + QLatin1Char(')'),
             function == 'C' ? OType::Number : resultType(def, v)};
 }

@@ -269,7 +269,7 @@ private:
     // MIN/MAX/SUM/COUNT/AVG(x) KEEP (DENSE_RANK FIRST|LAST ORDER BY ...)
     Typed keepAggregate(const FunctionDef& def, const Expr& e, Scope& scope);
     // The order letters of ora_listagg/ora_keep; appends the keys' SQL.
-    QString orderSpec(const std::vector<OrderItem>& order, Scope& scope, QStringList& keys);
+    QString orderFlags(const std::vector<OrderItem>& order, Scope& scope, QStringList& keys);
 
     // hierarchical queries: CONNECT BY as a recursive common table expression
     void hierarchical(const Select& s, Scope& scope, Hierarchy& h);

@@ -1,5 +1,7 @@
 #include "tools/nexar-sql/StatementSplitter.h"
 
+#include "platform/db/oracle/Lexer.h"
+
 namespace nexar::sqlconsole {
 
 namespace {
@@ -10,28 +12,6 @@ constexpr qsizetype kLeadingWords = 6;
 bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') ||
            c == QLatin1Char('#');
-}
-
-QChar closingDelimiter(QChar opening) {
-    switch (opening.unicode()) {
-    case '[':
-        return QLatin1Char(']');
-    case '{':
-        return QLatin1Char('}');
-    case '<':
-        return QLatin1Char('>');
-    case '(':
-        return QLatin1Char(')');
-    default:
-        return opening;
-    }
-}
-
-// q'[...]', Q'!...!': not the end of a name such as seq'.
-bool opensAlternativeQuote(const QString& line, qsizetype i) {
-    return (line[i] == QLatin1Char('q') || line[i] == QLatin1Char('Q')) && i + 2 < line.size() &&
-           line[i + 1] == QLatin1Char('\'') && !line[i + 2].isSpace() &&
-           (i == 0 || !isWordChar(line[i - 1]));
 }
 
 bool at(const QString& line, qsizetype i, char c) {
@@ -126,8 +106,8 @@ qsizetype StatementSplitter::scan(const QString& line) {
             if (c.isSpace())
                 break;
             noteCode(line, i);
-            if (opensAlternativeQuote(line, i)) {
-                closing_ = closingDelimiter(line[i + 2]);
+            if (db::oracle::isAlternativeQuote(line, i)) {
+                closing_ = db::oracle::closingQuoteDelimiter(line[i + 2]);
                 within_ = Within::AlternativeQuote;
                 i += 2;
             } else if (c == QLatin1Char('\'')) {
@@ -147,7 +127,7 @@ void StatementSplitter::noteCode(const QString& line, qsizetype i) {
     if (leadingDone_)
         return;
     const QChar c = line[i];
-    if (!isWordChar(c) || opensAlternativeQuote(line, i)) {
+    if (!isWordChar(c) || db::oracle::isAlternativeQuote(line, i)) {
         leadingDone_ = true;
         return;
     }

@@ -1,6 +1,7 @@
 #include "platform/db/oracle/FunctionTable.h"
 
 #include "platform/db/oracle/functions/Exact.h"
+#include "platform/db/oracle/functions/OrderedAggregates.h"
 #include "platform/db/oracle/functions/Scalars.h"
 
 #include <QHash>
@@ -78,9 +79,9 @@ const FunctionDef kFunctions[] = {
      guarded<regexpCount>, true},
     // aggregates and rankings
     {"COUNT", 1, 1, "*", R::Number, F::Count, A::Any, "count", nullptr, true},
-    // exact decimal sums (functions/Aggregates.cpp registers them)
-    {"SUM", 1, 1, "n", R::Number, F::Aggregate, A::Any, "ora_sum", nullptr, true},
-    {"AVG", 1, 1, "n", R::Number, F::Aggregate, A::Any, "ora_avg", nullptr, true},
+    // exact decimal sums (bodies in functions/Aggregates.cpp)
+    {"SUM", 1, 1, "n", R::Number, F::Aggregate, A::Any, "ora_sum", nullptr, true, &kSumBody},
+    {"AVG", 1, 1, "n", R::Number, F::Aggregate, A::Any, "ora_avg", nullptr, true, &kAvgBody},
     {"MIN", 1, 1, "*", R::FirstArgument, F::Aggregate, A::Any, "min", nullptr, true},
     {"MAX", 1, 1, "*", R::FirstArgument, F::Aggregate, A::Any, "max", nullptr, true},
     {"ROW_NUMBER", 0, 0, "*", R::Number, F::Ranking, A::Any, "row_number", nullptr, true},
@@ -90,8 +91,8 @@ const FunctionDef kFunctions[] = {
     {"LEAD", 1, 3, "*n*", R::FirstArgument, F::Analytic, A::Any, "lead", nullptr, true},
     {"FIRST_VALUE", 1, 1, "*", R::FirstArgument, F::Analytic, A::Any, "first_value", nullptr, true},
     {"LAST_VALUE", 1, 1, "*", R::FirstArgument, F::Analytic, A::Any, "last_value", nullptr, true},
-    // ora_listagg is registered with the ordered aggregates (functions/OrderedAggregates.h)
-    {"LISTAGG", 1, 2, "t", R::Text, F::Listagg, A::Any, "ora_listagg", nullptr, true},
+    {"LISTAGG", 1, 2, "t", R::Text, F::Listagg, A::Any, "ora_listagg", nullptr, true,
+     &kListaggBody},
     {"GROUPING", 1, 1, "*", R::Number, F::Grouping, A::Any, nullptr, nullptr, true},
     {"SYS_CONNECT_BY_PATH", 2, 2, "t", R::Text, F::ConnectByPath, A::Any, nullptr, nullptr, true},
     // what the translator's rewrites call: operators, implicit conversions, routine helpers
@@ -107,6 +108,11 @@ const FunctionDef kFunctions[] = {
     {nullptr, 2, 3, "*", R::Number, F::Call, A::Any, "ora_extract", guarded<extract>, false},
     {nullptr, 2, 3, "*", R::Number, F::Call, A::Any, "ora_like", guarded<like>, true},
     {nullptr, 1, 1, "*", R::Text, F::Call, A::Any, "nexar_raise", guarded<raiseMessage>, false},
+    // aggregates of the rewrites: the one-row guard, KEEP (DENSE_RANK ...)
+    {nullptr, 1, 1, "*", R::FirstArgument, F::Call, A::Any, "ora_single", nullptr, true,
+     &kSingleBody},
+    {nullptr, 2, kMany, "*", R::FirstArgument, F::Call, A::Any, "ora_keep", nullptr, true,
+     &kKeepBody},
 };
 
 } // namespace

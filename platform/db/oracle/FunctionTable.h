@@ -45,8 +45,9 @@ struct FunctionDef {
     FunctionRule rule;
     FirstArgument when;
     const char* sqliteName;
-    sqlfn::ScalarFn impl; // nullptr: one of SQLite's own functions
+    sqlfn::ScalarFn impl; // nullptr: one of SQLite's own functions, or an aggregate
     bool deterministic;
+    const sqlfn::AggregateBody* aggregate = nullptr; // set for our own aggregates
 };
 
 std::span<const FunctionDef> functionTable();

@@ -2,8 +2,6 @@
 
 #include "platform/db/oracle/Errors.h"
 #include "platform/db/oracle/FunctionTable.h"
-#include "platform/db/oracle/functions/Exact.h"
-#include "platform/db/oracle/functions/OrderedAggregates.h"
 
 #include <sqlite3.h>
 #include <string>
@@ -66,23 +64,21 @@ int sqliteArity(const FunctionDef& def) {
 
 void registerOracleFunctions(sqlite3* db, SessionState* session) {
     for (const FunctionDef& def : functionTable()) {
-        if (!def.impl)
-            continue;
         const int flags = SQLITE_UTF8 | (def.deterministic ? SQLITE_DETERMINISTIC : 0);
-        sqlite3_create_function_v2(db, def.sqliteName, sqliteArity(def), flags, session, def.impl,
-                                   nullptr, nullptr, nullptr);
+        if (def.impl)
+            sqlite3_create_function_v2(db, def.sqliteName, sqliteArity(def), flags, session,
+                                       def.impl, nullptr, nullptr, nullptr);
+        else if (const sqlfn::AggregateBody* a = def.aggregate)
+            sqlite3_create_window_function(db, def.sqliteName, sqliteArity(def), flags, session,
+                                           a->step, a->final, a->value, a->inverse, nullptr);
     }
-    sqlfn::registerAggregates(db);
-    sqlfn::registerOrderedAggregates(db);
 }
 
 void unregisterOracleFunctions(sqlite3* db) {
     for (const FunctionDef& def : functionTable())
-        if (def.impl)
-            sqlite3_create_function_v2(db, def.sqliteName, sqliteArity(def), SQLITE_UTF8, nullptr,
-                                       nullptr, nullptr, nullptr, nullptr);
-    sqlfn::unregisterAggregates(db);
-    sqlfn::unregisterOrderedAggregates(db);
+        if (def.impl || def.aggregate)
+            sqlite3_create_window_function(db, def.sqliteName, sqliteArity(def), SQLITE_UTF8,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace nexar::db::oracle

@@ -78,23 +78,10 @@ void singleFinal(sqlite3_context* ctx) {
     s->value = nullptr;
 }
 
-constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-
 } // namespace
 
-void registerAggregates(sqlite3* db) {
-    sqlite3_create_window_function(db, "ora_sum", 1, kFlags, nullptr, guarded<sumStep<false>>,
-                                   sumValue, sumValue, guarded<sumStep<true>>, nullptr);
-    sqlite3_create_window_function(db, "ora_avg", 1, kFlags, nullptr, guarded<sumStep<false>>,
-                                   avgValue, avgValue, guarded<sumStep<true>>, nullptr);
-    sqlite3_create_function_v2(db, "ora_single", 1, kFlags, nullptr, nullptr, guarded<singleStep>,
-                               singleFinal, nullptr);
-}
-
-void unregisterAggregates(sqlite3* db) {
-    for (const char* name : {"ora_sum", "ora_avg", "ora_single"})
-        sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr);
-}
+const AggregateBody kSumBody{guarded<sumStep<false>>, sumValue, sumValue, guarded<sumStep<true>>};
+const AggregateBody kAvgBody{guarded<sumStep<false>>, avgValue, avgValue, guarded<sumStep<true>>};
+const AggregateBody kSingleBody{guarded<singleStep>, singleFinal, nullptr, nullptr};
 
 } // namespace nexar::db::oracle::sqlfn

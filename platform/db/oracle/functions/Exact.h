@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/oracle/functions/Arguments.h"
+#include "platform/db/oracle/functions/Guard.h"
 
 struct sqlite3;
 
@@ -15,7 +16,9 @@ void multiply(sqlite3_context* ctx, int argc, Args argv);
 // The aggregates the translator writes for SUM and AVG (exact decimal sums, also as window
 // functions) and ora_single, which answers the one value of a single-row subquery and raises
 // ORA-01427 on a second row.
-void registerAggregates(sqlite3* db);
-void unregisterAggregates(sqlite3* db);
+// SUM and AVG in decimal, and the one-row guard of single-row subqueries.
+extern const AggregateBody kSumBody;
+extern const AggregateBody kAvgBody;
+extern const AggregateBody kSingleBody;
 
 } // namespace nexar::db::oracle::sqlfn

@@ -9,6 +9,14 @@ namespace nexar::db::oracle::sqlfn {
 
 using ScalarFn = void (*)(sqlite3_context*, int, sqlite3_value**);
 
+// An aggregate's callbacks; value and inverse are set when it also works over a moving window.
+struct AggregateBody {
+    ScalarFn step;
+    void (*final)(sqlite3_context*);
+    void (*value)(sqlite3_context*);
+    ScalarFn inverse;
+};
+
 // Runs a function body, turning any failure into an SQL error with the exception's text: no
 // exception may cross SQLite's C frames.
 template <ScalarFn F> void guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv) {

@@ -202,27 +202,9 @@ template <void (*Value)(sqlite3_context*, State*)> void final(sqlite3_context* c
     delete s;
 }
 
-const struct {
-    const char* name;
-    void (*value)(sqlite3_context*);
-    void (*finish)(sqlite3_context*);
-} kAggregates[] = {
-    {"ora_listagg", current<listaggValue>, final<listaggValue>},
-    {"ora_keep", current<keepValue>, final<keepValue>},
-};
-
 } // namespace
 
-void registerOrderedAggregates(sqlite3* db) {
-    for (const auto& a : kAggregates)
-        sqlite3_create_window_function(db, a.name, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                       step, a.finish, a.value, inverse, nullptr);
-}
-
-void unregisterOrderedAggregates(sqlite3* db) {
-    for (const auto& a : kAggregates)
-        sqlite3_create_window_function(db, a.name, -1, SQLITE_UTF8, nullptr, nullptr, nullptr,
-                                       nullptr, nullptr, nullptr);
-}
+const AggregateBody kListaggBody{step, final<listaggValue>, current<listaggValue>, inverse};
+const AggregateBody kKeepBody{step, final<keepValue>, current<keepValue>, inverse};
 
 } // namespace nexar::db::oracle::sqlfn

@@ -1,6 +1,6 @@
 #pragma once
 
-struct sqlite3;
+#include "platform/db/oracle/functions/Guard.h"
 
 namespace nexar::db::oracle::sqlfn {
 
@@ -12,7 +12,7 @@ namespace nexar::db::oracle::sqlfn {
 // ora_keep(flags, value, key...)                flags: 'F' or 'L', then N(min) X(max) S(sum)
 //                                               C(count) V(avg), then the keys' order
 // A key's order is two letters: A or D, then F or L for where its nulls go.
-void registerOrderedAggregates(sqlite3* db);
-void unregisterOrderedAggregates(sqlite3* db);
+extern const AggregateBody kListaggBody;
+extern const AggregateBody kKeepBody;
 
 } // namespace nexar::db::oracle::sqlfn

@@ -89,13 +89,35 @@ void TF_ProcessarContabilizacaoInconsistencia::buildGrid() {
     cxGrid1DBTableView1->verticalHeader()->hide();
     cxGrid1DBTableView1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
-    cxGrid1DBTableView1Footer = new QLabel(ClientArea());
+    // The footer row: the count stands under the company column, wherever that column is.
+    footerRow_ = new QFrame(ClientArea());
+    footerRow_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    cxGrid1DBTableView1Footer = new QLabel(footerRow_);
     cxGrid1DBTableView1Footer->setObjectName(QStringLiteral("cxGrid1DBTableView1Footer"));
+    footerRow_->setFixedHeight(cxGrid1DBTableView1Footer->sizeHint().height() + 4);
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
+    layout->setSpacing(0);
     layout->addWidget(cxGrid1DBTableView1, 1);
-    layout->addWidget(cxGrid1DBTableView1Footer);
+    layout->addWidget(footerRow_);
+    QHeaderView* header = cxGrid1DBTableView1->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, [this] { placeFooter(); });
+    connect(header, &QHeaderView::sectionMoved, this, [this] { placeFooter(); });
+    connect(header, &QHeaderView::geometriesChanged, this, [this] { placeFooter(); });
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::placeFooter() {
+    const db::Field* company = Q_Inconsistencia.isActive()
+                                   ? Q_Inconsistencia.findField(QStringLiteral("CODIGO_EMPRESA"))
+                                   : nullptr;
+    const int column = company ? company->index() : 0;
+    QHeaderView* header = cxGrid1DBTableView1->horizontalHeader();
+    const int viewportLeft = cxGrid1DBTableView1->viewport()->mapTo(this, QPoint(0, 0)).x() -
+                             footerRow_->mapTo(this, QPoint(0, 0)).x();
+    const int left = viewportLeft + header->sectionViewportPosition(column);
+    const int width = std::max(header->sectionSize(column), 1);
+    cxGrid1DBTableView1Footer->setGeometry(left, 2, width, footerRow_->height() - 4);
+    cxGrid1DBTableView1Footer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
@@ -114,6 +136,7 @@ bool TF_ProcessarContabilizacaoInconsistencia::MostraInconsistencias() {
     DS_Inconsistencia->fetchAll();
     showColumns();
     updateFooter();
+    placeFooter();
     return !Q_Inconsistencia.isEmpty();
 }
 

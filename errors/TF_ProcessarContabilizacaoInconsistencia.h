@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QFrame;
 class QLabel;
 class QTableView;
 class QToolButton;
@@ -54,9 +55,11 @@ public:
     QString sPeriodoContabil;
 
 private:
+    QFrame* footerRow_ = nullptr;
     void buildGrid();
     void showColumns();
     void updateFooter();
+    void placeFooter();
 
     report::QueryDataset Q_Relatorio;
 };

@@ -6,9 +6,12 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyChar.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -131,16 +134,49 @@ void TNumEdit::typeKey(QChar key) {
         copy();
         break;
     case keys::CtrlV:
-        paste();
+        pasteWhatFits();
         break;
     case keys::CtrlX:
         cut();
         break;
     default:
-        if (key.unicode() >= u' ')
+        if (key.unicode() < u' ')
+            break;
+        if (fitsWith(QString(key)))
             insert(QString(key));
+        else
+            nexar::ui::beep();
         break;
     }
+}
+
+QRect TNumEdit::textArea() const {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    return area.marginsRemoved(textMargins())
+        .adjusted(kHorizontalMargin, kVerticalMargin, -kHorizontalMargin, -kVerticalMargin);
+}
+
+// The box does not scroll sideways: it takes only what fits in its width.
+bool TNumEdit::fitsWith(const QString& inserted) const {
+    QString after = text();
+    if (hasSelectedText())
+        after.replace(selectionStart(), selectedText().size(), inserted);
+    else
+        after.insert(cursorPosition(), inserted);
+    return fontMetrics().horizontalAdvance(after) <= textArea().width();
+}
+
+void TNumEdit::pasteWhatFits() {
+    QString pasted = QGuiApplication::clipboard()->text();
+    const int lineEnd = pasted.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    if (lineEnd >= 0)
+        pasted.truncate(lineEnd);
+    while (!pasted.isEmpty() && !fitsWith(pasted))
+        pasted.chop(1);
+    if (!pasted.isEmpty() || hasSelectedText())
+        insert(pasted);
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* event) {
@@ -209,9 +245,7 @@ void TNumEdit::paintValue() {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
-    area = area.marginsRemoved(textMargins())
-               .adjusted(kHorizontalMargin, kVerticalMargin, -kHorizontalMargin, -kVerticalMargin);
+    const QRect area = textArea();
     painter.setClipRect(area);
     painter.setFont(font());
     painter.setPen(

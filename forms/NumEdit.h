@@ -17,6 +17,8 @@ namespace nexar::forms {
 //    and selects everything. Losing it checks MinValue <= Value <= MaxValue (unless both are 0):
 //    a failure calls OnOutOfRange (or beeps), selects everything and keeps the focus, and OnExit
 //    does not run.
+//  - The box does not scroll sideways: a typed character that would not fit in its width is
+//    refused with a beep, and pasted text is cut to what fits.
 //  - Without the focus the box paints the value with thousand separators (ShowSeparator) or in
 //    fixed notation; the text itself never holds thousand separators.
 // Separators come from nexar::format::settings(). Exceptions from the handlers go to the
@@ -79,6 +81,9 @@ private:
     void refuseExit();
     void selectAllIfFocused();
     void paintValue();
+    QRect textArea() const;
+    bool fitsWith(const QString& inserted) const;
+    void pasteWhatFits();
 
     Qt::Alignment FAlignment = Qt::AlignRight;
     quint8 FDecimals = 2;

@@ -2,6 +2,7 @@
 
 #include "forms/NumEdit.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/WindowShortcuts.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -93,7 +94,8 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     ppViewer1 = named(new report::Viewer(this), "ppViewer1");
     ppViewer1->setStatusTexts({QStringLiteral("Gerando o relatório..."),
                                QStringLiteral("Página %1 - %2 registros"), QStringLiteral(" de %1"),
-                               QStringLiteral("%1 página(s)")});
+                               QStringLiteral("%1 página(s)"),
+                               QStringLiteral("Gerando... %1 páginas")});
     ppViewer1->setFocusPolicy(Qt::NoFocus);
     Panel1 = named(new QFrame(this), "Panel1");
     Panel1->setFixedHeight(15);
@@ -112,6 +114,7 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     layout->addWidget(ppViewer1, 1);
     layout->addWidget(Panel1);
     buildMenu();
+    ui::giveWindowShortcutsPriority(this);
 
     ui::connectGuarded(ppViewer1, &report::Viewer::pageChanged, this,
                        [this](int) { ppViewer1PageChange(); });

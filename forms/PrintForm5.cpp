@@ -11,8 +11,11 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPrintDialog>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 
@@ -169,6 +172,34 @@ void TF_Print_Form5::FormCreate() {
     setClickHandler(B_Visualiza, [this](QObject* s) { ExecutaVisualiza(s); });
     setClickHandler(B_Imprime, [this](QObject* s) { ExecutaImprime(s); });
     BotaoClicado = false;
+}
+
+void TF_Print_Form5::setVisible(bool visible) {
+    if (visible && !placed_) {
+        placed_ = true;
+        fixSizeAndCentre();
+    }
+    QDialog::setVisible(visible);
+}
+
+void TF_Print_Form5::fixSizeAndCentre() {
+    ensurePolished();
+    if (layout())
+        layout()->activate();
+    // A fixed single border: the window keeps the size its layout gave it.
+    setFixedSize(size().expandedTo(minimumSizeHint()));
+    // On the screen, not on the owner: the host's owner window is a hidden helper.
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QPoint topLeft = area.center() - rect().center();
+    // Larger than the screen: the title bar stays reachable.
+    topLeft.setX(std::max(topLeft.x(), area.left()));
+    topLeft.setY(std::max(topLeft.y(), area.top()));
+    move(topLeft);
 }
 
 void TF_Print_Form5::showEvent(QShowEvent* e) {

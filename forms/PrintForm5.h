@@ -92,12 +92,16 @@ public:
     ui::TranslationTable* siLang_F_Print_Form5;
     QPrinter* printer() { return &printer_; }
 
+    // The first showing fixes the window's size and centres it on the screen.
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void fixSizeAndCentre();
     // Opens an exported spreadsheet for the user, else warns; never raises.
     void abrir_planilha(const QString& caminho);
     void abrir_excel(const QString& caminho);
@@ -117,6 +121,7 @@ private:
     QHash<QAbstractButton*, ClickHandler> handlers_;
     ui::EnterNavigation* navigation_ = nullptr;
     bool created_ = false;
+    bool placed_ = false;
 };
 
 } // namespace nexar::forms

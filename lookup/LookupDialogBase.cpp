@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,6 +50,11 @@ LookupDialogBase::~LookupDialogBase() {
 void LookupDialogBase::setModel(ui::QueryTableModel* model) {
     model_ = model;
     grid_->setModel(model);
+    // The first rows arrive as the grid fetches them: they count for the widths too.
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (fittedRows_ < kSampledRows)
+            fitColumns();
+    });
 }
 
 QToolButton* LookupDialogBase::addToolButton(const QString& name, const QString& caption,
@@ -86,7 +92,31 @@ void LookupDialogBase::reopen(const std::function<void()>& change) {
             Query.open();
     });
     afterOpen();
+    // After the grid's own layout of the new rows, so sizing does not stand in its way.
+    QTimer::singleShot(0, this, [this] { fitColumns(); });
     goToRow(0);
+}
+
+void LookupDialogBase::fitColumns() {
+    // Titles and the rows fetched so far decide, measured without asking the view to lay out
+    // (which would fetch on its own); a long text column stays within the grid so the others
+    // remain in sight.
+    constexpr int kPadding = 16;
+    const QFontMetrics cells(grid_->font());
+    const QFontMetrics titles(grid_->horizontalHeader()->font());
+    const int widest = std::max(80, grid_->viewport()->width() * 2 / 3);
+    const int rows = std::min(model_->rowCount(), kSampledRows);
+    fittedRows_ = rows;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        if (grid_->isColumnHidden(column))
+            continue;
+        const QString title = model_->headerData(column, Qt::Horizontal).toString();
+        int width = titles.horizontalAdvance(title) + 2 * kPadding;
+        for (int row = 0; row < rows; ++row)
+            width = std::max(width,
+                             cells.horizontalAdvance(model_->displayText(row, column)) + kPadding);
+        grid_->setColumnWidth(column, std::min(width, widest));
+    }
 }
 
 void LookupDialogBase::closeQuery() noexcept {

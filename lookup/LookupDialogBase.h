@@ -51,6 +51,8 @@ protected:
     void reopen(const std::function<void()>& change = {});
     void closeQuery() noexcept;
     virtual void afterOpen() {}
+    // Sizes the shown columns to their titles and contents.
+    void fitColumns();
 
     int currentRow() const;
     void goToRow(int row);
@@ -71,6 +73,8 @@ private:
     ui::QueryTableModel* model_ = nullptr;
     QHBoxLayout* toolbar_ = nullptr;
     QVBoxLayout* body_ = nullptr;
+    static constexpr int kSampledRows = 200; // rows measured for the column widths
+    int fittedRows_ = 0;
 };
 
 } // namespace nexar::lookup

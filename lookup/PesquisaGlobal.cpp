@@ -184,7 +184,7 @@ void TF_PesquisaGlobal::sortByColumn(int column) {
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception&) {
-        ui::showMessage(this, QString(), QStringLiteral("Erro no filtro!"),
+        ui::showMessage(this, windowTitle(), QStringLiteral("Erro no filtro!"),
                         ui::MessageIcon::Critical);
         reopen([&] {
             Query.setSql(previous);

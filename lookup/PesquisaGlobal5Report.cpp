@@ -182,7 +182,7 @@ bool TF_PesquisaGlobal5Report::activeFilterShown() const {
 
 bool TF_PesquisaGlobal5Report::canSearch() {
     if (activeFilterShown() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        ui::showMessage(this, QString(),
+        ui::showMessage(this, windowTitle(),
                         QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
                         ui::MessageIcon::Information);
         return false;

@@ -5,6 +5,7 @@
 #include "datamodule/DataModuleLibrary.h"
 #include "datamodule/SessionUtils.h"
 #include "errors/TF_Erro.h"
+#include "forms/PrintForm5Texts.h"
 #include "include/nexar_module.h"
 #include "lookup/LookupInstances.h"
 #include "lookup/PesquisaGlobal.h"
@@ -15,6 +16,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/MessageService.h"
 
 #include <QApplication>
@@ -69,6 +71,7 @@ void InicializaModulo() {
     format::Settings settings = format::settings();
     settings.shortDateFormat = QStringLiteral("dd/mm/yyyy");
     format::setSettings(settings);
+    format::followInterfaceLanguage(1);
     started = true;
 }
 
@@ -93,7 +96,9 @@ void bindHost(void* connection) {
     db.detach();
     db.setParams(params.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
     attachHost(db, host);
-    datamodule::DataModule_Library->siLangDispatcher_Main.setLanguageNumber(languageOf(db));
+    const int language = languageOf(db);
+    datamodule::DataModule_Library->siLangDispatcher_Main.setLanguageNumber(language);
+    format::followInterfaceLanguage(language);
 }
 
 bool clocksDiffer(double server, double local) {
@@ -111,7 +116,8 @@ void Exibe(QDialog* window, bool modal) {
         const double server = datamodule::DataHoraServidor();
         if (clocksDiffer(server, localClock())) {
             ui::messages().message(
-                ModuleApplication::instance().handle(), QStringLiteral("Aviso"),
+                ModuleApplication::instance().handle(),
+                forms::messageDialogTexts(ui::LanguageDispatcher::main().language()).warning,
                 QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
                 ui::MessageIcon::Warning, ui::Ok);
         } else {

@@ -151,6 +151,33 @@ void setSettings(const Settings& s) {
     mutableSettings() = s;
 }
 
+QLocale languageConventions(int hostLanguage) {
+    switch (hostLanguage) {
+    case 2:
+        return QLocale(QLocale::Spanish, QLocale::Spain);
+    case 3:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    default:
+        return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    }
+}
+
+bool userLocaleUnset() {
+    return QLocale::system().language() == QLocale::C;
+}
+
+void followInterfaceLanguage(int hostLanguage) {
+    if (!userLocaleUnset())
+        return;
+    const QLocale conventions = languageConventions(hostLanguage);
+    QLocale::setDefault(conventions);
+    const Settings fromLanguage = Settings::fromLocale(conventions);
+    Settings s = settings();
+    s.decimalSeparator = fromLanguage.decimalSeparator;
+    s.thousandSeparator = fromLanguage.thousandSeparator;
+    setSettings(s);
+}
+
 QString upperAscii(const QString& text) {
     QString out = text;
     for (QChar& c : out)

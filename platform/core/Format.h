@@ -22,6 +22,15 @@ struct Settings {
 const Settings& settings();
 void setSettings(const Settings& settings);
 
+// The conventions of an interface language, numbered as the host numbers them (1 Portuguese,
+// 2 Spanish, 3 English; anything else Portuguese).
+QLocale languageConventions(int hostLanguage);
+// Whether the process runs under C or POSIX, which no user chooses: a locale never set.
+bool userLocaleUnset();
+// Numbers and dates follow the user's locale; where none is set they follow the interface
+// language's conventions, for the separators here and for Qt's own default locale.
+void followInterfaceLanguage(int hostLanguage);
+
 // Upper and lower case of the 26 unaccented letters only: the module's own case conversions
 // (search words, fixed names) leave accented letters as they are.
 QString upperAscii(const QString& text);

@@ -5,12 +5,16 @@
 
 namespace nexar::report {
 
-bool printWithDialog(Generator& generator, QWidget* parent, int currentPage,
+bool printWithDialog(Generator& generator, QWidget* parent, int currentPage, int pageCount,
                      const ProgressCallback& progress) {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, currentPage > 0);
+    if (pageCount > 0) {
+        dialog.setMinMax(1, pageCount);
+        printer.setFromTo(1, pageCount);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return false;
     if (printer.printRange() == QPrinter::CurrentPage && currentPage > 0) {

@@ -42,6 +42,8 @@ void Viewer::setReport(Report* report, DataSources sources) {
     checkpoints_.clear();
     pages_.clear();
     current_ = 0;
+    wantedPage_ = 0;
+    printWanted_ = false;
     viewport()->update();
 }
 
@@ -54,12 +56,20 @@ void Viewer::render() {
     checkpoints_.clear();
     pages_.clear();
     current_ = 0;
+    wantedPage_ = 0;
+    printWanted_ = false;
     setStatus(statusTexts_.making);
     timer_.start();
 }
 
 void Viewer::stop() {
     timer_.stop();
+    cancelWaiting();
+}
+
+void Viewer::cancelWaiting() {
+    wantedPage_ = 0;
+    printWanted_ = false;
 }
 
 bool Viewer::finished() const {
@@ -74,20 +84,53 @@ void Viewer::produce() {
             auto before = generator_->checkpoint();
             auto page = generator_->nextPage();
             if (!page) {
-                setStatus(statusTexts_.done.arg(pageCount()));
-                updateScrollBars();
+                runFinished();
                 return;
             }
             checkpoints_.push_back(std::move(before));
             const int number = page->number;
             pages_.insert(number, new Page(std::move(*page)));
-            if (current_ == 0)
-                gotoPage(1);
+            pageMade();
         } while (slice.elapsed() < kSliceMs);
-        setStatus(generator_->progressText(statusTexts_.progress, statusTexts_.ofTotal));
+        if (waiting())
+            showWaiting();
+        else
+            setStatus(generator_->progressText(statusTexts_.progress, statusTexts_.ofTotal));
         // A failure above ends the run here: the next slice is only asked for on success.
         timer_.start();
     });
+    // A failed run makes no more pages: nothing waits for them.
+    if (!timer_.isActive() && !finished())
+        cancelWaiting();
+}
+
+void Viewer::pageMade() {
+    if (current_ == 0)
+        gotoPage(1);
+    if (wantedPage_ > 0 && wantedPage_ != kLastPage && pageCount() >= wantedPage_) {
+        const int wanted = wantedPage_;
+        wantedPage_ = 0;
+        gotoPage(wanted);
+    }
+}
+
+void Viewer::runFinished() {
+    setStatus(statusTexts_.done.arg(pageCount()));
+    updateScrollBars();
+    if (wantedPage_ > 0) {
+        const int wanted = std::min(wantedPage_, pageCount());
+        wantedPage_ = 0;
+        gotoPage(wanted);
+    }
+    if (printWanted_) {
+        printWanted_ = false;
+        // Out of the production step, so the dialog's own loop runs from a clean stack.
+        QTimer::singleShot(0, this, [this] { ui::runGuarded(this, [this] { printNow(); }); });
+    }
+}
+
+void Viewer::showWaiting() {
+    setStatus(statusTexts_.waiting.arg(QLocale().toString(pageCount())));
 }
 
 const Page* Viewer::page(int number) {
@@ -108,6 +151,12 @@ const Page* Viewer::page(int number) {
 }
 
 void Viewer::gotoPage(int number) {
+    if (busy() && number > pageCount()) {
+        wantedPage_ = number;
+        showWaiting();
+        return;
+    }
+    wantedPage_ = 0;
     number = std::clamp(number, pageCount() > 0 ? 1 : 0, pageCount());
     if (number == current_)
         return;
@@ -116,6 +165,15 @@ void Viewer::gotoPage(int number) {
     verticalScrollBar()->setValue(0);
     viewport()->update();
     emit pageChanged(current_);
+}
+
+void Viewer::lastPage() {
+    if (busy()) {
+        wantedPage_ = kLastPage;
+        showWaiting();
+        return;
+    }
+    gotoPage(pageCount());
 }
 
 void Viewer::setZoomMode(ZoomMode mode) {
@@ -186,10 +244,21 @@ void Viewer::setStatus(const QString& text) {
 }
 
 bool Viewer::print() {
-    if (busy() || !report_)
+    if (!report_)
+        return false;
+    if (busy()) {
+        printWanted_ = true;
+        showWaiting();
+        return false;
+    }
+    return printNow();
+}
+
+bool Viewer::printNow() {
+    if (!report_)
         return false;
     Generator printing(*report_, sources_, printDateTime_);
-    return printWithDialog(printing, this, current_);
+    return printWithDialog(printing, this, current_, finished() ? pageCount() : 0);
 }
 
 } // namespace nexar::report

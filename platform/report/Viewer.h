@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QCache>
 #include <QTimer>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
         QString progress = QStringLiteral("%1 / %2");
         QString ofTotal = QStringLiteral(" / %1");
         QString done = QStringLiteral("%1");
+        // While a page or the print waits for the rest of the report (%1 pages made so far).
+        QString waiting = QStringLiteral("... %1");
     };
     void setStatusTexts(StatusTexts texts) { statusTexts_ = std::move(texts); }
 
@@ -44,14 +47,20 @@ public:
     bool busy() const { return timer_.isActive(); }
     bool finished() const;
 
+    // The pages made so far; the report's page count once finished().
     int pageCount() const { return static_cast<int>(checkpoints_.size()); }
     // The absolute number of the page on screen, 1-based; 0 before the first page.
     int absolutePageNo() const { return current_; }
+    // A page not made yet is shown once it is made, or the last page if the report ends first;
+    // meanwhile the status counts the pages as they come.
     void gotoPage(int number);
     void firstPage() { gotoPage(1); }
     void priorPage() { gotoPage(current_ - 1); }
     void nextPage() { gotoPage(current_ + 1); }
-    void lastPage() { gotoPage(pageCount()); }
+    void lastPage();
+    // A page or the print is waiting for pages still being made.
+    bool waiting() const { return wantedPage_ > 0 || printWanted_; }
+    void cancelWaiting();
 
     ZoomMode zoomMode() const { return zoomMode_; }
     int zoomPercentage() const { return zoomPercentage_; }
@@ -65,8 +74,9 @@ public:
     // The page on screen (made again when it left the cache); null when there is none.
     const Page* page(int number);
 
-    // Print dialog, then the printer; does nothing while pages are still being made. Answers
-    // whether anything was printed.
+    // Print dialog, then the printer. While pages are still being made the dialog opens once
+    // the last one is made, so its page range knows them all; answers whether anything was
+    // printed now.
     bool print();
 
 signals:
@@ -80,6 +90,10 @@ protected:
 private:
     StatusTexts statusTexts_;
     void produce();
+    void pageMade();
+    void runFinished();
+    void showWaiting();
+    bool printNow();
     void setStatus(const QString& text);
     void updateScrollBars();
     QSizeF pageSizeMm() const;
@@ -93,6 +107,9 @@ private:
     QCache<int, Page> pages_;
     QTimer timer_;
     int current_ = 0;
+    static constexpr int kLastPage = std::numeric_limits<int>::max();
+    int wantedPage_ = 0; // 0: none; kLastPage: the last page, whichever it turns out to be
+    bool printWanted_ = false;
     ZoomMode zoomMode_ = ZoomMode::PageWidth;
     int zoomPercentage_ = 100;
     QString status_;

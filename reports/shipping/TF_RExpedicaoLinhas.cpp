@@ -76,9 +76,9 @@ void TF_RExpedicaoLinhas::FormShow() {
     DS_Linhas->setTitle(0, QStringLiteral("Código"));
     DS_Linhas->setTitle(1, QStringLiteral("Descrição"));
     DS_Linhas->setTitle(2, QStringLiteral("Sigla"));
-    DBGrid1->setColumnWidth(0, 50);
+    DBGrid1->setColumnWidth(0, 40);
     DBGrid1->setColumnWidth(1, 200);
-    DBGrid1->setColumnWidth(2, 50);
+    DBGrid1->setColumnWidth(2, 40);
     DBGrid1->clearSelection();
 }
 

@@ -85,7 +85,16 @@ void paintEnabled(QWidget* edit, bool on) {
 
 void TLookupComboBox::hidePopup() {
     QComboBox::hidePopup();
-    emit closeUp();
+    // The list hides before the clicked or entered row becomes current: tell the close-up once
+    // the choice has landed, so its handler reads the company the user chose.
+    closeUpPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            closeUpPending_ = false;
+            emit closeUp();
+        },
+        Qt::QueuedConnection);
 }
 
 TCF_RExpedicao::TCF_RExpedicao(QWidget* owner) : TF_Print_Form5(owner) {
@@ -242,12 +251,12 @@ void TF_RExpedicaoV2::buildControls() {
         {cbProduto, {nEdit3}, B_Produto, Label3},
         {cbLinhas, {sEdit1}, B_Linhas, nullptr},
         {cbCaixa, {sEdit4}, nullptr, nullptr},
+        {cbOp, {nEdit7}, b_Op, Label12},
         {cbProducao, {cxDateProducaoInicial, cxDateProducaoFinal}, nullptr, nullptr},
         {CbEtiqueta, {cxDateEtiquetaInicial, cxDateEtiquetaFinal}, nullptr, nullptr},
         {cbMovimento, {cxDateMovimentoInicial, cxDateMovimentoFinal}, nullptr, nullptr},
         {cbFaturamento, {cxDateFaturamentoInicial, cxDateFaturamentoFinal}, nullptr, nullptr},
         {cbUnidadeFabril, {sEdit2}, nullptr, nullptr},
-        {cbOp, {nEdit7}, b_Op, Label12},
     };
 }
 
@@ -374,6 +383,11 @@ void TF_RExpedicaoV2::connectHandlers() {
     ui::connectGuarded(DBLookupComboBox1, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (Q_Empresa->isActive() && i >= 0)
             Q_Empresa->moveTo(i + 1);
+    });
+    // Arrow keys on the closed list choose a company without any drop-down to close.
+    ui::connectGuarded(DBLookupComboBox1, &QComboBox::activated, this, [this](int) {
+        if (!DBLookupComboBox1->closeUpPending())
+            DBLookupComboBox1CloseUp();
     });
 
     const std::pair<forms::TNumEdit*, Handler> exits[] = {

@@ -41,8 +41,13 @@ class TLookupComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
     void hidePopup() override;
+    // Between the list's hiding and the close-up that follows the choice.
+    bool closeUpPending() const { return closeUpPending_; }
 signals:
     void closeUp();
+
+private:
+    bool closeUpPending_ = false;
 };
 
 // The first filters of the shipping report window; no behaviour of its own.

@@ -240,6 +240,7 @@ TEST_F(TranslateTest, AccountingErrorWithoutInconsistenciesShowsNothingAndResets
 TEST_F(TranslateTest, AccountingErrorListsTheInconsistenciesThenClearsThem) {
     QStringList titles, cells;
     QString footer;
+    QRect footerBox, companyColumn;
     test::ModalScript script;
     script.then([&](QWidget* window) {
         auto* list = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(window);
@@ -255,9 +256,19 @@ TEST_F(TranslateTest, AccountingErrorListsTheInconsistenciesThenClearsThem) {
             cells << model->index(0, column).data().toString();
         }
         footer = list->cxGrid1DBTableView1Footer->text();
+        // The count stands under the company column, in window coordinates.
+        QLabel* label = list->cxGrid1DBTableView1Footer;
+        footerBox = QRect(label->mapTo(list, QPoint(0, 0)), label->size());
+        const int company = grid->horizontalHeader()->logicalIndex(0);
+        companyColumn =
+            QRect(grid->viewport()->mapTo(list, QPoint(grid->columnViewportPosition(company), 0)),
+                  QSize(grid->columnWidth(company), grid->viewport()->height()));
         list->B_Sair->click();
     });
     translate(kCtb);
+    EXPECT_EQ(footerBox.left(), companyColumn.left());
+    EXPECT_EQ(footerBox.width(), companyColumn.width());
+    EXPECT_GT(footerBox.top(), companyColumn.bottom());
     EXPECT_TRUE(script.done());
     EXPECT_EQ(titles,
               QStringList({"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"}));

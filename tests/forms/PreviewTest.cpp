@@ -5,14 +5,19 @@
 #include "platform/report/TextDump.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "support/ActiveWindow.h"
+#include "support/DropDown.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace nexar;
 using namespace nexar::forms;
@@ -51,6 +56,23 @@ protected:
         QTest::keyClick(preview->NumEdit1, Qt::Key(k), m);
     }
 
+    // Opens a report long enough that its pages are still being made after the first shows.
+    void openLong() {
+        open(kLongRows);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page() == 1; }, 5000));
+        ASSERT_TRUE(preview->ppViewer1->busy());
+    }
+    // Pages the same report makes in all, counted without the window.
+    int pagesInAll() {
+        Generator counting(*layout, DataSources{data.get(), {}}, 0);
+        int pages = 0;
+        while (counting.nextPage())
+            ++pages;
+        return pages;
+    }
+    QString status() { return preview->L_Status->text(); }
+
+    static constexpr int kLongRows = 400000;
     std::unique_ptr<Report> layout;
     std::unique_ptr<MemoryDataset> data;
     std::unique_ptr<TF_Preview> preview;
@@ -202,6 +224,107 @@ TEST_F(PreviewTest, MenuShortcutsWorkAnywhereAndEscCloses) {
     EXPECT_TRUE(preview->NumEdit1->hasFocus());
     QTest::keyClick(preview->NumEdit1, Qt::Key_Escape);
     EXPECT_FALSE(preview->isVisible());
+}
+
+// Ctrl+Z is the line edit's undo too: the window's shortcut must win while the page box has
+// the focus, as it has at the start and after every zoom change.
+TEST_F(PreviewTest, ZoomShortcutWorksFromThePageBox) {
+    open(50);
+    waitFinished();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->NumEdit1->hasFocus(); }, 2000));
+    test::keyToFocus(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(preview->cbZoom->hasFocus());
+    ASSERT_TRUE(test::clickDropDownRow(preview->cbZoom, 5));
+    EXPECT_EQ(preview->ppViewer1->zoomPercentage(), 50);
+    ASSERT_TRUE(preview->NumEdit1->hasFocus());
+    test::keyToFocus(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(preview->cbZoom->hasFocus());
+    test::keyToFocus(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(preview->NumEdit1->hasFocus());
+}
+
+// Asked for while later pages are still being made, the last page, a typed page and the print
+// wait for them, with the pages counted on the status line, and then do what was asked.
+TEST_F(PreviewTest, LastPageWaitsForTheWholeReport) {
+    openLong();
+    test::keyToFocus(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_NE(page(), preview->ppViewer1->pageCount()) << "not the last page made so far";
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Gerando... "))) << status().toStdString();
+    // The window still answers while it waits.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->ppViewer1->pageCount() > 50; }, 20000));
+    EXPECT_TRUE(status().endsWith(QStringLiteral(" páginas"))) << status().toStdString();
+    waitFinished();
+    EXPECT_EQ(page(), pagesInAll());
+    EXPECT_EQ(preview->NumEdit1->GetValue(), pagesInAll());
+    EXPECT_FALSE(preview->ppViewer1->waiting());
+}
+
+TEST_F(PreviewTest, TypedPageNotMadeYetIsShownOnceMade) {
+    openLong();
+    const int wanted = 900;
+    ASSERT_LT(preview->ppViewer1->pageCount(), wanted);
+    ASSERT_TRUE(test::focusOn(preview->NumEdit1));
+    preview->NumEdit1->selectAll();
+    for (QChar digit : QString::number(wanted))
+        test::keyToFocus(Qt::Key_0 + digit.digitValue());
+    test::keyToFocus(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page() == wanted; }, 30000));
+    EXPECT_TRUE(preview->ppViewer1->busy()) << "shown as soon as made, not at the end";
+    EXPECT_EQ(preview->NumEdit1->GetValue(), wanted);
+}
+
+TEST_F(PreviewTest, PrintWaitsForTheWholeReportThenOffersEveryPage) {
+    openLong();
+    int dialogs = 0;
+    int maxPage = -1;
+    bool finishedAtDialog = false;
+    auto* poll = new QTimer(preview.get());
+    QObject::connect(poll, &QTimer::timeout, preview.get(), [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        ++dialogs;
+        maxPage = dialog->maxPage();
+        finishedAtDialog = preview->ppViewer1->finished();
+        dialog->reject();
+    });
+    poll->start(20);
+    test::keyToFocus(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Gerando... "))) << status().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs > 0; }, 60000));
+    poll->stop();
+    EXPECT_TRUE(finishedAtDialog);
+    EXPECT_EQ(maxPage, pagesInAll());
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(PreviewTest, EscDuringTheWaitClosesAndStops) {
+    openLong();
+    test::keyToFocus(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(preview->ppViewer1->waiting());
+    test::keyToFocus(Qt::Key_Escape);
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_FALSE(preview->ppViewer1->busy());
+    EXPECT_FALSE(preview->ppViewer1->waiting());
+    const int made = preview->ppViewer1->pageCount();
+    QTest::qWait(50);
+    EXPECT_EQ(preview->ppViewer1->pageCount(), made);
+}
+
+// The page box does not scroll sideways: it takes only the digits that fit in its width.
+TEST_F(PreviewTest, PageBoxTakesOnlyWhatFitsItsWidth) {
+    open(50);
+    waitFinished();
+    ASSERT_TRUE(test::focusOn(preview->NumEdit1));
+    preview->NumEdit1->selectAll();
+    for (QChar digit : QStringLiteral("1234567890123"))
+        test::keyToFocus(Qt::Key_0 + digit.digitValue());
+    const QString typed = preview->NumEdit1->text();
+    std::cout << "page box took \"" << typed.toStdString() << "\"\n";
+    EXPECT_LT(typed.size(), 13);
+    EXPECT_TRUE(QStringLiteral("1234567890123").startsWith(typed));
+    EXPECT_LE(preview->NumEdit1->fontMetrics().horizontalAdvance(typed),
+              preview->NumEdit1->contentsRect().width());
 }
 
 } // namespace

@@ -164,6 +164,7 @@ TEST_F(PesquisaGlobal5ReportTest, ActiveFilterByCheckBoxes) {
         ASSERT_EQ(messages_.boxes().size(), 1);
         EXPECT_EQ(messages_.boxes()[0].text,
                   "Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
+        EXPECT_EQ(messages_.boxes()[0].title, "Pesquisa ") << "the dialog's title, never none";
         EXPECT_EQ(messages_.boxes()[0].icon, ui::MessageIcon::Information);
         dialog.reject();
     });

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -310,6 +311,33 @@ TEST_F(PesquisaGlobal5Test, LargeResultFetchesWhatTheGridShows) {
         dialog.reject();
     });
     dialog.Open("SELECT N, TEXTO FROM NUMEROS", 1, 2, kContendo, pgSingle, "");
+}
+
+} // namespace
+
+namespace {
+
+// A long column name and long names are readable at the dialog's size: every shown column is
+// as wide as its title and the texts in it.
+TEST_F(PesquisaGlobal5Test, ColumnsAreAsWideAsTheirTitlesAndTexts) {
+    whenShown(&dialog, [&] {
+        QTest::qWait(50);
+        const QTableView* grid = dialog.DBGrid1;
+        const QAbstractItemModel* model = grid->model();
+        const QFontMetrics cells(grid->font());
+        const QFontMetrics titles(grid->horizontalHeader()->font());
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QString title = model->headerData(column, Qt::Horizontal).toString();
+            SCOPED_TRACE(title.toStdString());
+            EXPECT_GE(grid->columnWidth(column), titles.horizontalAdvance(title));
+            for (int row = 0; row < model->rowCount(); ++row)
+                EXPECT_GE(grid->columnWidth(column),
+                          cells.horizontalAdvance(model->index(row, column).data().toString()));
+        }
+        dialog.reject();
+    });
+    dialog.Open("SELECT CODIGO AS CODIGO_EMPRESA_DO_CLIENTE, NOME FROM CLIENTE", 1, 2, kContendo,
+                pgWordSearch, {});
 }
 
 } // namespace

@@ -74,6 +74,7 @@ TEST_F(PesquisaGlobalTest, FailedSortSaysSoAndRestoresTheStatement) {
     dialog.Open();
     ASSERT_EQ(messages_.boxes().size(), 1);
     EXPECT_EQ(messages_.boxes()[0].text, "Erro no filtro!");
+    EXPECT_EQ(messages_.boxes()[0].title, "Pesquisa ") << "the dialog's title, never none";
     EXPECT_EQ(messages_.boxes()[0].icon, ui::MessageIcon::Critical);
     EXPECT_EQ(messages_.boxes()[0].buttons, ui::MessageButtons(ui::Ok));
     EXPECT_TRUE(handled_.isEmpty());

@@ -150,11 +150,19 @@ TEST(ClockCheck, ExactlyThreeHoursPasses) {
 }
 
 TEST_F(StartupTest, ModalCallWithFarApartClocksWarnsAndNeverShowsTheWindow) {
-    module::bindHost(connection());
     // A minute of margin: the server's clock keeps running between the two readings. The exact
-    // three-hour boundary is the ClockCheck table's.
-    for (int seconds : {10860, -10860}) {
-        skewServerClock(seconds);
+    // three-hour boundary is the ClockCheck table's. The warning's title is the message
+    // dialogs' own in the host's language.
+    const struct {
+        int seconds;
+        const char* language;
+        const char* title;
+    } cases[] = {{10860, "1", "Warning"}, {-10860, "2", "Advertencia"}, {10860, "3", "Warning"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        writeHostParams({{"*BDE*USER NAME", "GERENTE"}, {"*BDE*LANGUAGE", c.language}});
+        module::bindHost(connection());
+        skewServerClock(c.seconds);
         messages_.clear();
         QPointer<QDialog> window =
             new shipping::TF_RExpedicaoV2(module::ModuleApplication::instance().handle());
@@ -169,6 +177,7 @@ TEST_F(StartupTest, ModalCallWithFarApartClocksWarnsAndNeverShowsTheWindow) {
         ASSERT_EQ(messages_.boxes().size(), 1);
         EXPECT_EQ(messages_.boxes()[0].text,
                   "Data/hora do servidor é muito diferente do computador local.");
+        EXPECT_EQ(messages_.boxes()[0].title, QString::fromUtf8(c.title));
         EXPECT_EQ(messages_.boxes()[0].icon, ui::MessageIcon::Warning);
         QCoreApplication::processEvents();
         EXPECT_FALSE(shown);

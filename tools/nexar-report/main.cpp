@@ -4,6 +4,7 @@
 #include "forms/workbook/TypedWorkbook.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
+#include "platform/core/Format.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/report/Devices.h"
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
         say(stderr, QStringLiteral("nexar-report: ") + e.message());
         return Usage;
     }
+    format::followInterfaceLanguage(options.language);
     try {
         return run(options);
     } catch (const Exception& e) {

@@ -293,5 +293,21 @@ TEST_F(AnalyticLayoutTest, AnOrderSpanningTwoPagesRepeatsItsHeaders) {
     EXPECT_TRUE(text.contains("TOTAL  120.000  120.000"));
 }
 
+// The summary's dates carry no display format: two lots that differ only by time of day print
+// as two different lines.
+TEST_F(AnalyticLayoutTest, SlaughterSummaryDatesKeepTheirTime) {
+    PortugueseFormats pt;
+    box(1, 10, "01/03/2024", 1);
+    const double day = datetime::fromDate(QDate(2024, 3, 1));
+    for (double hour : {8.0, 14.5})
+        resumo_.addRow({Variant::dateTime(day + hour / 24), Variant(7), Variant::dateTime(day),
+                        Variant(QStringLiteral("Fazenda Boa Vista")), Variant::dateTime(day + 30),
+                        Variant::dateTime(day + 40)});
+    const QString text = dump();
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_TRUE(text.contains(QStringLiteral("01/03/2024 08:00:00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("01/03/2024 14:30:00")));
+}
+
 } // namespace
 } // namespace nexar::test

@@ -13,6 +13,7 @@
 #include "reports/shipping/TF_RExpedicaoLinhas.h"
 #include "reports/shipping/TF_RExpedicaoV2.h"
 #include "support/ActiveWindow.h"
+#include "support/DropDown.h"
 #include "support/RawSql.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -294,22 +296,49 @@ TEST_F(ShippingWindowTest, ProductionOrderForcesTheAnalyticKind) {
     EXPECT_TRUE(w.rgTipoImpressaoNovo->isEnabled());
 }
 
-TEST_F(ShippingWindowTest, CompanyParametersChooseRegionOrTeam) {
+// The mode follows the company picked in the open list, by mouse and by keyboard.
+TEST_F(ShippingWindowTest, CompanyChosenInTheListSetsRegionOrTeam) {
     TF_RExpedicaoV2& w = *window_;
     const struct {
         double company;
         const char* caption;
-    } cases[] = {{2, "Equipe"}, {3, "Região"}, {1, "Região"}};
+        const char* mode;
+    } cases[] = {{2, "Equipe", ""}, {3, "Região", "R"}, {1, "Região", "R"}, {2, "Equipe", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.company);
-        const int index = w.DBLookupComboBox1->findData(c.company);
-        ASSERT_GE(index, 0);
-        w.DBLookupComboBox1->setCurrentIndex(index);
-        w.DBLookupComboBox1->showPopup();
-        w.DBLookupComboBox1->hidePopup();
+        const int row = w.DBLookupComboBox1->findData(c.company);
+        ASSERT_GE(row, 0);
+        ASSERT_TRUE(clickDropDownRow(w.DBLookupComboBox1, row));
+        QTest::qWait(0);
         EXPECT_EQ(w.cbRegiao->text(), QString::fromUtf8(c.caption));
         EXPECT_EQ(w.filterState().empresa, c.company);
+        EXPECT_EQ(w.filterState().filtroDigitacaoPedido, QString::fromUtf8(c.mode));
     }
+}
+
+TEST_F(ShippingWindowTest, CompanyChosenByKeysSetsRegionOrTeam) {
+    TF_RExpedicaoV2& w = *window_;
+    const int team = w.DBLookupComboBox1->findData(2.0);
+    ASSERT_GE(team, 0);
+    ASSERT_EQ(w.cbRegiao->text(), QStringLiteral("Região"));
+    // In the open list: arrows to the row, Enter.
+    ASSERT_TRUE(openDropDown(w.DBLookupComboBox1));
+    for (int i = w.DBLookupComboBox1->currentIndex(); i < team; ++i)
+        keyToFocus(Qt::Key_Down);
+    for (int i = w.DBLookupComboBox1->currentIndex(); i > team; --i)
+        keyToFocus(Qt::Key_Up);
+    keyToFocus(Qt::Key_Return);
+    QTest::qWait(0);
+    EXPECT_EQ(w.filterState().empresa, 2);
+    EXPECT_EQ(w.cbRegiao->text(), QStringLiteral("Equipe"));
+    // On the closed list: an arrow alone moves to the next company.
+    ASSERT_TRUE(focusOn(w.DBLookupComboBox1));
+    const int next = team + 1 < w.DBLookupComboBox1->count() ? team + 1 : team - 1;
+    keyToFocus(next > team ? Qt::Key_Down : Qt::Key_Up);
+    QTest::qWait(0);
+    const double company = w.DBLookupComboBox1->itemData(next).toDouble();
+    EXPECT_EQ(w.filterState().empresa, company);
+    EXPECT_EQ(w.cbRegiao->text(), QStringLiteral("Região"));
 }
 
 TEST_F(ShippingWindowTest, F3SearchesTheLoadListsAndFillsTheChosenOne) {
@@ -351,6 +380,10 @@ TEST_F(ShippingWindowTest, ProductLineDialogWritesCodesInDescriptionOrder) {
             return grid->model()->rowCount() >= 3 &&
                    grid->visualRect(grid->model()->index(1, 1)).height() > 0;
         }));
+        const int widths[] = {grid->columnWidth(0), grid->columnWidth(1), grid->columnWidth(2)};
+        EXPECT_EQ(widths[0], 40);
+        EXPECT_EQ(widths[1], 200);
+        EXPECT_EQ(widths[2], 40);
         // A click on the second line, then a Ctrl+click on the first, as the user picks them.
         auto cell = [grid](int row) {
             return grid->visualRect(grid->model()->index(row, 1)).center();
@@ -375,6 +408,41 @@ TEST_F(ShippingWindowTest, ProductLineDialogWritesCodesInDescriptionOrder) {
     w.B_Linhas->click();
     EXPECT_EQ(w.sEdit1->text(), QStringLiteral("3,12,7"));
     EXPECT_TRUE(handled_.isEmpty()) << handled_.join("; ").toStdString();
+}
+
+// Opened from the host's hidden helper window at the screen's corner, the window still stands
+// in the middle of the screen, and its border does not resize.
+TEST_F(ShippingWindowTest, OpensCentredOnTheScreenWithAFixedSize) {
+    QWidget helper;
+    helper.setGeometry(0, 0, 10, 10);
+    TF_RExpedicaoV2 window(&helper);
+    showActive(&window);
+    const QRect area = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    EXPECT_NEAR(frame.center().x(), area.center().x(), 8);
+    if (frame.height() <= area.height())
+        EXPECT_NEAR(frame.center().y(), area.center().y(), 16);
+    else
+        EXPECT_EQ(frame.top(), area.top());
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_GE(window.width(), 502);
+    EXPECT_GE(window.height(), 620);
+}
+
+// Screen and tab order: the production order comes right after the box number.
+TEST_F(ShippingWindowTest, ProductionOrderRowFollowsTheBoxRow) {
+    TF_RExpedicaoV2& w = *window_;
+    check(w.cbCaixa, true);
+    check(w.cbOp, true);
+    ASSERT_TRUE(focusOn(w.sEdit4));
+    keyToFocus(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.cbOp);
+    keyToFocus(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.nEdit7);
+    keyToFocus(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.cbProducao);
+    EXPECT_LT(w.cbCaixa->y(), w.cbOp->y());
+    EXPECT_LT(w.cbOp->y(), w.cbProducao->y());
 }
 
 TEST_F(ShippingWindowTest, DatabaseErrorInAHandlerReachesTheHandlerAndTheWindowStays) {

@@ -28,13 +28,21 @@ protected:
         delete dir_;
     }
 
-    Outcome run(QStringList args, bool withDatabase = true) {
+    Outcome run(QStringList args, bool withDatabase = true,
+                const QList<QPair<QString, QString>>& locale = {}) {
         if (withDatabase)
             args.prepend(QStringLiteral("--db=") + *database_);
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (!locale.isEmpty()) {
+            for (const char* name : {"LANG", "LC_ALL", "LC_NUMERIC", "LC_TIME", "LANGUAGE"})
+                env.remove(QString::fromLatin1(name));
+            for (const auto& [name, value] : locale)
+                if (!value.isEmpty())
+                    env.insert(name, value);
+        }
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(NEXAR_REPORT_BINARY), args);
         EXPECT_TRUE(p.waitForFinished(60000));
@@ -119,6 +127,31 @@ TEST_F(ReportCliTest, DumpsBothKindsAsText) {
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Conferência de Expedição - Sintético")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("Pedido:  5001  Nota Fiscal:  90001")));
+}
+
+// A process with no locale of its own (C or POSIX) writes numbers the way the report's
+// language does; a locale the user did set wins.
+TEST_F(ReportCliTest, NumbersFollowTheLanguageWhereNoLocaleIsSet) {
+    const struct {
+        const char* variable;
+        const char* value;
+        const char* language;
+        const char* total;
+    } cases[] = {{"LANG", "", "1", "TOTAL  110,150  112,300"},
+                 {"LANG", "C", "1", "TOTAL  110,150  112,300"},
+                 {"LC_ALL", "POSIX", "2", "TOTAL  110,150  112,300"},
+                 {"LANG", "", "3", "TOTAL  110.150  112.300"},
+                 {"LANG", "en_US.UTF-8", "1", "TOTAL  110.150  112.300"},
+                 {"LC_ALL", "pt_BR.UTF-8", "3", "TOTAL  110,150  112,300"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.value + " language " + c.language);
+        const Outcome r =
+            run({QStringLiteral("--romaneio=100"),
+                 QStringLiteral("--language=") + QLatin1String(c.language)},
+                true, {{QString::fromLatin1(c.variable), QString::fromLatin1(c.value)}});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QLatin1String(c.total))) << r.out.toStdString();
+    }
 }
 
 TEST_F(ReportCliTest, RefusalsAndEmptyReportsHaveTheirOwnStatus) {

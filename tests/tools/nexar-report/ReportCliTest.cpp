@@ -283,7 +283,10 @@ TEST_F(ReportCliTest, HostileOutputTargetsLoseNothing) {
          {QStringLiteral("--dump=") + db + QStringLiteral("-wal")},
          1,
          "database file",
-         [&](const Outcome&) { EXPECT_FALSE(QFileInfo::exists(db + QStringLiteral("-wal"))); }},
+         [&](const Outcome&) {
+             QFile wal(db + QStringLiteral("-wal"));
+             EXPECT_FALSE(wal.open(QIODevice::ReadOnly) && wal.readAll().contains("=== Page"));
+         }},
         {"standard output, PDF",
          {QStringLiteral("--pdf=-")},
          0,

@@ -19,7 +19,11 @@ namespace nexar::output {
 namespace {
 
 // Names SQLite gives the files beside a database; writing one would corrupt the database too.
-const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
+const struct {
+    const char* suffix;
+    const char* what;
+} kCompanions[] = {
+    {"-journal", "journal"}, {"-wal", "write-ahead log"}, {"-shm", "shared-memory index"}};
 
 struct Protected {
     int id;
@@ -36,27 +40,27 @@ QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The protected file that the target is, by identity or by a companion's name.
+// Why the target may not be written when it is a protected file, by identity or by the name of
+// a companion; empty when it is none.
 QString protectedMatch(const struct stat* file, const QString& canonicalPath) {
     const QMutexLocker lock(&gMutex);
     for (const Protected& p : gProtected) {
-        if (file && file->st_dev == p.device && file->st_ino == p.inode)
-            return p.path;
+        const QString database = QDir::toNativeSeparators(p.path);
+        if ((file && file->st_dev == p.device && file->st_ino == p.inode) ||
+            (!canonicalPath.isEmpty() && canonicalPath == p.path))
+            return QStringLiteral("it is the database file %1").arg(database);
         if (canonicalPath.isEmpty())
             continue;
-        if (canonicalPath == p.path)
-            return p.path;
-        for (const char* companion : kCompanions)
-            if (canonicalPath == p.path + QLatin1String(companion))
-                return p.path;
+        for (const auto& companion : kCompanions)
+            if (canonicalPath == p.path + QLatin1String(companion.suffix))
+                return QStringLiteral("it is the %1 of the database file %2")
+                    .arg(QLatin1String(companion.what), database);
     }
     return {};
 }
 
-[[noreturn]] void refuseProtected(const QString& path, const QString& database) {
-    throw ETargetRefused(
-        QStringLiteral("Refusing to write to %1: it is the database file %2, or belongs to it.")
-            .arg(path, database));
+[[noreturn]] void refuseProtected(const QString& path, const QString& why) {
+    throw ETargetRefused(QStringLiteral("Refusing to write to %1: %2.").arg(path, why));
 }
 
 // The file a chain of links ends at, for a link whose end is not there yet.
@@ -86,8 +90,8 @@ Target resolve(const QString& path) {
     if (path == kStandardOutput) {
         struct stat out {};
         if (::fstat(STDOUT_FILENO, &out) == 0)
-            if (const QString db = protectedMatch(&out, {}); !db.isEmpty())
-                refuseProtected(QStringLiteral("standard output"), db);
+            if (const QString why = protectedMatch(&out, {}); !why.isEmpty())
+                refuseProtected(QStringLiteral("standard output"), why);
         return {Kind::StandardOutput, path, true, 0};
     }
     const QByteArray name = QFile::encodeName(path);
@@ -96,8 +100,8 @@ Target resolve(const QString& path) {
         if (S_ISDIR(file.st_mode))
             throw ETargetRefused(QStringLiteral("%1 is a folder, not a file.").arg(path));
         const QString canonical = QFileInfo(path).canonicalFilePath();
-        if (const QString db = protectedMatch(&file, canonical); !db.isEmpty())
-            refuseProtected(path, db);
+        if (const QString why = protectedMatch(&file, canonical); !why.isEmpty())
+            refuseProtected(path, why);
         if (!S_ISREG(file.st_mode))
             return {Kind::Direct, path, true, file.st_mode};
         if (::access(name.constData(), W_OK) != 0)
@@ -113,8 +117,8 @@ Target resolve(const QString& path) {
         throw ETargetRefused(QStringLiteral("Cannot write %1: the folder %2 does not exist.")
                                  .arg(path, QDir::toNativeSeparators(target.absolutePath())));
     const QString canonical = folder.canonicalFilePath() + QLatin1Char('/') + target.fileName();
-    if (const QString db = protectedMatch(nullptr, canonical); !db.isEmpty())
-        refuseProtected(path, db);
+    if (const QString why = protectedMatch(nullptr, canonical); !why.isEmpty())
+        refuseProtected(path, why);
     return {Kind::Replace, canonical, false, 0};
 }
 

@@ -120,7 +120,8 @@ int render(const reportcli::RunOptions& o, report::Generator& generator) {
     }
     if (shown)
         std::fputc('\n', stderr);
-    if (o.output == reportcli::Output::Pdf)
+    if (o.output == reportcli::Output::Pdf ||
+        (o.output == reportcli::Output::Dump && o.target != output::kStandardOutput))
         say(doneLineStream(o),
             QStringLiteral("%1: %2 pages").arg(targetName(o.target)).arg(generator.pagesDone()));
     return Done;

@@ -56,7 +56,7 @@ public:
         r->detail = band(o, QStringLiteral("detail"), BandKind::Detail, font, depth);
         r->pageFooter = band(o, QStringLiteral("pageFooter"), BandKind::PageFooter, font, depth);
         r->summary = band(o, QStringLiteral("summary"), BandKind::Summary, font, depth);
-        for (const QJsonValue& gv : array(o, QStringLiteral("groups"), owner)) {
+        for (const auto& gv : array(o, QStringLiteral("groups"), owner)) {
             if (!gv.isObject())
                 fail(QStringLiteral("report: \"groups\" must hold objects, got %1").arg(shown(gv)));
             const QJsonObject g = gv.toObject();
@@ -104,7 +104,7 @@ private:
     }
 
     QString required(const QJsonObject& o, const QString& key, const QString& owner) const {
-        const QString value = text(o, key, owner);
+        QString value = text(o, key, owner);
         if (value.isEmpty())
             fail(QStringLiteral("%1: missing \"%2\"").arg(owner, key));
         return value;
@@ -197,7 +197,7 @@ private:
     std::vector<std::unique_ptr<Element>> elements(const QJsonArray& list, const FontStyle& font,
                                                    const QString& owner, int depth) {
         std::vector<std::unique_ptr<Element>> out;
-        for (const QJsonValue& v : list) {
+        for (const auto& v : list) {
             if (!v.isObject())
                 fail(QStringLiteral("%1: \"elements\" must hold objects, got %2")
                          .arg(owner, shown(v)));

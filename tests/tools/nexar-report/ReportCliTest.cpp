@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -222,23 +224,27 @@ public:
             QFile fifo(path_);
             if (fifo.open(QIODevice::ReadOnly))
                 bytes_ = fifo.readAll();
+            done_ = true;
         });
     }
     ~FifoReader() { finish(); }
     // The bytes read; a writer that never came is stood in for, so nothing waits forever.
     QByteArray finish() {
-        if (thread_.joinable()) {
+        while (!done_) {
             if (const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_NONBLOCK);
                 fd >= 0)
                 ::close(fd);
-            thread_.join();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        if (thread_.joinable())
+            thread_.join();
         return bytes_;
     }
 
 private:
     QString path_;
     QByteArray bytes_;
+    std::atomic<bool> done_ = false;
     std::thread thread_;
 };
 

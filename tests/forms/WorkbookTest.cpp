@@ -215,13 +215,21 @@ TEST_F(WorkbookTest, TextRulesHeaderComesWithTheFirstRecordAndColumnsCanBeLimite
 
 TEST_F(WorkbookTest, DatesThatCarryATimeShowIt) {
     // An Oracle DATE column holds times as well: none of them may be hidden by a date format.
-    TestRows rows({{"MOVIMENTACAO", ColumnKind::Date}},
-                  {{Variant::dateTime(march15())}, {Variant::dateTime(march15At())}});
-    const QString path = file(QStringLiteral("datas.xlsx"));
-    writeTypedWorkbook(rows, path);
-    EXPECT_EQ(test::xlsxNumberFormat(path, QStringLiteral("A2")), QStringLiteral("dd/mm/yyyy"));
-    EXPECT_EQ(test::xlsxNumberFormat(path, QStringLiteral("A3")),
-              QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed" : "from text");
+        TestRows rows({{"MOVIMENTACAO", ColumnKind::Date}},
+                      {{Variant::dateTime(march15())}, {Variant::dateTime(march15At())}});
+        const QString path = file(QStringLiteral("datas.xlsx"));
+        if (typed)
+            writeTypedWorkbook(rows, path);
+        else
+            writeWorkbookFromText(rows, path, 0);
+        EXPECT_EQ(test::xlsxNumberFormat(path, QStringLiteral("A2")), QStringLiteral("dd/mm/yyyy"));
+        EXPECT_EQ(test::xlsxNumberFormat(path, QStringLiteral("A3")),
+                  QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+        EXPECT_NEAR(test::xlsxCells(path)[QStringLiteral("A3")].value.toDouble(), march15At(),
+                    1e-9);
+    }
 }
 
 TEST_F(WorkbookTest, TextsLoseOnlyWhatXmlForbids) {

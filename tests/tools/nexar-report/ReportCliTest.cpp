@@ -8,8 +8,10 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -361,6 +363,34 @@ TEST_F(ReportCliTest, HostileOutputTargetsLoseNothing) {
         QDir(out_.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
     EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(' ').toStdString();
     EXPECT_EQ(databaseState(db), before);
+}
+
+// SIGTERM while the workbook is written takes the hidden partial file with it. The run is held
+// still at a FIFO no one reads, its partial file in a scratch folder of its own.
+TEST_F(ReportCliTest, AnInterruptedWorkbookLeavesNoPartialFile) {
+    const QString fifo = out_.file(QStringLiteral("parado.xlsx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), out_.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(NEXAR_REPORT_BINARY),
+            {QStringLiteral("--db=") + *database_, QStringLiteral("--romaneio=100"),
+             QStringLiteral("--xlsx=") + fifo});
+    ASSERT_TRUE(p.waitForStarted(30000));
+    const auto partials = [&] {
+        return QDir(out_.path())
+            .entryList({QStringLiteral(".nexar-*")}, QDir::Files | QDir::Hidden);
+    };
+    for (int i = 0; i < 3000 && partials().isEmpty() && p.state() == QProcess::Running; ++i)
+        QThread::msleep(10);
+    ASSERT_FALSE(partials().isEmpty()) << p.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "ended by the signal";
+    EXPECT_TRUE(partials().isEmpty()) << partials().join(' ').toStdString();
+    EXPECT_EQ(typeOf(fifo), mode_t(S_IFIFO));
 }
 
 // What is wrong with a database that cannot serve, said in so many words.

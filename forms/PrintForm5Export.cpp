@@ -8,6 +8,7 @@
 #include "forms/workbook/TypedWorkbook.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
+#include "platform/core/OutputFile.h"
 #include "platform/report/Devices.h"
 #include "platform/report/Generator.h"
 #include "platform/ui/MessageService.h"
@@ -51,6 +52,9 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
             abrir_planilha(caminho);
     } catch (const EAbort&) {
         throw;
+    } catch (const output::ETargetRefused& refused) {
+        // a target that may not be written at all (the open database, a folder) says so itself
+        ui::showMessage(this, currentMessageDialogTexts().information, refused.message());
     } catch (const std::exception&) {
         ui::showMessage(this, currentMessageDialogTexts().information,
                         QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta "
@@ -60,6 +64,7 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
 
 void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminho,
                                     int NumeroTotalColunas) {
+    output::checkTarget(caminho);
     if (!mayOverwrite(caminho))
         return;
     {
@@ -71,6 +76,7 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
 
 void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const report::DataSources& sources,
                                   const QString& caminho) {
+    output::checkTarget(caminho);
     if (!mayOverwrite(caminho))
         return;
     {

@@ -90,16 +90,46 @@ QStringList prepareHostSession(const NexarDbConnection& native, const HostLogin&
     return written;
 }
 
-HostConnection::HostConnection(const HostLogin& login) {
-    if (!QFileInfo(login.databasePath).isFile())
-        throw Exception(
-            QStringLiteral("The ERP database \"%1\" does not exist.").arg(login.databasePath));
-    if (sqlite3_open_v2(login.databasePath.toUtf8().constData(), &handle_, SQLITE_OPEN_READWRITE,
-                        nullptr) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(handle_));
-        sqlite3_close_v2(handle_);
-        throw Exception(QStringLiteral("Cannot open \"%1\": %2").arg(login.databasePath, why));
+sqlite3* openErpDatabase(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        throw Exception(QStringLiteral("The ERP database \"%1\" does not exist.").arg(path));
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_close_v2(handle);
+        throw Exception(QStringLiteral("Cannot open \"%1\": %2").arg(path, why));
     }
+    sqlite3_busy_timeout(handle, db::kLockWaitMilliseconds);
+    // The tables a log-in reads and writes first tell an ERP database from any other file.
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(handle,
+                                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name "
+                                "IN ('NEXAR$ROLES', 'NEXAR.NEXAR_SESSION', 'NEXAR$ROUTINES')",
+                                -1, &check, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(check);
+    const bool erp = rc == SQLITE_ROW && sqlite3_column_int(check, 0) == 3;
+    const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
+    sqlite3_finalize(check);
+    QString problem;
+    if (rc != SQLITE_ROW && sqlite3_errcode(handle) != SQLITE_NOTADB)
+        problem = QStringLiteral("Cannot read \"%1\": %2").arg(path, why);
+    else if (!erp)
+        problem = QStringLiteral("\"%1\" is not an ERP database.").arg(path);
+    else if (sqlite3_db_readonly(handle, "main") == 1)
+        problem = QStringLiteral("\"%1\" can only be read: the report needs write access to log "
+                                 "in (it records the session's parameters).")
+                      .arg(path);
+    if (!problem.isEmpty()) {
+        sqlite3_close_v2(handle);
+        throw Exception(problem);
+    }
+    return handle;
+}
+
+HostConnection::HostConnection(const HostLogin& login) {
+    handle_ = openErpDatabase(login.databasePath);
     try {
         prepareHostSession(handle_, login);
     } catch (...) {

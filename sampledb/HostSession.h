@@ -32,6 +32,12 @@ QStringList prepareHostSession(sqlite3* handle, const HostLogin& login);
 // How the database layer names the kind of a host's connection.
 db::ConnectionKind connectionKindOf(const NexarDbConnection& host);
 
+// Opens an existing embedded ERP database for a host: read and write, waiting for other processes'
+// locks (db::kLockWaitMilliseconds). Raises nexar::Exception saying what is wrong: a missing
+// file, a file that is no ERP database, a file the session cannot write (logging in records the
+// session's parameters). The caller closes the handle.
+sqlite3* openErpDatabase(const QString& path);
+
 // An existing embedded ERP database opened and logged in as the ERP does, for the programs that
 // stand in for the host (report runner, benchmarks). Raises nexar::Exception when the file is
 // missing or cannot be opened; never creates one.

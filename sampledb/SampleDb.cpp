@@ -1,10 +1,10 @@
 #include "sampledb/SampleDb.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/RemoveOnInterrupt.h"
 #include "platform/db/oracle/DatabaseObjects.h"
 #include "sampledb/Generator.h"
 #include "sampledb/Logo.h"
-#include "sampledb/RemoveOnInterrupt.h"
 #include "sampledb/Role.h"
 #include "sampledb/SqliteWriter.h"
 
@@ -40,6 +40,17 @@ void writeLogos(SqliteWriter& writer) {
     logo.run({logoBmp(QColor(0x1F, 0x5C, 0x2E)), 3});
 }
 
+// The file being built and the files SQLite keeps beside it.
+QStringList partialFiles(const QString& partial) {
+    return {partial, partial + QStringLiteral("-journal"), partial + QStringLiteral("-wal"),
+            partial + QStringLiteral("-shm")};
+}
+
+void removeFiles(const QStringList& files) {
+    for (const QString& f : files)
+        QFile::remove(f);
+}
+
 Counts countRows(SqliteWriter& writer) {
     auto count = [&](const char* table) {
         sqlite3_stmt* stmt = nullptr;
@@ -65,6 +76,9 @@ void fill(const QString& path, Scale scale, quint32 seed) {
     else
         generateMovements(writer, scale, seed);
     writer.exec(QStringLiteral("COMMIT;"));
+    // Readers then never lock writers out: a long report leaves the ERP's updates free to run.
+    // The setting stays with the file.
+    writer.exec(QStringLiteral("PRAGMA journal_mode=WAL;"));
 }
 
 } // namespace
@@ -104,17 +118,18 @@ Counts create(const QString& path, Scale scale, quint32 seed) {
     // Built under a temporary name, so that a failure never leaves a usable-looking file; an
     // interrupted run removes it too, and a stale one from a killed run goes first.
     const QString partial = path + QStringLiteral(".partial");
-    RemoveOnInterrupt::removeFiles(partial);
+    const QStringList files = partialFiles(partial);
+    removeFiles(files);
     {
-        const RemoveOnInterrupt cleanup(partial);
+        const RemoveOnInterrupt cleanup(files);
         try {
             fill(partial, scale, seed);
         } catch (...) {
-            RemoveOnInterrupt::removeFiles(partial);
+            removeFiles(files);
             throw;
         }
         if (!QFile::rename(partial, path)) {
-            RemoveOnInterrupt::removeFiles(partial);
+            removeFiles(files);
             throw EDatabaseError(QStringLiteral("cannot create %1").arg(path));
         }
     }

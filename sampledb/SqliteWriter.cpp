@@ -2,6 +2,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
+#include "platform/db/SqliteConnection.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -88,6 +89,7 @@ SqliteWriter::SqliteWriter(const QString& path) {
         sqlite3_close(db_);
         throw EDatabaseError(QStringLiteral("cannot create %1: %2").arg(path, message));
     }
+    sqlite3_busy_timeout(db_, db::kLockWaitMilliseconds);
     sqlite3_create_function(db_, "DAYS", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             daysFunction, nullptr, nullptr);
 }

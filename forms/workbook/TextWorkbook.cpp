@@ -20,7 +20,8 @@ void widen(double& width, qsizetype length, int margin) {
         width = static_cast<double>(length + margin);
 }
 
-void writeValue(XlsxFile& file, int sheet, int row, int column, const QString& text) {
+void writeValue(XlsxFile& file, int sheet, int row, int column, const QString& text,
+                const Variant& value) {
     double number = 0;
     if (format::tryStrToFloat(text, number)) {
         file.writeNumber(sheet, row, column, number);
@@ -32,7 +33,10 @@ void writeValue(XlsxFile& file, int sheet, int row, int column, const QString& t
         return;
     }
     try {
-        const double days = format::strToDateTime(text);
+        double days = format::strToDateTime(text);
+        // the value as date and time: a display format without the time must not drop it
+        if (value.type() == Variant::Type::DateTime)
+            days = value.toDateTime();
         file.writeNumber(sheet, row, column, days,
                          days == std::floor(days) ? CellFormat::Date : CellFormat::DateTime);
     } catch (const EConvertError&) {
@@ -63,7 +67,7 @@ qint64 writeWorkbookFromText(RowSource& rows, const QString& path, int columnCou
             const QString text = value.toString();
             if (!value.isNull())
                 widen(widths[static_cast<std::size_t>(c)], text.size(), 10);
-            writeValue(file, sheet, static_cast<int>(record), c, text);
+            writeValue(file, sheet, static_cast<int>(record), c, text, value);
         }
     }
     if (record > 0)

@@ -21,11 +21,15 @@ void writeCell(XlsxFile& file, int sheet, int row, int column, ColumnKind kind,
                          value.isNull() ? 0.0 : static_cast<double>(value.toInt()));
         break;
     case ColumnKind::Date:
-    case ColumnKind::DateTime:
+    case ColumnKind::DateTime: {
         // day zero of the spreadsheet calendar for a null date
-        file.writeNumber(sheet, row, column, value.isNull() ? 0.0 : value.toDateTime(),
-                         kind == ColumnKind::Date ? CellFormat::Date : CellFormat::DateTime);
+        const double days = value.isNull() ? 0.0 : value.toDateTime();
+        // a date column may still carry times (an Oracle DATE does): never hide them
+        const bool withTime = kind == ColumnKind::DateTime || days != std::floor(days);
+        file.writeNumber(sheet, row, column, days,
+                         withTime ? CellFormat::DateTime : CellFormat::Date);
         break;
+    }
     case ColumnKind::Text:
         file.writeText(sheet, row, column, value.isNull() ? QString() : rows.displayText(column));
         break;

@@ -2,22 +2,26 @@
 
 #include "platform/core/Exception.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <xlsxwriter.h>
 
 namespace nexar::workbook {
 
 namespace {
 
-QFileDevice::Permissions newFilePermissions(const QString& target) {
-    if (QFileInfo::exists(target))
-        return QFile::permissions(target);
-    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-           QFileDevice::ReadOther;
+// What an XML document may not hold (a NUL would also end the text early): each becomes the
+// replacement character, and the rest of the text stays. Other control characters are written
+// escaped by the writer and come back as they were.
+QString withoutForbiddenCharacters(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool forbidden = c == 0 || c == 0xFFFE || c == 0xFFFF;
+        if (forbidden && out.isNull())
+            out = text.left(i);
+        if (!out.isNull())
+            out += forbidden ? QChar(QChar::ReplacementCharacter) : text[i];
+    }
+    return out.isNull() ? text : out;
 }
 
 } // namespace
@@ -25,18 +29,10 @@ QFileDevice::Permissions newFilePermissions(const QString& target) {
 XlsxFile::XlsxFile(const QString& path) : path_(path) {
     if (path.trimmed().isEmpty())
         throw Exception(QStringLiteral("No file name was given for the workbook."));
-    const QFileInfo target(path);
-    if (target.isDir())
-        throw Exception(QStringLiteral("%1 is a folder, not a file.").arg(path));
-    temporary_.setFileTemplate(target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() +
-                                                             QStringLiteral(".XXXXXX")));
-    if (!temporary_.open())
-        throw Exception(QStringLiteral("Cannot write in the folder %1: %2")
-                            .arg(target.absolutePath(), temporary_.errorString()));
-    temporary_.close();
+    output_ = std::make_unique<output::OutputFile>(path);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    const QByteArray name = QFile::encodeName(temporary_.fileName());
+    const QByteArray name = QFile::encodeName(output_->workPath());
     workbook_ = workbook_new_opt(name.constData(), &options);
     if (!workbook_)
         throw Exception(QStringLiteral("Cannot create the workbook %1.").arg(path));
@@ -115,7 +111,7 @@ void XlsxFile::writeText(int sheet, int row, int column, const QString& text) {
                             .arg(path_));
     if (text.isEmpty())
         return;
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = withoutForbiddenCharacters(text).toUtf8();
     const lxw_error error =
         worksheet_write_string(sheetAt(sheet), static_cast<lxw_row_t>(row),
                                static_cast<lxw_col_t>(column), utf8.constData(), nullptr);
@@ -143,13 +139,7 @@ void XlsxFile::commit() {
     sheets_.clear();
     if (error != LXW_NO_ERROR)
         fail(QStringLiteral("Cannot save the workbook"), error);
-    temporary_.setPermissions(newFilePermissions(path_));
-    // rename() replaces an earlier file in one step: readers see the old or the new workbook.
-    if (std::rename(QFile::encodeName(temporary_.fileName()).constData(),
-                    QFile::encodeName(path_).constData()) != 0)
-        throw Exception(QStringLiteral("Cannot save the workbook as %1: %2")
-                            .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
-    temporary_.setAutoRemove(false);
+    output_->commit();
 }
 
 } // namespace nexar::workbook

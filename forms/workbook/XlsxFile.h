@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/core/OutputFile.h"
+
 #include <QString>
-#include <QTemporaryFile>
+#include <memory>
 #include <vector>
 
 struct lxw_workbook;
@@ -12,10 +14,11 @@ namespace nexar::workbook {
 
 enum class CellFormat { General, Date, DateTime };
 
-// An Office Open XML workbook being written row by row. Everything goes to a temporary file in
-// the target's folder; only commit() puts it under the target's name, so a failed or abandoned
-// export leaves an earlier file of that name as it was. Every failure raises nexar::Exception
-// naming the file and the cause.
+// An Office Open XML workbook being written row by row. Everything goes to a temporary file;
+// only commit() puts it under the target's name (output::OutputFile: "-" for standard output,
+// devices written into, never an open database), so a failed, abandoned or interrupted export
+// leaves an earlier file of that name as it was. Every failure raises nexar::Exception naming
+// the file and the cause.
 class XlsxFile {
 public:
     // Rows must be written in ascending order, each row's cells left to right; memory then stays
@@ -52,7 +55,7 @@ private:
     void discard() noexcept;
 
     QString path_;
-    QTemporaryFile temporary_;
+    std::unique_ptr<output::OutputFile> output_;
     lxw_workbook* workbook_ = nullptr;
     std::vector<lxw_worksheet*> sheets_;
     lxw_format* date_ = nullptr;

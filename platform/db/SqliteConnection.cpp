@@ -1,6 +1,7 @@
 #include "platform/db/SqliteConnection.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/OutputFile.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/db/oracle/Catalog.h"
 #include "platform/db/oracle/DatabaseObjects.h"
@@ -29,7 +30,9 @@ QString oracleWording(const QString& message) {
                {"NOT NULL constraint failed: ", "ORA-01400: cannot insert NULL into (%1)"},
                {"CHECK constraint failed: ", "ORA-02290: check constraint (%1) violated"},
                {"FOREIGN KEY constraint failed", "ORA-02291: integrity constraint violated%1"},
-               {"interrupted", "ORA-01013: user requested cancel of current operation%1"}};
+               {"interrupted", "ORA-01013: user requested cancel of current operation%1"},
+               {"database is locked",
+                "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired%1"}};
     for (const auto& m : map)
         if (message.startsWith(QLatin1String(m.prefix)))
             return QString::fromLatin1(m.oracle).arg(message.mid(qstrlen(m.prefix)));
@@ -310,6 +313,8 @@ SqliteConnection::SqliteConnection(sqlite3* db, bool owns)
     oracle_->session.install();
     oracle::registerOracleFunctions(db_, &oracle_->session);
     oracle_->routines.load();
+    if (const char* file = sqlite3_db_filename(db_, "main"); file && *file)
+        protected_ = std::make_unique<output::ProtectedFile>(QString::fromUtf8(file));
 }
 
 void SqliteConnection::setSessionUser(const QString& user) {
@@ -443,7 +448,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path) {
         sqlite3_close(db);
         throw EDatabaseError(QStringLiteral("Cannot open database %1: %2").arg(path, message));
     }
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, kLockWaitMilliseconds);
     return std::unique_ptr<SqliteConnection>(new SqliteConnection(db, true));
 }
 

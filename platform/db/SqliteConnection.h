@@ -4,11 +4,19 @@
 
 struct sqlite3;
 
+namespace nexar::output {
+class ProtectedFile;
+}
+
 namespace nexar::db {
 
 namespace oracle {
 struct Translation;
 }
+
+// How long every connection the project opens on an embedded database waits for another
+// process's lock before the statement fails (ORA-00054).
+inline constexpr int kLockWaitMilliseconds = 10000;
 
 // The embedded driver: a SQLite database file, opened here or adopted from the host. Statements
 // are Oracle SQL; each goes through the Oracle dialect translator (platform/db/oracle), whose
@@ -60,6 +68,8 @@ private:
     sqlite3* db_;
     bool owns_;
     std::unique_ptr<Oracle> oracle_;
+    // No report or export may land on the database while it is open.
+    std::unique_ptr<output::ProtectedFile> protected_;
 };
 
 // Maps a declared column type (DATE, NUMBER, VARCHAR2, BLOB, ...) to a field type.

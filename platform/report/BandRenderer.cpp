@@ -7,12 +7,16 @@
 #include "platform/report/TextMetrics.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nexar::report {
 
 namespace {
 
 constexpr double kEpsilon = 0.01;
+// The smallest size a number is shrunk to, and the steps taken on the way.
+constexpr double kSmallestNumberPoints = 5.0;
+constexpr double kSizeStep = 0.25;
 
 struct Rendered {
     std::vector<Item> items;
@@ -59,6 +63,38 @@ TextRun textRun(const Element& e, const QString& text, double x, double y, doubl
     return TextRun{QRectF(x, y, width, height), text, e.font, e.align, e.color, fixedBox};
 }
 
+// A number printed with digits cut off would be a wrong number: it takes a smaller size of its
+// font, down to a readable one, and when even that is too wide its box shows "#" throughout.
+bool isNumber(const Element& e, const RenderContext& ctx) {
+    if (e.kind == ElementKind::Sum)
+        return true;
+    return e.kind == ElementKind::Field && !e.column.isEmpty() && ctx.record &&
+           !ctx.record->isEmpty() && ctx.record->value(e.column).type() == Variant::Type::Number;
+}
+
+void fitNumber(TextRun& run) {
+    const double width = run.rect.width();
+    const double measured = textWidthMm(run.font, run.text);
+    if (measured <= width + kEpsilon || width <= 0)
+        return;
+    const FontStyle design = run.font;
+    const double smallest = std::min(kSmallestNumberPoints, design.pointSize);
+    FontStyle fitted = design;
+    // Widths grow with the size; the first guess is close and the steps only correct it.
+    fitted.pointSize = std::floor(design.pointSize * width / measured / kSizeStep) * kSizeStep;
+    while (fitted.pointSize >= smallest && textWidthMm(fitted, run.text) > width + kEpsilon)
+        fitted.pointSize -= kSizeStep;
+    if (fitted.pointSize >= smallest) {
+        // the smaller text keeps the line's baseline
+        run.rect.translate(0, ascentMm(design) - ascentMm(fitted));
+        run.font = fitted;
+        return;
+    }
+    const double hash = textWidthMm(design, QStringLiteral("#"));
+    run.text =
+        QString(std::max<qsizetype>(1, static_cast<qsizetype>(width / hash)), QLatin1Char('#'));
+}
+
 Rendered renderText(const Element& e, const RenderContext& ctx, double dy) {
     const QString text = elementText(e, ctx);
     double x = ctx.originX + e.left;
@@ -75,8 +111,12 @@ Rendered renderText(const Element& e, const RenderContext& ctx, double dy) {
     const double height = textHeight(e);
     Rendered r;
     r.height = height;
-    if (!text.isEmpty())
-        r.items.push_back(textRun(e, text, x, e.top + dy, width, height));
+    if (!text.isEmpty()) {
+        TextRun run = textRun(e, text, x, e.top + dy, width, height);
+        if (run.clipSides && isNumber(e, ctx))
+            fitNumber(run);
+        r.items.push_back(std::move(run));
+    }
     return r;
 }
 

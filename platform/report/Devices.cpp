@@ -1,6 +1,7 @@
 #include "platform/report/Devices.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/OutputFile.h"
 #include "platform/report/Generator.h"
 #include "platform/report/PagePainter.h"
 
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <cmath>
 
 namespace nexar::report {
@@ -42,25 +42,20 @@ void setPaper(QPagedPaintDevice& device, const Page& page) {
 bool paintPages(Generator& generator, QPagedPaintDevice& device, int fromPage, int toPage,
                 const ProgressCallback& progress);
 
-// Pages to a PDF file written beside its final name and renamed once complete: a full disk or a
-// cancelled run leaves the previous file as it was.
+// Pages to a PDF put in place only once complete: a full disk or a cancelled run leaves the
+// previous file as it was (see OutputFile for links, devices and the database).
 bool printToPdfFile(Generator& generator, const QString& path, int fromPage, int toPage,
                     const ProgressCallback& progress) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    output::OutputFile file(path);
     bool done = false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&file.device());
         writer.setCreator(QStringLiteral("nexar report"));
         done = paintPages(generator, writer, fromPage, toPage, progress);
     }
-    if (!done) {
-        file.cancelWriting();
+    if (!done)
         return false;
-    }
-    if (!file.commit())
-        throw Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    file.commit();
     return true;
 }
 

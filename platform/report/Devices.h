@@ -21,7 +21,8 @@ bool printToDevice(Generator& generator, QPagedPaintDevice& device, int fromPage
                    const ProgressCallback& progress = {});
 
 // A PDF file, without any dialog. The file appears only once complete; a cancelled or failed
-// run leaves no file (failures raise nexar::Exception).
+// run leaves no file (failures raise nexar::Exception). "-" is standard output; an open database
+// is refused (output::OutputFile).
 bool printToPdf(Generator& generator, const QString& path, const ProgressCallback& progress = {});
 
 // A printer already set up; its page range is honoured.

@@ -83,29 +83,38 @@ void Report::indexNames() {
 }
 
 void Report::indexBand(Band& band) {
-    if (!band.name.isEmpty()) {
-        if (bands_.contains(band.name))
-            throw Exception(
-                QStringLiteral("Report %1: band name %2 used twice").arg(name, band.name));
-        bands_.insert(band.name, &band);
-    }
+    if (!band.name.isEmpty())
+        addBand(band);
     for (auto& e : band.elements)
         indexElement(*e);
 }
 
+void Report::addBand(Band& band) {
+    if (bands_.contains(band.name))
+        throw Exception(QStringLiteral("Report %1: band name %2 used twice").arg(name, band.name));
+    bands_.insert(band.name, &band);
+}
+
+void Report::addElement(Element& element) {
+    if (elements_.contains(element.name))
+        throw Exception(
+            QStringLiteral("Report %1: element name %2 used twice").arg(name, element.name));
+    elements_.insert(element.name, &element);
+}
+
 void Report::indexElement(Element& element) {
-    if (!element.name.isEmpty()) {
-        if (elements_.contains(element.name))
-            throw Exception(
-                QStringLiteral("Report %1: element name %2 used twice").arg(name, element.name));
-        elements_.insert(element.name, &element);
-    }
+    if (!element.name.isEmpty())
+        addElement(element);
     for (auto& child : element.children)
         indexElement(*child);
     if (element.subReport) {
+        // Each sub-report is indexed once and its names taken over: walking its tree again at
+        // every level would cost twice as much per level of nesting.
         element.subReport->indexNames();
-        for (Band* b : element.subReport->bands())
-            indexBand(*b);
+        for (Band* b : std::as_const(element.subReport->bands_))
+            addBand(*b);
+        for (Element* e : std::as_const(element.subReport->elements_))
+            addElement(*e);
     }
 }
 

@@ -142,6 +142,8 @@ public:
 private:
     void indexBand(Band& band);
     void indexElement(Element& element);
+    void addBand(Band& band);
+    void addElement(Element& element);
 
     QHash<QString, Element*> elements_;
     QHash<QString, Band*> bands_;

@@ -67,6 +67,11 @@ double lineHeightMm(const FontStyle& font) {
     return m.metrics.height() * m.scale;
 }
 
+double ascentMm(const FontStyle& font) {
+    const Measurer& m = measurer(font);
+    return m.metrics.ascent() * m.scale;
+}
+
 QStringList wrapText(const FontStyle& font, const QString& text, double widthMm) {
     QStringList lines;
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));

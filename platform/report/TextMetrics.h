@@ -13,6 +13,8 @@ QFont qtFont(const FontStyle& style);
 // Measurements in millimetres, the same on every device.
 double textWidthMm(const FontStyle& font, const QString& text);
 double lineHeightMm(const FontStyle& font);
+// From the top of a line to its baseline.
+double ascentMm(const FontStyle& font);
 // Splits text into lines no wider than width, breaking only between words; a word wider than
 // the line stands alone. Explicit line breaks are kept.
 QStringList wrapText(const FontStyle& font, const QString& text, double widthMm);

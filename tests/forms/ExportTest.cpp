@@ -7,8 +7,11 @@
 #include "forms/RelatorioExportar.h"
 #include "forms/SpreadsheetLauncher.h"
 #include "platform/core/Exception.h"
+#include "platform/core/OutputFile.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/report/Devices.h"
+#include "platform/report/Generator.h"
 #include "platform/report/LayoutReader.h"
 #include "platform/report/MemoryDataset.h"
 #include "platform/ui/Guard.h"
@@ -20,7 +23,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -251,6 +256,33 @@ TEST_F(ExportTest, AFailedPdfGoesOnAndKeepsTheEarlierFile) {
               QStringList({"erp.db", "rel.pdf"}));
 }
 
+// The database the window works on is never an export's target, by its name or through a link;
+// the refusal comes before any question and says why.
+TEST_F(ExportTest, TheOpenDatabaseIsNeverATarget) {
+    const QString db = file(QStringLiteral("erp.db"));
+    const QString link = file(QStringLiteral("atalho.pdf"));
+    ASSERT_TRUE(QFile::link(db, link));
+    const QByteArray before = contents(db);
+    for (const QString& target : {db, link}) {
+        SCOPED_TRACE(target.toStdString());
+        form_.exportar_excel2(query_, target);
+        ASSERT_FALSE(boxTexts().isEmpty());
+        EXPECT_TRUE(boxTexts().last().contains(QStringLiteral("database file")))
+            << boxTexts().last().toStdString();
+        EXPECT_THROW(form_.exportar_pdf(*layout_, sources(), target), output::ETargetRefused);
+        EXPECT_THROW(form_.exportar_excel(query_, target, 0), output::ETargetRefused);
+        // the print dialog's "print to file"
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(target);
+        report::Generator generator(*layout_, sources(), 0);
+        EXPECT_THROW(report::printToPrinter(generator, printer), output::ETargetRefused);
+    }
+    EXPECT_FALSE(boxTexts().contains(kOverwrite)) << "refused before the question";
+    EXPECT_EQ(contents(db), before);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
 class ExportDialogTest : public ExportTest {
 protected:
     void SetUp() override {
@@ -304,6 +336,15 @@ TEST_F(ExportDialogTest, ExcelWritesUnderTheNameAsTyped) {
     EXPECT_EQ(test::xlsxSheetNames(file(QStringLiteral("planilha"))),
               QStringList({"Relatório", "Sheet2"}));
     EXPECT_EQ(boxTexts(), QStringList({kQuestion}));
+}
+
+TEST_F(ExportDialogTest, TheDatabaseIsRefusedWithItsReason) {
+    const QString db = file(QStringLiteral("erp.db"));
+    const QByteArray before = contents(db);
+    save(0, db);
+    ASSERT_FALSE(boxTexts().isEmpty());
+    EXPECT_TRUE(boxTexts().last().contains(QStringLiteral("database file")));
+    EXPECT_EQ(contents(db), before);
 }
 
 TEST_F(ExportDialogTest, AnEmptyPathWritesNothing) {

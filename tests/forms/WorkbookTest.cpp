@@ -4,6 +4,7 @@
 #include "forms/workbook/RowSource.h"
 #include "forms/workbook/TextWorkbook.h"
 #include "forms/workbook/TypedWorkbook.h"
+#include "forms/workbook/XlsxFile.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Format.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace nexar;
@@ -211,6 +213,68 @@ TEST_F(WorkbookTest, TextRulesHeaderComesWithTheFirstRecordAndColumnsCanBeLimite
     EXPECT_NEAR(widths.value(4), 31 + 10 + padding, 0.01);
 }
 
+TEST_F(WorkbookTest, DatesThatCarryATimeShowIt) {
+    // An Oracle DATE column holds times as well: none of them may be hidden by a date format.
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed" : "from text");
+        TestRows rows({{"MOVIMENTACAO", ColumnKind::Date}},
+                      {{Variant::dateTime(march15())}, {Variant::dateTime(march15At())}});
+        const QString path = file(QStringLiteral("datas.xlsx"));
+        if (typed)
+            writeTypedWorkbook(rows, path);
+        else
+            writeWorkbookFromText(rows, path, 0);
+        EXPECT_EQ(test::xlsxNumberFormat(path, QStringLiteral("A2")), QStringLiteral("dd/mm/yyyy"));
+        EXPECT_EQ(test::xlsxNumberFormat(path, QStringLiteral("A3")),
+                  QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+        EXPECT_NEAR(test::xlsxCells(path)[QStringLiteral("A3")].value.toDouble(), march15At(),
+                    1e-9);
+    }
+}
+
+TEST_F(WorkbookTest, TextsLoseOnlyWhatXmlForbids) {
+    const QString nul = QStringLiteral("antes") + QChar(0) + QStringLiteral("depois");
+    const QString nonCharacters = QString::fromUtf16(u"a\uFFFEb\uFFFFc");
+    const QString replaced = QString(QChar(QChar::ReplacementCharacter));
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed" : "from text");
+        TestRows rows({{QStringLiteral("NOME") + QChar(0xFFFF), ColumnKind::Text}},
+                      {{Variant(nul)}, {Variant(nonCharacters)}, {Variant("sino\x07")}});
+        const QString path = file(QStringLiteral("textos.xlsx"));
+        if (typed)
+            writeTypedWorkbook(rows, path);
+        else
+            writeWorkbookFromText(rows, path, 0);
+        EXPECT_EQ(test::xlsxXmlError(path, QStringLiteral("xl/worksheets/sheet1.xml")), QString());
+        const auto cells = test::xlsxCells(path);
+        EXPECT_EQ(cells[QStringLiteral("A1")].value, QStringLiteral("NOME") + replaced);
+        EXPECT_EQ(cells[QStringLiteral("A2")].value, QStringLiteral("antes") + replaced + "depois");
+        EXPECT_EQ(cells[QStringLiteral("A3")].value, "a" + replaced + "b" + replaced + "c");
+        // other control characters are the writer's to escape, and come back as they were
+        EXPECT_TRUE(cells[QStringLiteral("A4")].value.startsWith(QStringLiteral("sino")));
+    }
+}
+
+TEST_F(WorkbookTest, LongNamesAndInterruptionsLeaveNoTemporaryFiles) {
+    // A name near the file system's limit of 255 bytes still leaves room for the temporary one.
+    const QString longName = QString(245, QLatin1Char('r')) + QStringLiteral(".xlsx");
+    TestRows rows = mixedRows();
+    EXPECT_EQ(writeTypedWorkbook(rows, file(longName)), 2);
+    EXPECT_EQ(folderEntries(), QStringList({longName}));
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString cut = file(QStringLiteral("cortado.xlsx"));
+    EXPECT_EXIT(
+        {
+            XlsxFile workbook(cut);
+            workbook.addSheet();
+            workbook.writeText(0, 0, 0, QStringLiteral("meio"));
+            std::raise(SIGTERM);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(folderEntries(), QStringList({longName})) << "the temporary went with the signal";
+}
+
 TEST_F(WorkbookTest, TypedWorkbookOfAnEmptyDatasetHasItsHeaderOnly) {
     TestRows rows({{"A", ColumnKind::Float}, {"B", ColumnKind::Text}}, {});
     const QString path = file(QStringLiteral("vazio.xlsx"));
@@ -268,7 +332,7 @@ TEST_F(WorkbookTest, UnusableTargetsAreClearErrors) {
     } cases[] = {
         {QString(), "No file name"},
         {dir_.path(), "is a folder"},
-        {dir_.path() + QStringLiteral("/missing/rel.xlsx"), "Cannot write in the folder"},
+        {dir_.path() + QStringLiteral("/missing/rel.xlsx"), "does not exist"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

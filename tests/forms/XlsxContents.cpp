@@ -51,6 +51,44 @@ QMap<QString, XlsxCell> xlsxCells(const QString& path, int sheet) {
     return cells;
 }
 
+QString xlsxNumberFormat(const QString& path, const QString& ref, int sheet) {
+    QString style;
+    QXmlStreamReader cells(xlsxPart(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet)));
+    while (!cells.atEnd())
+        if (cells.readNext() == QXmlStreamReader::StartElement && cells.name() == u"c" &&
+            cells.attributes().value(QLatin1String("r")) == ref)
+            style = cells.attributes().value(QLatin1String("s")).toString();
+    if (style.isEmpty())
+        return {};
+    QMap<QString, QString> formats; // numFmtId -> formatCode
+    QStringList xfs;                // numFmtId of each cell format, in order
+    bool inCellXfs = false;
+    QXmlStreamReader styles(xlsxPart(path, QStringLiteral("xl/styles.xml")));
+    while (!styles.atEnd()) {
+        const auto token = styles.readNext();
+        if (token == QXmlStreamReader::EndElement && styles.name() == u"cellXfs")
+            inCellXfs = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = styles.attributes();
+        if (styles.name() == u"numFmt")
+            formats[a.value(QLatin1String("numFmtId")).toString()] =
+                a.value(QLatin1String("formatCode")).toString();
+        else if (styles.name() == u"cellXfs")
+            inCellXfs = true;
+        else if (inCellXfs && styles.name() == u"xf")
+            xfs << a.value(QLatin1String("numFmtId")).toString();
+    }
+    return formats.value(xfs.value(style.toInt()));
+}
+
+QString xlsxXmlError(const QString& path, const QString& part) {
+    QXmlStreamReader xml(xlsxPart(path, part));
+    while (!xml.atEnd())
+        xml.readNext();
+    return xml.hasError() ? xml.errorString() : QString();
+}
+
 QStringList xlsxSheetNames(const QString& path) {
     QStringList names;
     QXmlStreamReader xml(xlsxPart(path, QStringLiteral("xl/workbook.xml")));

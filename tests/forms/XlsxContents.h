@@ -24,6 +24,10 @@ inline void PrintTo(const XlsxCell& cell, std::ostream* os) {
 QString xlsxPart(const QString& path, const QString& part);
 // The cells of a worksheet by reference ("A1"), texts resolved.
 QMap<QString, XlsxCell> xlsxCells(const QString& path, int sheet = 1);
+// The number format of a cell ("dd/mm/yyyy hh:mm:ss"); empty for an unstyled one.
+QString xlsxNumberFormat(const QString& path, const QString& ref, int sheet = 1);
+// What an XML reader says of a part; empty when it is well-formed.
+QString xlsxXmlError(const QString& path, const QString& part);
 // The worksheet names in order.
 QStringList xlsxSheetNames(const QString& path);
 // The widths of the <cols> entries, by first column (1-based).

@@ -133,6 +133,39 @@ TEST(SampleDbTest, RefusesAnExistingFileAndLeavesNothingOnFailure) {
     EXPECT_FALSE(QFile::exists(unwritable + ".partial"));
 }
 
+// A report reading for as long as it likes never locks out the ERP's writers.
+TEST(SampleDbTest, WritersWorkWhileAReportReads) {
+    TempDir dir;
+    const QString path = dir.file("erp.db");
+    sampledb::create(path, sampledb::Scale::Tiny);
+    sqlite3* reader = nullptr;
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &reader, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* mode = nullptr;
+    sqlite3_prepare_v2(reader, "PRAGMA journal_mode", -1, &mode, nullptr);
+    ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+    sqlite3_finalize(mode);
+
+    sqlite3_stmt* report = nullptr;
+    sqlite3_prepare_v2(reader, "SELECT * FROM \"NEXAR_VEN.ITEM_PEDIDO_LOTE\"", -1, &report,
+                       nullptr);
+    ASSERT_EQ(sqlite3_step(report), SQLITE_ROW) << "the read is open";
+    // no waiting at all: the writer must not need the reader to finish
+    EXPECT_EQ(sqlite3_exec(writer,
+                           "UPDATE \"NEXAR_FIS.EMPRESA\" SET LOGOTIPO = LOGOTIPO "
+                           "WHERE CODIGO_EMPRESA = 1",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(writer);
+    sqlite3_finalize(report);
+    sqlite3_close(writer);
+    sqlite3_close(reader);
+}
+
 TEST(SampleDbTest, ScaleNames) {
     EXPECT_EQ(sampledb::scaleFromName("Bench"), sampledb::Scale::Bench);
     EXPECT_EQ(sampledb::scaleFromName(" tiny "), sampledb::Scale::Tiny);

@@ -14,12 +14,7 @@ namespace nexar::demohost {
 
 HostConnection HostConnection::embedded(const QString& path) {
     HostConnection c;
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(handle);
-        throw Exception(QStringLiteral("Cannot open %1").arg(path));
-    }
+    sqlite3* handle = sampledb::openErpDatabase(path);
     c.native_ = {sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, handle};
     return c;
 }

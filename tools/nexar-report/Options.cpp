@@ -84,6 +84,21 @@ shipping::DateRange period(const PeriodOption& p, const QString& text) {
 
 } // namespace
 
+QStringList withDumpTarget(QStringList arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--"))
+            break;
+        if (arguments[i] != QLatin1String("--dump") && arguments[i] != QLatin1String("-dump"))
+            continue;
+        const bool valueFollows =
+            i + 1 < arguments.size() && (arguments[i + 1] == QLatin1String("-") ||
+                                         !arguments[i + 1].startsWith(QLatin1Char('-')));
+        if (!valueFollows)
+            arguments[i] = QStringLiteral("--dump=-");
+    }
+    return arguments;
+}
+
 void addOptions(QCommandLineParser& parser) {
     parser.addOptions({
         {"db", "Embedded ERP database file.", "FILE"},
@@ -95,10 +110,14 @@ void addOptions(QCommandLineParser& parser) {
         {"observacao", "Print the orders' observations."},
         {"rastreabilidade", "Print the traceability code instead of the expiry date."},
         {"nome", "Report name printed as its title (default after the kind).", "TEXT"},
-        {"pdf", "Write the report to a PDF file.", "FILE"},
-        {"dump", "Print the report's pages as text (the default output)."},
+        {"pdf", "Write the report to a PDF file (- for standard output).", "FILE"},
+        {"dump",
+         "Print the report's pages as text (the default output), to FILE or, without FILE or "
+         "with -, to standard output.",
+         "FILE"},
         {"printer", "Print on the named printer.", "NAME"},
-        {"xlsx", "Write the report's rows to a workbook, with typed cells.", "FILE"},
+        {"xlsx", "Write the report's rows to a workbook, with typed cells (- for standard output).",
+         "FILE"},
         {{"q", "quiet"}, "No progress line."},
     });
     for (const CodeOption& o : kCodes)
@@ -163,6 +182,8 @@ RunOptions readOptions(const QCommandLineParser& parser) {
     } else if (parser.isSet("printer")) {
         o.output = Output::Printer;
         o.target = parser.value("printer");
+    } else {
+        o.target = parser.isSet("dump") ? parser.value("dump") : QStringLiteral("-");
     }
     o.quiet = parser.isSet("quiet");
     return o;

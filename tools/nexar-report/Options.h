@@ -18,10 +18,12 @@ struct RunOptions {
     shipping::FilterState state;
     bool nameGiven = false;
     Output output = Output::Dump;
-    QString target; // PDF or workbook path, or printer name
+    QString target; // PDF, workbook or text path ("-" for standard output), or printer name
     bool quiet = false;
 };
 
+// "--dump" takes its file name only when one follows: alone it means standard output, as before.
+QStringList withDumpTarget(QStringList arguments);
 // Declares every option: one per filter of the window, plus session and output.
 void addOptions(QCommandLineParser& parser);
 // Reads the options; raises nexar::EConvertError naming a bad value. Codes are whole numbers;

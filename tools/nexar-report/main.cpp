@@ -5,6 +5,8 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Format.h"
+#include "platform/core/OutputFile.h"
+#include "platform/core/TerminalText.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/report/Devices.h"
@@ -35,8 +37,13 @@ namespace {
 // Exit statuses a script can tell apart.
 enum Status { Done = 0, Failed = 1, Usage = 2, Refused = 3, NothingToPrint = 4 };
 
+QString targetName(const QString& target) {
+    return target == output::kStandardOutput ? QStringLiteral("standard output")
+                                             : QFileInfo(target).absoluteFilePath();
+}
+
 void say(std::FILE* to, const QString& text) {
-    std::fputs(text.toUtf8().constData(), to);
+    std::fputs(terminal::forStream(to, text).toUtf8().constData(), to);
     std::fputc('\n', to);
     std::fflush(to);
 }
@@ -71,6 +78,24 @@ report::ProgressCallback progressLine(bool quiet, QElapsedTimer& clock, bool& sh
     };
 }
 
+// Where the line that names what was written goes: never into the output itself.
+std::FILE* doneLineStream(const reportcli::RunOptions& o) {
+    return o.target == output::kStandardOutput ? stderr : stdout;
+}
+
+void writeText(const QString& target, const QString& text) {
+    if (target == output::kStandardOutput) {
+        QTextStream(stdout) << terminal::forStream(stdout, text);
+        return;
+    }
+    output::OutputFile file(target);
+    const QByteArray utf8 = text.toUtf8();
+    if (file.device().write(utf8) != utf8.size())
+        throw Exception(
+            QStringLiteral("Cannot write %1: %2").arg(target, file.device().errorString()));
+    file.commit();
+}
+
 int render(const reportcli::RunOptions& o, report::Generator& generator) {
     QElapsedTimer clock;
     clock.start();
@@ -78,7 +103,7 @@ int render(const reportcli::RunOptions& o, report::Generator& generator) {
     const report::ProgressCallback progress = progressLine(o.quiet, clock, shown);
     switch (o.output) {
     case reportcli::Output::Dump:
-        QTextStream(stdout) << report::dumpReport(generator);
+        writeText(o.target, report::dumpReport(generator));
         break;
     case reportcli::Output::Pdf:
         report::printToPdf(generator, o.target, progress);
@@ -96,14 +121,18 @@ int render(const reportcli::RunOptions& o, report::Generator& generator) {
     }
     if (shown)
         std::fputc('\n', stderr);
-    if (o.output == reportcli::Output::Pdf)
-        say(stdout, QStringLiteral("%1: %2 pages")
-                        .arg(QFileInfo(o.target).absoluteFilePath())
-                        .arg(generator.pagesDone()));
+    if (o.output == reportcli::Output::Pdf ||
+        (o.output == reportcli::Output::Dump && o.target != output::kStandardOutput))
+        say(doneLineStream(o),
+            QStringLiteral("%1: %2 pages").arg(targetName(o.target)).arg(generator.pagesDone()));
     return Done;
 }
 
 int run(reportcli::RunOptions& o) {
+    // A target that will be refused is refused before the database is touched.
+    const output::ProtectedFile erpFile(o.database);
+    if (o.output != reportcli::Output::Printer)
+        output::checkTarget(o.target);
     // Logged in as the ERP logs its users in, so the same visibility rules apply.
     const sampledb::HostConnection host(
         {o.user, static_cast<int>(o.state.empresa), o.language, o.database});
@@ -137,8 +166,8 @@ int run(reportcli::RunOptions& o) {
     }
     if (o.output == reportcli::Output::Xlsx) {
         const qint64 written = workbook::writeTypedWorkbook(expedicao, o.target);
-        say(stdout,
-            QStringLiteral("%1: %2 rows").arg(QFileInfo(o.target).absoluteFilePath()).arg(written));
+        say(doneLineStream(o),
+            QStringLiteral("%1: %2 rows").arg(targetName(o.target)).arg(written));
         return Done;
     }
     report::QueryDataset rows(expedicao);
@@ -164,7 +193,7 @@ int main(int argc, char** argv) {
         "Exit status: 0 done, 1 failure, 2 bad option, 3 filters refused, 4 nothing to print."));
     parser.addHelpOption();
     reportcli::addOptions(parser);
-    if (!parser.parse(app.arguments())) {
+    if (!parser.parse(reportcli::withDumpTarget(app.arguments()))) {
         say(stderr, QStringLiteral("nexar-report: ") + parser.errorText());
         return Usage;
     }

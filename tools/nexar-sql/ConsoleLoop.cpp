@@ -1,6 +1,7 @@
 #include "tools/nexar-sql/ConsoleLoop.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/TerminalText.h"
 
 #include <QRegularExpression>
 
@@ -54,7 +55,7 @@ QString firstLine(const QString& statement) {
 }
 
 void put(std::FILE* to, const QString& text) {
-    std::fputs(text.toUtf8().constData(), to);
+    std::fputs(terminal::forStream(to, text).toUtf8().constData(), to);
     std::fputc('\n', to);
     std::fflush(to);
 }
@@ -83,17 +84,21 @@ ConsoleStatus ConsoleLoop::run() {
             break;
         if (in_.cancelled()) {
             splitter_.clear();
+            in_.statementEnded();
             continue;
         }
         if (!splitter_.pending() && readCommand(*line)) {
+            in_.statementEnded();
             commanded = true;
             if (!perform(*line))
                 return Failed;
             continue;
         }
-        if (const auto statement = splitter_.addLine(*line))
-            if (!execute(*statement))
-                return Failed;
+        const auto statement = splitter_.addLine(*line);
+        if (!splitter_.pending())
+            in_.statementEnded();
+        if (statement && !execute(*statement))
+            return Failed;
     }
     if (in_.interactive()) {
         if (!exitAsked_)

@@ -9,6 +9,7 @@
 #include <editline/readline.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace nexar::sqlconsole {
 
@@ -67,13 +68,23 @@ std::optional<QString> EditLines::readLine(const QString& prompt) {
         return std::nullopt;
     const QString line = QString::fromLocal8Bit(typed);
     std::free(typed);
-    remember(line);
+    statement_ << line;
     return line;
+}
+
+// A password may stand on a line of its own ("identified" / "by secret;"): the statement is
+// judged whole.
+void EditLines::statementEnded() {
+    const QStringList lines = std::exchange(statement_, {});
+    if (mayHoldSecret(lines.join(QLatin1Char(' '))))
+        return;
+    for (const QString& line : lines)
+        remember(line);
 }
 
 // Written at once, so that a session ended by a signal keeps what it typed.
 void EditLines::remember(const QString& line) {
-    if (line.trimmed().isEmpty() || line == lastRemembered_ || mayHoldSecret(line))
+    if (line.trimmed().isEmpty() || line == lastRemembered_)
         return;
     lastRemembered_ = line;
     add_history(line.toLocal8Bit().constData());

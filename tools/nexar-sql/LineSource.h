@@ -19,6 +19,8 @@ public:
     virtual bool interactive() const { return false; }
     // Whether the person cancelled the last line (Ctrl-C): the statement in progress is dropped.
     virtual bool cancelled() const { return false; }
+    // The lines read since the last call made one statement or command (or were cancelled).
+    virtual void statementEnded() {}
 };
 
 // The lines of a text.

@@ -1,5 +1,6 @@
 #include "tools/nexar-sql/ResultPrinter.h"
 
+#include "platform/core/TerminalText.h"
 #include "platform/db/Query.h"
 #include "platform/db/oracle/Formats.h"
 
@@ -23,8 +24,9 @@ QString cellText(db::Field& field, const QString& dateFormat) {
     return text;
 }
 
+// Text from the database reaches a terminal with its control characters made visible.
 void put(std::FILE* out, const QString& line) {
-    std::fputs(line.toUtf8().constData(), out);
+    std::fputs(terminal::forStream(out, line).toUtf8().constData(), out);
     std::fputc('\n', out);
 }
 
@@ -35,7 +37,18 @@ QStringList currentRow(db::Query& query, const QString& dateFormat) {
     return row;
 }
 
-void printAligned(const TextTable& table, std::FILE* out) {
+TextTable escaped(TextTable table) {
+    for (QString& name : table.header)
+        name = terminal::escapeControls(name);
+    for (QStringList& row : table.rows)
+        for (QString& cell : row)
+            cell = terminal::escapeControls(cell);
+    return table;
+}
+
+void printAligned(const TextTable& raw, std::FILE* out) {
+    // widths are taken from what the terminal shows
+    const TextTable table = terminal::isTerminal(out) ? escaped(raw) : raw;
     const qsizetype n = table.header.size();
     std::vector<qsizetype> width(n);
     for (qsizetype c = 0; c < n; ++c) {

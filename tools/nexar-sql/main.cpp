@@ -2,6 +2,7 @@
 // layer (so through the Oracle-to-SQLite translation), or creates such a database. Without SQL
 // it reads statements from standard input, or at a terminal offers an interactive prompt.
 #include "platform/core/Exception.h"
+#include "platform/core/TerminalText.h"
 #include "platform/db/SqliteConnection.h"
 #include "sampledb/SampleDb.h"
 #include "tools/nexar-sql/Bindings.h"
@@ -28,7 +29,7 @@ using namespace nexar::sqlconsole;
 namespace {
 
 void say(std::FILE* to, const QString& text) {
-    std::fputs(text.toUtf8().constData(), to);
+    std::fputs(terminal::forStream(to, text).toUtf8().constData(), to);
     std::fputc('\n', to);
 }
 

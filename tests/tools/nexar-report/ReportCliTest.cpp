@@ -2,10 +2,23 @@
 #include "sampledb/SampleDb.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
 
 namespace nexar::test {
 namespace {
@@ -14,7 +27,43 @@ struct Outcome {
     int status = -1;
     QString out;
     QString err;
+    QByteArray bytes; // standard output as written
 };
+
+// A database's health and content in brief (each run logs in, so its bytes change).
+QString databaseState(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.read(16).startsWith("SQLite format 3"))
+        return QStringLiteral("not a database");
+    sqlite3* db = nullptr;
+    QString state;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT (SELECT integrity_check FROM pragma_integrity_check), "
+                           "(SELECT count(*) FROM \"NEXAR_VEN.ITEM_PEDIDO_LOTE\")",
+                           -1, &stmt, nullptr);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            state = QStringLiteral("%1, %2 boxes")
+                        .arg(QString::fromUtf8(
+                            reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))))
+                        .arg(sqlite3_column_int(stmt, 1));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return state.isEmpty() ? QStringLiteral("unreadable") : state;
+}
+
+bool isSymLink(const QString& path) {
+    struct stat s {};
+    return ::lstat(QFile::encodeName(path).constData(), &s) == 0 && S_ISLNK(s.st_mode);
+}
+
+mode_t typeOf(const QString& path) {
+    struct stat s {};
+    return ::lstat(QFile::encodeName(path).constData(), &s) == 0 ? (s.st_mode & S_IFMT) : 0;
+}
 
 class ReportCliTest : public ::testing::Test {
 protected:
@@ -28,11 +77,13 @@ protected:
         delete dir_;
     }
 
-    Outcome run(QStringList args, bool withDatabase = true,
+    Outcome run(QStringList args, bool withDatabase = true, const QString& workingFolder = {},
                 const QList<QPair<QString, QString>>& locale = {}) {
         if (withDatabase)
             args.prepend(QStringLiteral("--db=") + *database_);
         QProcess p;
+        if (!workingFolder.isEmpty())
+            p.setWorkingDirectory(workingFolder);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -46,8 +97,9 @@ protected:
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(NEXAR_REPORT_BINARY), args);
         EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        const QByteArray out = p.readAllStandardOutput();
+        return {p.exitCode(), QString::fromUtf8(out), QString::fromUtf8(p.readAllStandardError()),
+                out};
     }
 
     static TempDir* dir_;
@@ -197,6 +249,246 @@ TEST_F(ReportCliTest, AnUnwritablePdfLeavesNoFileAndFails) {
             false);
     EXPECT_EQ(missing.status, 1);
     EXPECT_FALSE(QFile::exists(out_.file("nothing.db")));
+}
+
+// Reads a FIFO to its end on a thread of its own, as a second program would.
+class FifoReader {
+public:
+    explicit FifoReader(QString path) : path_(std::move(path)) {
+        thread_ = std::thread([this] {
+            QFile fifo(path_);
+            if (fifo.open(QIODevice::ReadOnly))
+                bytes_ = fifo.readAll();
+            done_ = true;
+        });
+    }
+    ~FifoReader() { finish(); }
+    // The bytes read; a writer that never came is stood in for, so nothing waits forever.
+    QByteArray finish() {
+        while (!done_) {
+            if (const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_NONBLOCK);
+                fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (thread_.joinable())
+            thread_.join();
+        return bytes_;
+    }
+
+private:
+    QString path_;
+    QByteArray bytes_;
+    std::atomic<bool> done_ = false;
+    std::thread thread_;
+};
+
+// Every kind of output target a careless or hostile user may name: the database must come out
+// of it unchanged, and special files must stay what they are.
+TEST_F(ReportCliTest, HostileOutputTargetsLoseNothing) {
+    const QString db = *database_;
+    const QString before = databaseState(db);
+    ASSERT_TRUE(before.startsWith(QStringLiteral("ok, "))) << before.toStdString();
+    const QString fifo = out_.file(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString device = out_.file(QStringLiteral("null"));
+    // a device node of our own where allowed, else a link to the system's
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), device));
+    ASSERT_TRUE(QFile::link(db, out_.file(QStringLiteral("link.db"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/stdout"), out_.file(QStringLiteral("stdout"))));
+    ASSERT_TRUE(
+        QFile::link(out_.file(QStringLiteral("real.pdf")), out_.file(QStringLiteral("new.pdf"))));
+    ASSERT_TRUE(QDir(out_.path()).mkdir(QStringLiteral("folder")));
+    const QString romaneio = QStringLiteral("--romaneio=100");
+
+    const struct {
+        const char* what;
+        QStringList args;
+        int status;
+        const char* message; // on standard error
+        std::function<void(const Outcome&)> check;
+    } cases[] = {
+        {"the database as a PDF", {QStringLiteral("--pdf=") + db}, 1, "database file", {}},
+        {"the database by a relative name",
+         {QStringLiteral("--xlsx=") + QFileInfo(db).fileName()},
+         1,
+         "database file",
+         {}},
+        {"the database through a link",
+         {QStringLiteral("--pdf=") + out_.file(QStringLiteral("link.db"))},
+         1,
+         "database file",
+         [&](const Outcome&) { EXPECT_TRUE(isSymLink(out_.file(QStringLiteral("link.db")))); }},
+        {"the database's write-ahead log",
+         {QStringLiteral("--dump=") + db + QStringLiteral("-wal")},
+         1,
+         "database file",
+         [&](const Outcome&) {
+             QFile wal(db + QStringLiteral("-wal"));
+             EXPECT_FALSE(wal.open(QIODevice::ReadOnly) && wal.readAll().contains("=== Page"));
+         }},
+        {"standard output, PDF",
+         {QStringLiteral("--pdf=-")},
+         0,
+         "standard output: 1 pages",
+         [](const Outcome& r) { EXPECT_TRUE(r.bytes.startsWith("%PDF-")); }},
+        {"standard output, workbook",
+         {QStringLiteral("--xlsx"), QStringLiteral("-")},
+         0,
+         "standard output: 4 rows",
+         [](const Outcome& r) { EXPECT_TRUE(r.bytes.startsWith("PK")); }},
+        {"standard output, text",
+         {QStringLiteral("--dump"), QStringLiteral("-"), QStringLiteral("--quiet")},
+         0,
+         "",
+         [](const Outcome& r) { EXPECT_TRUE(r.out.contains(QStringLiteral("Romaneio:  100"))); }},
+        {"a link to /dev/stdout",
+         {QStringLiteral("--dump=") + out_.file(QStringLiteral("stdout"))},
+         0,
+         "",
+         [&](const Outcome& r) {
+             EXPECT_TRUE(r.out.contains(QStringLiteral("Romaneio:  100")));
+             EXPECT_TRUE(isSymLink(out_.file(QStringLiteral("stdout"))));
+         }},
+        {"a device node",
+         {QStringLiteral("--xlsx=") + device},
+         0,
+         "",
+         [&](const Outcome&) { EXPECT_NE(typeOf(device), mode_t(S_IFREG)); }},
+        {"a link to a file not there yet",
+         {QStringLiteral("--pdf=") + out_.file(QStringLiteral("new.pdf"))},
+         0,
+         "",
+         [&](const Outcome&) {
+             EXPECT_TRUE(isSymLink(out_.file(QStringLiteral("new.pdf"))));
+             QFile real(out_.file(QStringLiteral("real.pdf")));
+             ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+             EXPECT_TRUE(real.read(5).startsWith("%PDF-"));
+         }},
+        {"a folder", {QStringLiteral("--pdf=") + out_.file("folder")}, 1, "is a folder", {}},
+        {"a missing folder",
+         {QStringLiteral("--xlsx=") + out_.file(QStringLiteral("missing/x.xlsx"))},
+         1,
+         "does not exist",
+         [&](const Outcome&) { EXPECT_FALSE(QFileInfo::exists(out_.file("missing"))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList args = c.args;
+        args << romaneio;
+        const Outcome r = run(args, true, QFileInfo(db).absolutePath());
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << r.err.toStdString();
+        if (c.check)
+            c.check(r);
+        EXPECT_EQ(databaseState(db), before) << "the database changed";
+    }
+
+    // A FIFO is written into; another program reads what the report wrote.
+    FifoReader reader(fifo);
+    const Outcome r = run({romaneio, QStringLiteral("--pdf=") + fifo});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(reader.finish().startsWith("%PDF-"));
+    EXPECT_EQ(typeOf(fifo), mode_t(S_IFIFO));
+
+    const QStringList leftovers =
+        QDir(out_.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(' ').toStdString();
+    EXPECT_EQ(databaseState(db), before);
+}
+
+// SIGTERM while the workbook is written takes the hidden partial file with it. The run is held
+// still at a FIFO no one reads, its partial file in a scratch folder of its own.
+TEST_F(ReportCliTest, AnInterruptedWorkbookLeavesNoPartialFile) {
+    const QString fifo = out_.file(QStringLiteral("parado.xlsx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), out_.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(NEXAR_REPORT_BINARY),
+            {QStringLiteral("--db=") + *database_, QStringLiteral("--romaneio=100"),
+             QStringLiteral("--xlsx=") + fifo});
+    ASSERT_TRUE(p.waitForStarted(30000));
+    const auto partials = [&] {
+        return QDir(out_.path())
+            .entryList({QStringLiteral(".nexar-*")}, QDir::Files | QDir::Hidden);
+    };
+    for (int i = 0; i < 3000 && partials().isEmpty() && p.state() == QProcess::Running; ++i)
+        QThread::msleep(10);
+    ASSERT_FALSE(partials().isEmpty()) << p.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "ended by the signal";
+    EXPECT_TRUE(partials().isEmpty()) << partials().join(' ').toStdString();
+    EXPECT_EQ(typeOf(fifo), mode_t(S_IFIFO));
+}
+
+// What is wrong with a database that cannot serve, said in so many words.
+TEST_F(ReportCliTest, ADatabaseThatCannotServeSaysWhy) {
+    const QString empty = out_.file(QStringLiteral("vazio.db"));
+    const QString text = out_.file(QStringLiteral("texto.db"));
+    const QString readOnly = out_.file(QStringLiteral("somente-leitura.db"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a database at all, only text\n");
+    }
+    ASSERT_TRUE(QFile::copy(*database_, readOnly));
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    // root writes whatever the permissions say; an immutable file stops it too
+    bool readOnlyWorks = ::access(QFile::encodeName(readOnly).constData(), W_OK) != 0;
+    const QString chattr = QStandardPaths::findExecutable(QStringLiteral("chattr"));
+    if (!readOnlyWorks && !chattr.isEmpty())
+        readOnlyWorks = QProcess::execute(chattr, {QStringLiteral("+i"), readOnly}) == 0;
+
+    const struct {
+        QString database;
+        const char* message;
+    } cases[] = {
+        {empty, "is not an ERP database"},
+        {text, "is not an ERP database"},
+        {readOnly, "needs write access to log in"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.database.toStdString());
+        if (c.database == readOnly && !readOnlyWorks) {
+            ADD_FAILURE() << "no way to make a read-only file here";
+            continue;
+        }
+        const Outcome r =
+            run({QStringLiteral("--db=") + c.database, QStringLiteral("--romaneio=100")}, false);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << r.err.toStdString();
+    }
+    if (!chattr.isEmpty())
+        QProcess::execute(chattr, {QStringLiteral("-i"), readOnly});
+}
+
+// Another program holds the write lock for a second: the run waits for it instead of failing.
+TEST_F(ReportCliTest, WaitsForALockHeldByAnotherProgram) {
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    QProcess holder;
+    holder.start(python, {QStringLiteral("-c"),
+                          QStringLiteral("import sqlite3, sys, time\n"
+                                         "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                         "c.execute('BEGIN EXCLUSIVE')\n"
+                                         "print('locked', flush=True)\n"
+                                         "time.sleep(1)\n"
+                                         "c.execute('COMMIT')\n"),
+                          *database_});
+    ASSERT_TRUE(holder.waitForReadyRead(30000));
+    ASSERT_TRUE(holder.readAllStandardOutput().startsWith("locked"));
+    const Outcome r = run({QStringLiteral("--romaneio=100"), QStringLiteral("--quiet")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Romaneio:  100")));
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    EXPECT_EQ(holder.exitCode(), 0);
 }
 
 } // namespace

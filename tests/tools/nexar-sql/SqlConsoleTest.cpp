@@ -345,5 +345,45 @@ TEST_F(ConsoleRuns, PromptsAtATerminalAndKeepsABoundedPrivateHistory) {
     EXPECT_FALSE(text.contains(QStringLiteral("secret"))) << "a password stays out";
 }
 
+// Through a pseudo-terminal: a password typed over several lines stays out of the history, and
+// text from the database cannot drive the terminal; through a pipe the same text comes as stored.
+TEST_F(ConsoleRuns, KeepsSplitPasswordsOutOfHistoryAndEscapesControlsForATerminal) {
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        GTEST_SKIP() << "script(1) is not installed";
+    const QString history = dir_->file("history-split");
+    const QByteArray hostile = "select chr(27)||']0;pwned'||chr(7)||chr(27)||'[2J' t from dual;\n"
+                               "select \"a\x1b[2Jb\" from dual;\n";
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("NEXAR_SQL_HISTORY"), history);
+    p.setProcessEnvironment(env);
+    p.start(
+        script,
+        {"-qc",
+         QStringLiteral("'%1' '%2'").arg(QStringLiteral(NEXAR_SQL_BINARY), dir_->file("erp.db")),
+         "/dev/null"});
+    p.write("alter user gerente\nidentified\nby \"S3cret!\";\n" + hostile + "quit\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QByteArray screen = p.readAllStandardOutput();
+    EXPECT_FALSE(screen.contains("\x1b]0;pwned")) << screen.toStdString();
+    EXPECT_FALSE(screen.contains("\x1b[2J")) << screen.toStdString();
+    EXPECT_TRUE(screen.contains("^[]0;pwned^G^[[2J")) << screen.toStdString();
+    EXPECT_TRUE(screen.contains("a^[[2Jb")) << "the error naming it too\n" << screen.toStdString();
+
+    QFile kept(history);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(kept.readAll());
+    for (const char* secret : {"S3cret", "identified", "alter\\040user"})
+        EXPECT_FALSE(text.contains(QLatin1String(secret))) << secret << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("pwned"))) << text.toStdString();
+
+    const ConsoleRun piped =
+        runConsole(withDatabase({"{DB}", "-e", "select chr(27)||']0;x'||chr(7) t from dual"}));
+    EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    EXPECT_TRUE(piped.out.contains(QStringLiteral("\x1b]0;x\x07"))) << piped.out.toStdString();
+}
+
 } // namespace
 } // namespace nexar::sqlconsole

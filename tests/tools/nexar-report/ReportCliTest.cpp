@@ -200,7 +200,7 @@ TEST_F(ReportCliTest, NumbersFollowTheLanguageWhereNoLocaleIsSet) {
         const Outcome r =
             run({QStringLiteral("--romaneio=100"),
                  QStringLiteral("--language=") + QLatin1String(c.language)},
-                true, {{QString::fromLatin1(c.variable), QString::fromLatin1(c.value)}});
+                true, {}, {{QString::fromLatin1(c.variable), QString::fromLatin1(c.value)}});
         ASSERT_EQ(r.status, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(QLatin1String(c.total))) << r.out.toStdString();
     }
@@ -293,8 +293,9 @@ TEST_F(ReportCliTest, HostileOutputTargetsLoseNothing) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString device = out_.file(QStringLiteral("null"));
     // a device node of our own where allowed, else a link to the system's
-    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
         ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), device));
+    }
     ASSERT_TRUE(QFile::link(db, out_.file(QStringLiteral("link.db"))));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/stdout"), out_.file(QStringLiteral("stdout"))));
     ASSERT_TRUE(

@@ -148,6 +148,23 @@ protected:
         args.replaceInStrings(QStringLiteral("{DB}"), dir_->file("erp.db"));
         return args;
     }
+    // Types input into the console through a pseudo-terminal (script(1)), with its history in
+    // the given file; answers the exit status and what the terminal showed.
+    static std::pair<int, QByteArray> atTerminal(const QString& script, const QString& history,
+                                                 const QByteArray& input) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("NEXAR_SQL_HISTORY"), history);
+        p.setProcessEnvironment(env);
+        p.start(script, {"-qc",
+                         QStringLiteral("'%1' '%2'")
+                             .arg(QStringLiteral(NEXAR_SQL_BINARY), dir_->file("erp.db")),
+                         "/dev/null"});
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return {p.exitCode(), p.readAllStandardOutput()};
+    }
     static test::TempDir* dir_;
 };
 
@@ -315,21 +332,12 @@ TEST_F(ConsoleRuns, PromptsAtATerminalAndKeepsABoundedPrivateHistory) {
         for (int i = 1; i <= 1200; ++i)
             old.write(QStringLiteral("old%1\n").arg(i).toLatin1());
     }
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("NEXAR_SQL_HISTORY"), history);
-    p.setProcessEnvironment(env);
-    p.start(
-        script,
-        {"-qc",
-         QStringLiteral("'%1' '%2'").arg(QStringLiteral(NEXAR_SQL_BINARY), dir_->file("erp.db")),
-         "/dev/null"});
-    p.write("select 1 x\nfrom dual;\nselect * from nada;\n"
-            "set role nexar_user identified by secret;\nselect 2 y from dual;\nquit\n");
-    p.closeWriteChannel();
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0);
-    const QString screen = QString::fromUtf8(p.readAllStandardOutput());
+    const auto [status, shown] =
+        atTerminal(script, history,
+                   "select 1 x\nfrom dual;\nselect * from nada;\n"
+                   "set role nexar_user identified by secret;\nselect 2 y from dual;\nquit\n");
+    EXPECT_EQ(status, 0);
+    const QString screen = QString::fromUtf8(shown);
     for (const char* seen : {"(ERP session)", "SQL> select 1 x", "  2  from dual;", "(1 row)",
                              "ORA-00942", "ORA-01979", "Y"})
         EXPECT_TRUE(screen.contains(QLatin1String(seen))) << seen << "\n" << screen.toStdString();
@@ -354,19 +362,10 @@ TEST_F(ConsoleRuns, KeepsSplitPasswordsOutOfHistoryAndEscapesControlsForATermina
     const QString history = dir_->file("history-split");
     const QByteArray hostile = "select chr(27)||']0;pwned'||chr(7)||chr(27)||'[2J' t from dual;\n"
                                "select \"a\x1b[2Jb\" from dual;\n";
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("NEXAR_SQL_HISTORY"), history);
-    p.setProcessEnvironment(env);
-    p.start(
-        script,
-        {"-qc",
-         QStringLiteral("'%1' '%2'").arg(QStringLiteral(NEXAR_SQL_BINARY), dir_->file("erp.db")),
-         "/dev/null"});
-    p.write("alter user gerente\nidentified\nby \"S3cret!\";\n" + hostile + "quit\n");
-    p.closeWriteChannel();
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QByteArray screen = p.readAllStandardOutput();
+    const QByteArray screen =
+        atTerminal(script, history,
+                   "alter user gerente\nidentified\nby \"S3cret!\";\n" + hostile + "quit\n")
+            .second;
     EXPECT_FALSE(screen.contains("\x1b]0;pwned")) << screen.toStdString();
     EXPECT_FALSE(screen.contains("\x1b[2J")) << screen.toStdString();
     EXPECT_TRUE(screen.contains("^[]0;pwned^G^[[2J")) << screen.toStdString();

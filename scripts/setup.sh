@@ -11,6 +11,7 @@ PACKAGES=(
     libsqlite3-dev sqlite3
     unixodbc unixodbc-dev odbcinst libsqliteodbc
     libxlsxwriter-dev unzip
+    libcairo2-dev
     libedit-dev
     libgtest-dev libgmock-dev
     fonts-liberation fontconfig

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -160,8 +161,29 @@ void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
     }
     const double paintMs =
         bench::paintAlone(made, dir.filePath(QStringLiteral("paint.pdf"))) * 1000;
-    say("  %s: painting the same %zu pages straight into QPdfWriter %.2f s\n", name, made.size(),
-        paintMs / 1000);
+    const qint64 qtBytes = QFileInfo(dir.filePath(QStringLiteral("paint.pdf"))).size();
+    say("  %s: painting the same %zu pages straight into QPdfWriter %.2f s = %.0f pages/s, %.1f "
+        "KB a page\n",
+        name, made.size(), paintMs / 1000, made.size() / (paintMs / 1000),
+        qtBytes / 1024.0 / made.size());
+    const long rssBeforeCairo = bench::processStatusKb("VmRSS:");
+    const double cairoMs =
+        bench::paintAloneCairo(made, dir.filePath(QStringLiteral("cairo.pdf"))) * 1000;
+    const qint64 cairoBytes = QFileInfo(dir.filePath(QStringLiteral("cairo.pdf"))).size();
+    const double floorMs =
+        bench::writeBytesAlone(cairoBytes, dir.filePath(QStringLiteral("floor.bin"))) * 1000;
+    say("  %s: the same pages through cairo's PDF surface %.2f s = %.0f pages/s, %.1f KB a page "
+        "(%.1fx QPdfWriter); RSS %+ld kB; fwrite of as many bytes %.3f s\n",
+        name, cairoMs / 1000, made.size() / (cairoMs / 1000), cairoBytes / 1024.0 / made.size(),
+        paintMs / cairoMs, bench::processStatusKb("VmRSS:") - rssBeforeCairo, floorMs / 1000);
+    // Both devices' files, to compare their look: NEXAR_BENCH_KEEP names a folder.
+    if (const QString keep = qEnvironmentVariable("NEXAR_BENCH_KEEP"); !keep.isEmpty()) {
+        for (const char* device : {"paint", "cairo"}) {
+            const QString kept = QStringLiteral("%1/%2-%3.pdf").arg(keep, name, device);
+            QFile::remove(kept);
+            QFile::copy(dir.filePath(QStringLiteral("%1.pdf").arg(device)), kept);
+        }
+    }
     say("  %s: whole report / (query alone + paint alone) = %.2fx (target <= 1.3x)\n", name,
         pdfMs / (query.allRowsMs + paintMs));
 }

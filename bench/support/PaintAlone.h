@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/report/CairoPdf.h"
 #include "platform/report/DisplayList.h"
 #include "platform/report/PagePainter.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -37,6 +39,35 @@ inline double paintAlone(const std::vector<report::Page>& pages, const QString& 
         report::paintPage(painter, page, writer.logicalDpiX() / 25.4);
     }
     painter.end();
+    return timer.elapsed() / 1000.0;
+}
+
+// The same pages through the cairo PDF device. Answers the seconds it took.
+inline double paintAloneCairo(const std::vector<report::Page>& pages, const QString& path) {
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return -1;
+    report::CairoPdfDocument document(file, QStringLiteral("bench"));
+    for (const report::Page& page : pages)
+        document.addPage(page);
+    document.finish();
+    file.close();
+    return timer.elapsed() / 1000.0;
+}
+
+// The physical floor: writing that many bytes with plain fwrite. Answers the seconds it took.
+inline double writeBytesAlone(qint64 bytes, const QString& path) {
+    QElapsedTimer timer;
+    timer.start();
+    std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!f)
+        return -1;
+    std::vector<char> block(1 << 16, 'x');
+    for (qint64 left = bytes; left > 0; left -= static_cast<qint64>(block.size()))
+        std::fwrite(block.data(), 1, std::min<qint64>(left, block.size()), f);
+    std::fclose(f);
     return timer.elapsed() / 1000.0;
 }
 

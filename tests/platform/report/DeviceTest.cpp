@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 
 #include "platform/core/Exception.h"
+#include "platform/report/CairoPdf.h"
 #include "platform/report/Devices.h"
 #include "platform/report/TextMetrics.h"
 #include "support/TempDir.h"
@@ -152,26 +153,35 @@ TEST_F(DeviceTest, FullDiskUnderThePrinterKeepsTheEarlierFileAndReportsTheFailur
         << "nothing left beside it";
 }
 
-// Where pdftotext finds a word on the first page, in millimetres.
-std::vector<QRectF> wordBoxes(const QString& pdf, const QString& word) {
+// Every word pdftotext reads on the first page, with its box in millimetres.
+std::vector<std::pair<QString, QRectF>> allWords(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"),
             {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
              QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
-    std::vector<QRectF> boxes;
+    std::vector<std::pair<QString, QRectF>> words;
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return boxes;
+        return words;
     static const QRegularExpression re(QStringLiteral(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     constexpr double kMmPerPoint = 25.4 / 72;
     auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
     while (it.hasNext()) {
         const auto m = it.next();
-        if (m.captured(5) == word)
-            boxes.emplace_back(
-                QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) * kMmPerPoint,
-                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()) * kMmPerPoint);
+        words.emplace_back(
+            m.captured(5),
+            QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) * kMmPerPoint,
+                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()) * kMmPerPoint));
     }
+    return words;
+}
+
+// Where pdftotext finds a word on the first page, in millimetres.
+std::vector<QRectF> wordBoxes(const QString& pdf, const QString& word) {
+    std::vector<QRectF> boxes;
+    for (const auto& [text, box] : allWords(pdf))
+        if (text == word)
+            boxes.push_back(box);
     return boxes;
 }
 
@@ -251,6 +261,54 @@ TEST(NumberOverflow, NumbersShrinkOrShowHashesAndNeverLoseDigits) {
         EXPECT_GE(boxes[i].left(), lefts[i] - 0.3);
         EXPECT_LE(boxes[i].right(), lefts[i] + widths[i] + 0.3);
     }
+}
+
+// The cairo device writes the same words at the same places as the QPdfWriter one (within
+// 0.2 mm), with its fonts embedded as subsets that text search can read.
+TEST_F(DeviceTest, CairoPdfMatchesTheQtDeviceWordForWord) {
+    if (QProcess::execute(QStringLiteral("pdffonts"), {QStringLiteral("-v")}) < 0)
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const QString qt = dir.file(QStringLiteral("qt.pdf"));
+    Generator viaQt(*layout, sources, printDate());
+    ASSERT_TRUE(printToPdf(viaQt, qt));
+    const QString cairo = dir.file(QStringLiteral("cairo.pdf"));
+    {
+        QFile file(cairo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        CairoPdfDocument document(file, QStringLiteral("Conferência"));
+        Generator viaCairo(*layout, sources, printDate());
+        while (auto page = viaCairo.nextPage())
+            document.addPage(*page);
+        document.finish();
+    }
+    const auto expected = allWords(qt);
+    const auto got = allWords(cairo);
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(got.size(), expected.size());
+    for (const auto& [word, box] : expected) {
+        double nearest = 1e9;
+        for (const auto& [other, at] : got)
+            if (other == word)
+                nearest = std::min(nearest, std::max({std::abs(at.left() - box.left()),
+                                                      std::abs(at.right() - box.right()),
+                                                      std::abs(at.top() - box.top()),
+                                                      std::abs(at.bottom() - box.bottom())}));
+        EXPECT_LE(nearest, 0.2) << word.toStdString();
+    }
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {cairo});
+    ASSERT_TRUE(fonts.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(fonts.readAllStandardOutput()).split('\n');
+    int listed = 0;
+    for (const QString& line : lines.mid(2)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        ++listed;
+        // name+subset tag, then "emb sub uni" all yes
+        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("yes\\s+yes\\s+yes"))))
+            << line.toStdString();
+    }
+    EXPECT_GT(listed, 0);
 }
 
 } // namespace

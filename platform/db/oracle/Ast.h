@@ -45,9 +45,10 @@ struct Expr {
         Sysdate,
         User,
         Neg,
-        Binary,  // text: + - * / ||
+        Binary,  // args: the operands; path: the operators between them (+ - ||, or * /);
+                 // text: the operators joined by blanks
         Compare, // text: = <> < > <= >=
-        And,
+        And,     // args: the operands, two or more
         Or,
         Not,
         Func, // path: the (possibly dotted) name; args; distinct; star (COUNT(*))

@@ -65,6 +65,7 @@ const FunctionDef kFunctions[] = {
     {"TRANSLATE", 3, 3, "t", R::Text, F::Call, A::Any, "ora_translate", guarded<translate>, true},
     {"INITCAP", 1, 1, "t", R::Text, F::Call, A::Any, "ora_initcap", guarded<initcap>, true},
     {"CHR", 1, 1, "n", R::Text, F::Call, A::Any, "ora_chr", guarded<chr>, true},
+    {"ASCII", 1, 1, "t", R::Number, F::Call, A::Any, "ora_ascii", guarded<ascii>, true},
     {"CONCAT", 2, 2, "t", R::Text, F::Call, A::Any, "ora_concat", guarded<concat>, true},
     // regular expressions: text, pattern, then positions, counts and match parameters
     {"REGEXP_LIKE", 2, 3, "t", R::Number, F::Call, A::Any, "ora_regexp_like", guarded<regexpLike>,

@@ -5,9 +5,10 @@ namespace nexar::db::oracle {
 // Limits that keep any statement, however hostile, from exhausting the stack, memory or time.
 // Each sits far above what a real statement needs and raises an Oracle-worded error when crossed.
 
-// Levels of parentheses, subqueries, unary operators and operator chains the parser accepts
+// Levels of parentheses, subqueries, function calls, CASE and unary operators the parser accepts
 // (Oracle nests subqueries up to 255 levels). Deep enough for any report, shallow enough that
-// parsing, translating and freeing the tree stay within a thread's stack.
+// parsing, translating and freeing the tree stay within a thread's stack. A chain of one operator
+// (a AND b AND c, 1 + 2 + 3) is one level however long.
 inline constexpr int kMaxNesting = 255;
 
 // Depth of the expression tree the translator walks: a backstop behind the parser's limit, and

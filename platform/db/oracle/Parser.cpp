@@ -511,40 +511,28 @@ private:
     }
 
     // Nesting is counted where the grammar recurses: parentheses, subqueries, function calls,
-    // CASE, unary operators and NOT, and each operator of a chain.
+    // CASE, unary operators and NOT. A chain of one operator (a AND b AND c, 1 + 2 - 3) is one
+    // node however long, read in a loop: it is no nesting.
     ExprPtr expr() { return orExpr(); }
 
-    // Each operator of a chain nests the tree one level deeper: a chain counts as nesting.
+    // Operands joined by AND or OR: one node whose arguments are the operands.
+    template <typename Next> ExprPtr logicalChain(const char* word, Expr::Kind kind, Next operand) {
+        ExprPtr first = operand();
+        if (!peek().isWord(word))
+            return first;
+        auto e = make(kind, first->pos);
+        e->args.push_back(std::move(first));
+        while (acceptWord(word))
+            e->args.push_back(operand());
+        return finish(std::move(e));
+    }
+
     ExprPtr orExpr() {
-        ExprPtr left = andExpr();
-        int chain = 0;
-        while (peek().isWord("OR")) {
-            next();
-            enter();
-            ++chain;
-            auto e = make(Expr::Kind::Or, left->pos);
-            e->args.push_back(std::move(left));
-            e->args.push_back(andExpr());
-            left = finish(std::move(e));
-        }
-        leave(chain);
-        return left;
+        return logicalChain("OR", Expr::Kind::Or, [this] { return andExpr(); });
     }
 
     ExprPtr andExpr() {
-        ExprPtr left = notExpr();
-        int chain = 0;
-        while (peek().isWord("AND")) {
-            next();
-            enter();
-            ++chain;
-            auto e = make(Expr::Kind::And, left->pos);
-            e->args.push_back(std::move(left));
-            e->args.push_back(notExpr());
-            left = finish(std::move(e));
-        }
-        leave(chain);
-        return left;
+        return logicalChain("AND", Expr::Kind::And, [this] { return notExpr(); });
     }
 
     ExprPtr notExpr() {
@@ -657,36 +645,31 @@ private:
         expectSymbol(")");
     }
 
-    ExprPtr additive() {
-        ExprPtr left = multiplicative();
-        int chain = 0;
-        while (peek().isSymbol("+") || peek().isSymbol("-") || peek().isSymbol("||")) {
-            enter();
-            ++chain;
-            auto e = make(Expr::Kind::Binary, left->pos);
-            e->text = next().text;
-            e->args.push_back(std::move(left));
-            e->args.push_back(multiplicative());
-            left = finish(std::move(e));
+    // Operands joined by operators of one precedence: one Binary node, the operators in path.
+    template <typename IsOperator, typename Next>
+    ExprPtr operatorChain(IsOperator isOperator, Next operand) {
+        ExprPtr first = operand();
+        if (!isOperator(peek()))
+            return first;
+        auto e = make(Expr::Kind::Binary, first->pos);
+        e->args.push_back(std::move(first));
+        while (isOperator(peek())) {
+            e->path << next().text;
+            e->args.push_back(operand());
         }
-        leave(chain);
-        return left;
+        e->text = e->path.join(QLatin1Char(' '));
+        return finish(std::move(e));
+    }
+
+    ExprPtr additive() {
+        return operatorChain(
+            [](const Token& t) { return t.isSymbol("+") || t.isSymbol("-") || t.isSymbol("||"); },
+            [this] { return multiplicative(); });
     }
 
     ExprPtr multiplicative() {
-        ExprPtr left = unary();
-        int chain = 0;
-        while (peek().isSymbol("*") || peek().isSymbol("/")) {
-            enter();
-            ++chain;
-            auto e = make(Expr::Kind::Binary, left->pos);
-            e->text = next().text;
-            e->args.push_back(std::move(left));
-            e->args.push_back(unary());
-            left = finish(std::move(e));
-        }
-        leave(chain);
-        return left;
+        return operatorChain([](const Token& t) { return t.isSymbol("*") || t.isSymbol("/"); },
+                             [this] { return unary(); });
     }
 
     ExprPtr unary() {

@@ -24,6 +24,7 @@ void like(sqlite3_context* ctx, int argc, Args argv);
 void translate(sqlite3_context* ctx, int argc, Args argv);
 void initcap(sqlite3_context* ctx, int argc, Args argv);
 void chr(sqlite3_context* ctx, int argc, Args argv);
+void ascii(sqlite3_context* ctx, int argc, Args argv);
 void raiseMessage(sqlite3_context* ctx, int argc, Args argv);
 
 // numbers

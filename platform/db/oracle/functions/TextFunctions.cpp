@@ -240,6 +240,19 @@ void chr(sqlite3_context* ctx, int, Args argv) {
     sqlite3_result_text(ctx, bytes + 4 - size, size, SQLITE_TRANSIENT);
 }
 
+// The first character's code in the database character set (UTF-8): its bytes as one number, as
+// CHR takes them back.
+void ascii(sqlite3_context* ctx, int, Args argv) {
+    const auto s = textArg(argv[0]);
+    if (!s)
+        return sqlite3_result_null(ctx);
+    const qsizetype width = s->at(0).isHighSurrogate() && s->size() > 1 ? 2 : 1;
+    double code = 0;
+    for (const char byte : s->left(width).toUtf8())
+        code = code * 256 + static_cast<unsigned char>(byte);
+    resultNumber(ctx, code);
+}
+
 void like(sqlite3_context* ctx, int argc, Args argv) {
     const auto s = textArg(argv[0]);
     const auto p = textArg(argv[1]);

@@ -62,14 +62,8 @@ Typed Translator::expr(const Expr& e, Scope& scope) {
                 OType::Number};
     }
     case Expr::Kind::And:
-    case Expr::Kind::Or: {
-        const QString left = expr(*e.args[0], scope).sql;
-        const QString right = expr(*e.args[1], scope).sql;
-        return {QLatin1Char('(') + left +
-                    (e.kind == Expr::Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) +
-                    right + QLatin1Char(')'),
-                OType::Number};
-    }
+    case Expr::Kind::Or:
+        return logical(e, scope);
     case Expr::Kind::Not:
         return {QStringLiteral("(NOT ") + expr(*e.args[0], scope).sql + QLatin1Char(')'),
                 OType::Number};
@@ -146,55 +140,6 @@ const QString& Translator::numberLiteral(const QString& text) {
     return text;
 }
 
-Typed Translator::binary(const Expr& e, Scope& scope) {
-    if (e.text == QLatin1String("||")) {
-        QStringList parts;
-        std::function<void(const Expr&)> flatten = [&](const Expr& x) {
-            if (x.kind == Expr::Kind::Binary && x.text == QLatin1String("||")) {
-                flatten(*x.args[0]);
-                flatten(*x.args[1]);
-            } else {
-                parts << text(expr(x, scope)).sql;
-            }
-        };
-        flatten(e);
-        return {QStringLiteral("ora_concat(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                OType::Text};
-    }
-    Typed a = expr(*e.args[0], scope);
-    Typed b = expr(*e.args[1], scope);
-    const bool aDate = a.type == OType::Date;
-    const bool bDate = b.type == OType::Date;
-    if (aDate && bDate && e.text == QLatin1String("+"))
-        raiseOra(975, QStringLiteral("date + date not allowed"));
-    // only a date plus or less days, or a date less a date, take a date
-    if ((aDate || bDate) && (e.text == QLatin1String("*") || e.text == QLatin1String("/") ||
-                             (e.text == QLatin1String("-") && bDate && !aDate)))
-        inconsistentTypes(OType::Number, OType::Date);
-    if (!aDate)
-        a = numeric(a);
-    if (!bDate)
-        b = numeric(b);
-    // A date plus days, or a date less days, is a date; a date less a date is days.
-    const bool dateResult = (e.text == QLatin1String("+") && (aDate || bDate)) ||
-                            (e.text == QLatin1String("-") && aDate && !bDate);
-    const OType type = dateResult ? OType::Date : OType::Number;
-    if (type == OType::Date) // Oracle refuses a date outside years 1 to 9999 (ORA-01841)
-        return {QStringLiteral("ora_date(") + a.sql + QLatin1Char(' ') + e.text + QLatin1Char(' ') +
-                    b.sql + QLatin1Char(')'),
-                type};
-    if (aDate && bDate) // days between two dates
-        return {QLatin1Char('(') + a.sql + QStringLiteral(" - ") + b.sql + QLatin1Char(')'), type};
-    // decimal results: 0.1 + 0.2 is 0.3, as Oracle's NUMBER answers
-    static const QHash<QString, QString> functions = {
-        {QStringLiteral("+"), QStringLiteral("ora_add(")},
-        {QStringLiteral("-"), QStringLiteral("ora_sub(")},
-        {QStringLiteral("*"), QStringLiteral("ora_mul(")},
-        {QStringLiteral("/"), QStringLiteral("ora_div(")}};
-    return {functions.value(e.text) + a.sql + QStringLiteral(", ") + b.sql + QLatin1Char(')'),
-            type};
-}
-
 Typed Translator::caseExpr(const Expr& e, Scope& scope) {
     std::size_t i = 0;
     Typed operand;
@@ -236,13 +181,20 @@ Typed Translator::decode(const Expr& e, Scope& scope) {
     QStringList whens;
     std::vector<Typed> results;
     std::vector<const Expr*> resultExprs;
+    // Oracle converts the subject and every search value to the first search value's type
+    OType searchType = OType::Unknown;
     std::size_t i = 1;
     for (; i + 1 < e.args.size(); i += 2) {
-        Typed a = subject;
         Typed b = expr(*e.args[i], scope);
+        if (i == 1) {
+            searchType = e.args[1]->kind == Expr::Kind::Bind ? OType::Unknown : b.type;
+            toSearchType(subject, searchType);
+        }
+        Typed a = subject;
         if (b.type == OType::Null) {
             whens << a.sql + QStringLiteral(" IS NULL");
         } else {
+            toSearchType(b, searchType);
             coerce(a, b); // nonpadded: DECODE compares text as it is
             whens << a.sql + QStringLiteral(" IS ") + b.sql;
         }

@@ -290,8 +290,8 @@ QString Translator::fromClause(const Select& s, Scope& scope, bool ansi, const Q
     std::vector<const Expr*> conjuncts;
     std::function<void(const Expr*)> split = [&](const Expr* e) {
         if (e->kind == Expr::Kind::And) {
-            split(e->args[0].get());
-            split(e->args[1].get());
+            for (const ExprPtr& a : e->args)
+                split(a.get());
         } else if (rownumConjuncts && mentionsRownum(*e)) {
             rownumConjuncts->push_back(e);
         } else {
@@ -356,7 +356,7 @@ QString Translator::fromClause(const Select& s, Scope& scope, bool ansi, const Q
             for (const Expr* c : o.on)
                 on << condition(*c, scope);
             from += QStringLiteral(" LEFT JOIN ") + item(o.source) + QStringLiteral(" ON ") +
-                    on.join(QStringLiteral(" AND "));
+                    balanced(on, QStringLiteral(" AND "));
         }
         where = plan.where;
     }
@@ -366,7 +366,7 @@ QString Translator::fromClause(const Select& s, Scope& scope, bool ansi, const Q
         QStringList w;
         for (const Expr* c : where)
             w << condition(*c, scope);
-        from += QStringLiteral(" WHERE ") + w.join(QStringLiteral(" AND "));
+        from += QStringLiteral(" WHERE ") + conjunction(w);
     }
     return from;
 }

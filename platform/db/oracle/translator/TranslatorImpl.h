@@ -195,6 +195,8 @@ private:
                                 const std::vector<const Expr*>& exprs);
     // DECODE: later results converted to the first one's type.
     static OType convertToFirst(std::vector<Typed>& results, const std::vector<const Expr*>& exprs);
+    // DECODE: the subject and a search value converted to the first search value's type.
+    static void toSearchType(Typed& v, OType target);
     // Set operators: corresponding columns of one type class (ORA-01790).
     static void unifyColumns(std::vector<OutputColumn>& first,
                              const std::vector<OutputColumn>& more);
@@ -232,7 +234,14 @@ private:
     static QString compared(Typed a, const QString& op, Typed b);
     Typed rowIn(const Expr& e, Scope& scope);
     Typed quantified(const Expr& e, Scope& scope);
+    // operator chains: a + b - c, a || b, a AND b AND c, left to right as Oracle reads them
     Typed binary(const Expr& e, Scope& scope);
+    static Typed arithmetic(Typed a, const QString& op, Typed b);
+    Typed logical(const Expr& e, Scope& scope);
+    // The parts joined by op; when they are many, in parentheses that make a balanced tree.
+    static QString balanced(const QStringList& parts, const QString& op);
+    // The conjuncts of a WHERE clause, for SQLite to plan with and to run however many.
+    static QString conjunction(const QStringList& terms);
 
     // coercion: Oracle's implicit conversions
     // Oracle's implicit conversions when two values meet: text to date, text to number.
@@ -286,6 +295,8 @@ private:
     static QString groupingOrder(const Grouping& g);
     // An expression of the block with rolled-up expressions made NULL on their subtotal rows.
     Typed grouped(const Expr& e, Scope& scope);
+    // A value of the block that is a rolled-up expression, made NULL on its subtotal rows.
+    Typed rolledUp(Typed t, Scope& scope);
     Typed groupingFunction(const Expr& e, Scope& scope);
 
     // DML and blocks

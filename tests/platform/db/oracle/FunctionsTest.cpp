@@ -186,6 +186,12 @@ TEST_F(OracleFunctions, TextFunctions) {
         {"CHR(67) || CHR(65) || CHR(84)", "CAT"}, // docs
         {"CHR(50089)", "é"},                      // the UTF-8 bytes C3 A9
         {"CHR(NULL)", Variant()},
+        {"ASCII('Aa')", 65},   // docs: the first character
+        {"ASCII('é')", 50089}, // its UTF-8 bytes, as CHR takes them
+        {"ASCII(CHR(50089))", 50089},
+        {"ASCII(5)", 53},
+        {"ASCII(0.5)", 46}, // the number as Oracle writes it: .5
+        {"ASCII('')", Variant()},
         {"CONCAT('a', NULL)", "a"},
         {"CONCAT(NULL, '')", Variant()},
         {"CONCAT('n', 0.5)", "n.5"},

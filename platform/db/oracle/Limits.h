@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace nexar::db::oracle {
 
 // Limits that keep any statement, however hostile, from exhausting the stack, memory or time.
@@ -20,6 +22,9 @@ inline constexpr int kMaxRoutineDepth = 50;
 
 // Bytes of a text value computed in SQL (Oracle's VARCHAR2 limit in SQL; ORA-01489 past it).
 inline constexpr int kMaxTextBytes = 4000;
+
+// Expressions of an IN list (ORA-01795 past it).
+inline constexpr std::size_t kMaxListExpressions = 1000;
 
 // Levels a CONNECT BY walks down: a condition that always holds (CONNECT BY 1 = 1) would recurse
 // for ever; Oracle runs out of memory (ORA-30009), the embedded driver stops here. A row generator

@@ -638,6 +638,11 @@ private:
             e.sub = selectStatement();
         } else {
             do {
+                if (e.args.size() > kMaxListExpressions)
+                    raiseOra(1795, QStringLiteral("maximum number of expressions in a list is "
+                                                  "%1 (%2)")
+                                       .arg(kMaxListExpressions)
+                                       .arg(positionText(sql_, peek().pos)));
                 e.args.push_back(expr());
             } while (acceptSymbol(","));
         }
@@ -699,6 +704,11 @@ private:
             return finish(std::move(e));
         }
         case TokenKind::String: {
+            // Oracle's text literal holds at most 4,000 bytes
+            if (t.text.size() * 3 > kMaxTextBytes && t.text.toUtf8().size() > kMaxTextBytes)
+                raiseOra(
+                    1704,
+                    QStringLiteral("string literal too long (%1)").arg(positionText(sql_, t.pos)));
             auto e = make(Expr::Kind::String, pos);
             e->text = next().text;
             return finish(std::move(e));

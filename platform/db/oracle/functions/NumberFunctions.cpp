@@ -40,6 +40,21 @@ static double scaled(double v, double n, bool round) {
     return (round ? std::round(x + nudge) : std::trunc(x + nudge)) / p;
 }
 
+// A value for a NUMBER(p, s) column: rounded to s places, and refused when it then needs more
+// than p digits.
+void fitNumber(sqlite3_context* ctx, int, Args argv) {
+    const auto v = numArg(argv[0]);
+    const auto precision = numArg(argv[1]);
+    const auto scale = numArg(argv[2]);
+    if (!v || !precision || !scale)
+        return sqlite3_result_null(ctx);
+    const double r = scaled(*v, *scale, true);
+    if (std::fabs(r) >= std::pow(10.0, *precision - *scale))
+        raiseOra(1438, QStringLiteral("value larger than specified precision allowed for this "
+                                      "column"));
+    sqlite3_result_double(ctx, r);
+}
+
 void truncNumber(sqlite3_context* ctx, int argc, Args argv) {
     const auto v = numArg(argv[0]);
     const auto n = argc > 1 ? numArg(argv[1]) : std::optional<double>(0);

@@ -38,6 +38,8 @@ void ceil(sqlite3_context* ctx, int argc, Args argv);
 void floor(sqlite3_context* ctx, int argc, Args argv);
 void mod(sqlite3_context* ctx, int argc, Args argv);
 void power(sqlite3_context* ctx, int argc, Args argv);
+// (value, precision, scale): the value a NUMBER(p,s) column keeps, or ORA-01438
+void fitNumber(sqlite3_context* ctx, int argc, Args argv);
 
 // dates and conversions
 void dateText(sqlite3_context* ctx, int argc, Args argv);

@@ -18,6 +18,17 @@
 //                                     PRIMARY KEY (table_name, column_name));
 //   e.g. ('NEXAR_VEN.V_LOTE_ABATE_ROMANEIO', 'DATA_VALIDADE', 'DATE'). Upper case names.
 //
+// Column limits
+//   Declared lengths, precisions and scales hold as in Oracle (ColumnLimits.h): VARCHAR2(n) and
+//   CHAR(n) refuse a longer value (ORA-12899; bytes, or characters for NVARCHAR2 and n CHAR),
+//   NUMBER(p[,s]) rounds to s places and refuses what then needs more than p digits (ORA-01438),
+//   an update to NULL of a NOT NULL column fails with ORA-01407, FOREIGN KEY ... REFERENCES is
+//   enforced (ORA-02291, ORA-02292; ON DELETE CASCADE and SET NULL act). The driver puts them in
+//   place as temporary triggers before its first write after a schema change; a bulk loader on
+//   its own handle calls installColumnLimits() after its DDL. SQLite takes no "(n CHAR)": declare
+//   such a column in "NEXAR$COLUMN_TYPES" (e.g. 'VARCHAR2(40 CHAR)'). Name foreign keys with
+//   CONSTRAINT name to see the name in the errors.
+//
 // Routines: table "NEXAR$ROUTINES"
 //   CREATE TABLE "NEXAR$ROUTINES"(
 //     name        TEXT PRIMARY KEY, -- upper-case dotted name: NEXAR.PKG_NEXAR.SET_EMPRESA

@@ -100,12 +100,25 @@ Typed Translator::builtin(std::span<const FunctionDef> rows, const Expr& e, Scop
     case FunctionRule::Nvl:
         coerceTo(v[1], v[0].type);
         return {call(sqlName, v), firstKnown(v)};
-    case FunctionRule::Nvl2:
+    case FunctionRule::Nvl2: {
+        // the third argument converted to the second one's type
+        std::vector<Typed> results{v[1], v[2]};
+        const OType type = v[1].type == OType::Null
+                               ? v[2].type
+                               : convertToFirst(results, {e.args[1].get(), e.args[2].get()});
         return {QStringLiteral("CASE WHEN ") + v[0].sql + QStringLiteral(" IS NOT NULL THEN ") +
-                    v[1].sql + QStringLiteral(" ELSE ") + v[2].sql + QStringLiteral(" END"),
-                firstKnown({v[1], v[2]})};
-    case FunctionRule::Coalesce:
+                    results[0].sql + QStringLiteral(" ELSE ") + results[1].sql +
+                    QStringLiteral(" END"),
+                type};
+    }
+    case FunctionRule::Coalesce: {
+        // one data type throughout: no conversion between classes
+        std::vector<const Expr*> exprs;
+        for (const ExprPtr& a : e.args)
+            exprs.push_back(a.get());
+        requireOneClass(v, exprs);
         return {call(sqlName, v), firstKnown(v)};
+    }
     case FunctionRule::Nullif:
         coerce(v[0], v[1]);
         return {call(sqlName, v), v[0].type};

@@ -94,6 +94,14 @@ TEST_F(OracleFidelity, StatementsOracleRefusesFailAtTranslation) {
         {"SELECT -DATA FROM A", "ORA-00932"},
         {"SELECT GREATEST(ID, DATA) FROM A",
          "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+        // COALESCE takes one data type: no implicit conversion between classes (SQL Language
+        // Reference, COALESCE; a known Oracle result for a date and a text)
+        {"SELECT COALESCE(DATA, 'hoje') FROM A",
+         "ORA-00932: inconsistent datatypes: expected DATE got CHAR"},
+        {"SELECT COALESCE(X, NOME) FROM A",
+         "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+        {"SELECT NVL2(ID, 1, DATA) FROM A",
+         "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
     };
     for (const auto& c : cases) {
         const QString error = translationError(QString::fromUtf8(c.sql));
@@ -146,6 +154,10 @@ TEST_F(OracleFidelity, RowsOracleCannotAnswerFailWhenRead) {
         // the subject converted to the first search value's number type
         {"SELECT DECODE(NOME, 1, 'um', 'outro') FROM A WHERE ID = 1", "ORA-01722"},
         {"SELECT GREATEST(1, 'dez') FROM DUAL", "ORA-01722"},
+        // NVL2 converts its third argument to the second one's type (SQL Language Reference,
+        // NVL2)
+        {"SELECT NVL2(NOME, 1, 'dez') FROM A WHERE ID = 2", "ORA-01722"},
+        {"SELECT NVL2(NOME, DATA, 'dez') FROM A WHERE ID = 2", "ORA-01858"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(translationError(QString::fromUtf8(c.sql)), QString()) << c.sql;
@@ -198,6 +210,20 @@ TEST_F(OracleFidelity, AnswersAsOracle) {
         {"SELECT DECODE(X, '10', 'dez', 'outro') FROM A WHERE ID = 1", "dez"},
         {"SELECT DECODE(NOME, 1, 'um', 'outro') FROM A WHERE ID = 2", "outro"},
         {"SELECT DECODE('2', NULL, 'nulo', 2, 'dois') FROM DUAL", "dois"},
+        // NVL2: the third argument in the second one's type
+        {"SELECT NVL2(NOME, 'um', 2) FROM A WHERE ID = 2", "2"},
+        {"SELECT NVL2(NOME, 1, '2') + 1 FROM A WHERE ID = 2", 3},
+        {"SELECT NVL2(NOME, 'um', 0.5) FROM A WHERE ID = 2", ".5"},
+        {"SELECT TO_CHAR(NVL2(NOME, DATA, '16/03/2024'), 'DD/MM/YYYY') FROM A WHERE ID = 2",
+         "16/03/2024"},
+        // COALESCE of one class, NULLs aside
+        {"SELECT COALESCE(NULL, X, 5) FROM A WHERE ID = 2", 5},
+        {"SELECT COALESCE(NOME, NULL, 'nada') FROM A WHERE ID = 2", "nada"},
+        // numbers print as Oracle prints them (SQL Language Reference, TO_CHAR (number))
+        {"SELECT TO_CHAR(TO_NUMBER('-.5')) FROM DUAL", "-.5"},
+        {"SELECT TO_NUMBER('-.5') || '' FROM DUAL", "-.5"},
+        {"SELECT TO_CHAR(-0.5) FROM DUAL", "-.5"},
+        {"SELECT TO_CHAR(TO_NUMBER('-0.50')) FROM DUAL", "-.5"},
         {"SELECT CASE WHEN 1 = 2 THEN NULL ELSE 5 END FROM DUAL", 5},
         {"SELECT MAX(V) FROM (SELECT NULL V FROM DUAL UNION ALL SELECT 7 FROM DUAL)", 7},
         // GREATEST and LEAST compare in the first argument's type (SQL Language Reference)

@@ -133,6 +133,10 @@ struct Select {
     std::vector<OrderItem> orderBy; // of the whole compound when setNext is set
     QString setOp;                  // UNION, UNION ALL, MINUS, INTERSECT
     std::unique_ptr<Select> setNext;
+    // of the whole compound: OFFSET n ROWS FETCH FIRST m [PERCENT] ROWS ONLY
+    ExprPtr offset;
+    ExprPtr fetch;
+    bool fetchPercent = false;
     int pos = 0;
 };
 

@@ -228,11 +228,37 @@ private:
         }
         if (peek().isWord("FOR") && peek(1).isWord("UPDATE"))
             notSupported(QStringLiteral("SELECT ... FOR UPDATE"));
-        if (peek().isWord("OFFSET") ||
-            (peek().isWord("FETCH") && (peek(1).isWord("FIRST") || peek(1).isWord("NEXT"))))
-            notSupported(QStringLiteral("OFFSET ... FETCH (write ROWNUM over an ordered "
-                                        "inline view)"));
+        rowLimiting(*s);
         return s;
+    }
+
+    // [OFFSET n ROW[S]] [FETCH FIRST|NEXT [m [PERCENT]] ROW[S] ONLY]
+    void rowLimiting(Select& s) {
+        auto rows = [&] {
+            if (!acceptWord("ROWS") && !acceptWord("ROW"))
+                unexpected(QStringLiteral("ROW or ROWS expected"));
+        };
+        if (acceptWord("OFFSET")) {
+            s.offset = additive();
+            rows();
+        }
+        if (!peek().isWord("FETCH") || !(peek(1).isWord("FIRST") || peek(1).isWord("NEXT")))
+            return;
+        next();
+        next();
+        if (peek().isWord("ROW") || peek().isWord("ROWS")) {
+            auto one = make(Expr::Kind::Number, peek().pos);
+            one->text = QStringLiteral("1");
+            s.fetch = finish(std::move(one));
+        } else {
+            s.fetch = additive();
+            s.fetchPercent = acceptWord("PERCENT");
+        }
+        rows();
+        if (peek().isWord("WITH") && peek(1).isWord("TIES"))
+            notSupported(QStringLiteral("FETCH ... WITH TIES (write RANK() over an inline view)"));
+        if (!acceptWord("ONLY"))
+            unexpected(QStringLiteral("ONLY expected"));
     }
 
     WithQuery withQuery() {
@@ -463,10 +489,19 @@ private:
                 notSupported(QStringLiteral("the table function %1").arg(f.table.join('.')));
         }
         refuseTableClause();
-        if (!isTableClause())
+        if (!isTableClause() && !startsRowLimiting())
             optionalAlias(f.alias, false);
         refuseTableClause();
         return f;
+    }
+
+    // OFFSET n ROWS or FETCH FIRST|NEXT after the last table, not an alias
+    bool startsRowLimiting() const {
+        const Token& after = peek(1);
+        return (peek().isWord("OFFSET") &&
+                (after.kind == TokenKind::Number || after.kind == TokenKind::Bind ||
+                 after.isSymbol("(") || after.isSymbol("-"))) ||
+               (peek().isWord("FETCH") && (after.isWord("FIRST") || after.isWord("NEXT")));
     }
 
     QString tableClause() const { return unsupportedTableClause(peek(), peek(1)); }

@@ -41,6 +41,29 @@ QString Translator::query(const Select& s, Scope* parent, std::vector<OutputColu
 }
 
 QString Translator::compound(const Select& s, Scope* parent, std::vector<OutputColumn>* columns) {
+    QString out = unlimited(s, parent, columns);
+    if (!s.offset && !s.fetch)
+        return out;
+    Scope outside;
+    outside.parent = parent;
+    // whole rows: a fraction is cut off, a negative or NULL count is none
+    auto count = [&](const Expr& e) {
+        return QStringLiteral("coalesce(max(0, CAST(%1 AS INTEGER)), 0)")
+            .arg(numeric(expr(e, outside)).sql);
+    };
+    const QString offset = s.offset ? count(*s.offset) : QStringLiteral("0");
+    QString limit = s.fetch ? count(*s.fetch) : QStringLiteral("-1");
+    if (s.fetchPercent) {
+        // m percent of every row the query selects, rounded up
+        const QString share = QStringLiteral("((SELECT count(*) FROM (%1)) * max(0, %2) / 100.0)")
+                                  .arg(out, numeric(expr(*s.fetch, outside)).sql);
+        limit = QStringLiteral("coalesce(CAST(%1 AS INTEGER) + (%1 > CAST(%1 AS INTEGER)), 0)")
+                    .arg(share);
+    }
+    return out + QStringLiteral(" LIMIT ") + limit + QStringLiteral(" OFFSET ") + offset;
+}
+
+QString Translator::unlimited(const Select& s, Scope* parent, std::vector<OutputColumn>* columns) {
     std::vector<OutputColumn> first;
     if (!s.setNext) {
         // ORDER BY of a single block may name its columns and its aliases
@@ -147,6 +170,13 @@ Source Translator::viewSource(const FromItem& f, Scope* parent) {
 QString Translator::querySpec(const Select& s, Scope* parent, std::vector<OutputColumn>* columns,
                               bool withOrder) {
     const bool singleRow = std::exchange(singleRowItem_, false);
+    // analytic functions belong to the select list and ORDER BY only
+    for (const Expr* clause : {s.where.get(), s.having.get(), s.startWith.get(), s.connectBy.get()})
+        refuseWindows(clause);
+    for (const ExprPtr& g : s.groupBy)
+        refuseWindows(g.get());
+    for (const FromItem& f : s.from)
+        refuseWindows(f.on.get());
     Scope scope;
     scope.parent = parent;
     bool ansi = false;
@@ -224,8 +254,16 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
             g << expr(*e, scope).sql;
         out += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
     }
-    if (s.having)
+    if (s.having) {
+        // without GROUP BY the whole block is one group; SQLite needs an aggregate in the select
+        // list to see one (a block of no rows then gives no row)
+        bool aggregates = false;
+        for (const SelectItem& item : s.items)
+            aggregates = aggregates || (item.expr && containsAggregate(*item.expr));
+        if (!rolledUp && s.groupBy.empty() && !aggregates)
+            out += QStringLiteral(" GROUP BY NULL");
         out += QStringLiteral(" HAVING ") + expr(*s.having, scope).sql;
+    }
     if (withOrder && !s.orderBy.empty() && !s.orderSiblings) {
         QStringList terms;
         // ORDER BY may name the select list's aliases inside expressions too

@@ -2,6 +2,15 @@
 
 namespace nexar::db::oracle::translator {
 
+void Translator::refuseWindows(const Expr* e) {
+    if (!e)
+        return;
+    if (e->over)
+        raiseOra(30483, QStringLiteral("window functions are not allowed here"));
+    for (const ExprPtr& a : e->args)
+        refuseWindows(a.get());
+}
+
 namespace {
 
 [[noreturn]] void missingWindowOrder() {

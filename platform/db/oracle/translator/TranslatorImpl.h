@@ -145,6 +145,8 @@ private:
     // Translates a whole query (compound included, WITH clause first); fills the result columns.
     QString query(const Select& s, Scope* parent, std::vector<OutputColumn>* columns);
     QString compound(const Select& s, Scope* parent, std::vector<OutputColumn>* columns);
+    // The compound without its OFFSET and FETCH
+    QString unlimited(const Select& s, Scope* parent, std::vector<OutputColumn>* columns);
     // WITH: the named queries' SQL, each made visible to what follows it
     QString withClause(const std::vector<WithQuery>& with, Scope* parent);
     // The named query a one-part table name refers to, innermost first; nullptr for none.
@@ -272,6 +274,8 @@ private:
     // ALTER SESSION SET NLS_...: a write of the session's state
     static QString alterSession(const Statement& st);
     // window frames, analytic functions and ordered aggregates
+    // ORA-30483 for an analytic function in this block's part of the expression
+    static void refuseWindows(const Expr* e);
     QString frameText(const Window& w, Scope& scope);
     Typed analytic(const FunctionDef& def, const Expr& e, Scope& scope);
     Typed listagg(const FunctionDef& def, const Expr& e, Scope& scope);

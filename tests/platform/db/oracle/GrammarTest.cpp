@@ -315,6 +315,42 @@ TEST_F(OracleGrammar, RightAndFullOuterJoins) {
     });
 }
 
+// Row limiting, literals and where analytic functions may stand.
+TEST_F(OracleGrammar, RowLimitingAndLiterals) {
+    check({
+        // SQL Language Reference, SELECT: row_limiting_clause
+        {"SELECT X FROM T ORDER BY X FETCH FIRST 2 ROWS ONLY", "10;30"},
+        {"SELECT X FROM T ORDER BY X OFFSET 1 ROWS FETCH NEXT 2 ROWS ONLY", "30;50"},
+        {"SELECT X FROM T ORDER BY X DESC OFFSET 3 ROWS", "30;10"},
+        {"SELECT X FROM T ORDER BY X FETCH FIRST ROW ONLY", "10"},
+        {"SELECT X FROM T ORDER BY X FETCH FIRST 40 PERCENT ROWS ONLY", "10;30"},
+        {"SELECT X FROM T ORDER BY X FETCH FIRST 41 PERCENT ROWS ONLY", "10;30;50"},
+        {"SELECT X FROM T ORDER BY X OFFSET 4 ROWS FETCH FIRST 50 PERCENT ROWS ONLY", "90"},
+        {"SELECT X FROM T ORDER BY X OFFSET -1 ROWS FETCH FIRST 1.9 ROWS ONLY", "10"},
+        {"SELECT X FROM T ORDER BY X FETCH FIRST 0 ROWS ONLY", ""},
+        {"SELECT X FROM T ORDER BY X OFFSET 9 ROWS", ""},
+        {"SELECT COUNT(*) FROM (SELECT X FROM T ORDER BY X DESC FETCH FIRST 3 ROWS ONLY)", "3"},
+        {"SELECT X FROM T WHERE X > 20 UNION SELECT A FROM P ORDER BY 1 FETCH FIRST 3 ROWS ONLY",
+         "1;3;5"},
+        {"SELECT * FROM E FETCH FIRST 1 ROW ONLY", ""},
+        {"SELECT X FROM T FETCH FIRST 2 ROWS", "ORA-00900"},
+        // national and binary literals (SQL Language Reference, Literals)
+        {"SELECT N'ação', nq'[it's]' FROM DUAL", "ação|it's"},
+        {"SELECT 1.5d + 1, 2f, 1.5D * 2 FROM DUAL", "2.5|2|3"},
+        {"SELECT X FROM T WHERE X = 10d", "10"},
+        // analytic functions only in the select list and ORDER BY (ORA-30483)
+        {"SELECT ID FROM T WHERE ROW_NUMBER() OVER (ORDER BY X) = 1", "ORA-30483"},
+        {"SELECT COUNT(*) FROM T GROUP BY RANK() OVER (ORDER BY X)", "ORA-30483"},
+        {"SELECT COUNT(*) FROM T HAVING MAX(X) OVER () > 1", "ORA-30483"},
+        {"SELECT ID FROM T ORDER BY ROW_NUMBER() OVER (ORDER BY X DESC) FETCH FIRST 1 ROW ONLY",
+         "3"},
+        // HAVING without GROUP BY: the whole table is one group
+        {"SELECT COUNT(*) FROM T HAVING COUNT(*) > 3", "5"},
+        {"SELECT COUNT(*) FROM T HAVING COUNT(*) > 5", ""},
+        {"SELECT 1 FROM DUAL HAVING 1 = 1", "1"},
+    });
+}
+
 // What stays unsupported says what it is, never "invalid identifier" or "missing parenthesis".
 TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
     const struct {
@@ -324,8 +360,7 @@ TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
         {"MERGE INTO T USING P ON (T.ID = P.A) WHEN MATCHED THEN UPDATE SET X = 1", "MERGE"},
         {"SELECT * FROM T FOR UPDATE", "FOR UPDATE"},
         {"SELECT * FROM T WHERE ID = 1 FOR UPDATE NOWAIT", "FOR UPDATE"},
-        {"SELECT * FROM T ORDER BY X FETCH FIRST 3 ROWS ONLY", "FETCH"},
-        {"SELECT * FROM T OFFSET 2 ROWS", "OFFSET"},
+        {"SELECT * FROM T ORDER BY X FETCH FIRST 3 ROWS WITH TIES", "WITH TIES"},
         {"SELECT * FROM T PIVOT (SUM(X) FOR ID IN (1, 2))", "PIVOT"},
         {"SELECT * FROM T A UNPIVOT (V FOR K IN (X))", "UNPIVOT"},
         {"SELECT * FROM T MODEL DIMENSION BY (ID) MEASURES (X) RULES ()", "MODEL"},

@@ -105,6 +105,8 @@ struct FromItem {
     QString alias;
     Join join = Join::Comma;
     ExprPtr on;
+    QStringList usingColumns; // JOIN ... USING (a, b)
+    bool natural = false;     // NATURAL JOIN: the columns both sides name alike
     int pos = 0;
 };
 

@@ -432,6 +432,7 @@ private:
                 continue;
             }
             FromItem::Join join;
+            const bool natural = acceptWord("NATURAL");
             if (acceptWord("JOIN")) {
                 join = FromItem::Join::Inner;
             } else if (acceptWord("INNER")) {
@@ -453,20 +454,29 @@ private:
                 acceptWord("OUTER");
                 expectWord("JOIN");
                 join = FromItem::Join::Full;
-            } else if (peek().isWord("NATURAL")) {
-                notSupported(QStringLiteral("NATURAL JOIN (write JOIN ... ON)"));
             } else if ((peek().isWord("CROSS") || peek().isWord("OUTER")) &&
                        peek(1).isWord("APPLY")) {
                 notSupported(QStringLiteral("%1 APPLY").arg(peek().text));
             } else {
+                if (natural)
+                    unexpected(QStringLiteral("JOIN expected"));
                 return;
             }
             FromItem item = fromItem(join);
-            if (join != FromItem::Join::Cross) {
-                if (peek().isWord("USING"))
-                    notSupported(QStringLiteral("JOIN ... USING (write JOIN ... ON)"));
-                expectWord("ON");
-                item.on = expr();
+            item.natural = natural;
+            if (natural && join == FromItem::Join::Cross)
+                unexpected(QStringLiteral("JOIN expected"));
+            if (!natural && join != FromItem::Join::Cross) {
+                if (acceptWord("USING")) {
+                    expectSymbol("(");
+                    do {
+                        item.usingColumns << name();
+                    } while (acceptSymbol(","));
+                    expectSymbol(")");
+                } else {
+                    expectWord("ON");
+                    item.on = expr();
+                }
             }
             s.from.push_back(std::move(item));
         }
@@ -489,7 +499,8 @@ private:
                 notSupported(QStringLiteral("the table function %1").arg(f.table.join('.')));
         }
         refuseTableClause();
-        if (!isTableClause() && !startsRowLimiting())
+        if (!isTableClause() && !startsRowLimiting() && !peek().isWord("USING") &&
+            !(peek().isWord("NATURAL") && peek(1).kind == TokenKind::Ident))
             optionalAlias(f.alias, false);
         refuseTableClause();
         return f;

@@ -189,6 +189,7 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
             if (!scope.sources[i].alias.isEmpty() &&
                 scope.sources[i].sqlAlias == scope.sources[j].sqlAlias)
                 raiseOra(918, QStringLiteral("column ambiguously defined"));
+    mergeJoinColumns(s, scope);
     Hierarchy hierarchy;
     if (s.connectBy)
         hierarchical(s, scope, hierarchy);
@@ -306,11 +307,26 @@ QString Translator::orderTerm(const Expr& e, Scope& scope, const std::vector<Out
 void Translator::expandStar(const SelectItem& item, Scope& scope, QStringList& items,
                             std::vector<OutputColumn>& outs, std::vector<QString>& itemSql) {
     bool any = false;
-    for (const Source& src : scope.sources) {
-        if (!item.starQualifier.isEmpty() && !matchesQualifier(src, item.starQualifier))
+    const bool all = item.starQualifier.isEmpty();
+    // the columns USING or NATURAL names once come first
+    if (all) {
+        for (const MergedColumn& m : scope.merged) {
+            const QString sql = mergedSql(scope, m);
+            items << sql + QStringLiteral(" AS ") + quoteIdentifier(m.key);
+            itemSql.push_back(sql);
+            const auto [source, column] = m.parts.front();
+            outs.push_back({m.key, scope.sources[source].columns[column].type});
+        }
+    }
+    for (std::size_t si = 0; si < scope.sources.size(); ++si) {
+        const Source& src = scope.sources[si];
+        if (!all && !matchesQualifier(src, item.starQualifier))
             continue;
         any = true;
-        for (const Catalog::Column& c : src.columns) {
+        for (std::size_t ci = 0; ci < src.columns.size(); ++ci) {
+            const Catalog::Column& c = src.columns[ci];
+            if (all && mergedOf(scope, static_cast<int>(si), static_cast<int>(ci)))
+                continue;
             const QString name = src.exactNames ? c.name : c.name.toUpper();
             const QString sql = src.columnSql(c.name);
             items << sql + QStringLiteral(" AS ") + quoteIdentifier(name);
@@ -380,6 +396,8 @@ QString Translator::fromClause(const Select& s, Scope& scope, bool ansi, const Q
             }
             if (f.on)
                 from += QStringLiteral(" ON ") + condition(*f.on, scope);
+            else if (i < scope.usingOn.size() && !scope.usingOn[i].isEmpty())
+                from += QStringLiteral(" ON ") + scope.usingOn[i];
         }
         where = conjuncts;
     } else {

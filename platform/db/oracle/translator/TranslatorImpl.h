@@ -70,11 +70,20 @@ struct NamedQuery {
 
 struct Hierarchy;
 
+// A column that JOIN ... USING or NATURAL JOIN names once for the sources that share it.
+struct MergedColumn {
+    QString key;
+    std::vector<std::pair<int, int>> parts; // source, column
+    bool coalesced = false;                 // a RIGHT or FULL join: whichever side has a row
+};
+
 struct Scope {
     std::vector<Source> sources;
     Scope* parent = nullptr;
     QString rownum; // the block's ROWNUM as SQL, when the block numbers its rows
     const Hierarchy* hierarchy = nullptr; // a CONNECT BY block's pseudo-columns
+    std::vector<MergedColumn> merged{};
+    std::vector<QString> usingOn{}; // per FROM item: the ON condition USING or NATURAL stands for
 };
 
 // What LEVEL, CONNECT_BY_ISLEAF, PRIOR, CONNECT_BY_ROOT and SYS_CONNECT_BY_PATH read in one part
@@ -158,6 +167,10 @@ private:
     // USER_TABLES, ALL_TAB_COLUMNS, USER_OBJECTS ...: fills src and answers true for one of them
     bool dictionarySource(const FromItem& f, Source& src);
     Source viewSource(const FromItem& f, Scope* parent);
+    // JOIN ... USING and NATURAL JOIN: the merged columns and the join conditions
+    void mergeJoinColumns(const Select& s, Scope& scope);
+    static QString mergedSql(const Scope& scope, const MergedColumn& m);
+    static const MergedColumn* mergedOf(const Scope& scope, int source, int column);
     QString querySpec(const Select& s, Scope* parent, std::vector<OutputColumn>* columns,
                       bool withOrder = false);
     QString orderTerm(const Expr& e, Scope& scope, const std::vector<OutputColumn>& outs,

@@ -351,6 +351,33 @@ TEST_F(OracleGrammar, RowLimitingAndLiterals) {
     });
 }
 
+// SQL Language Reference, SELECT: "USING (column)" and "NATURAL JOIN": the shared column is one
+// column, named without a qualifier, listed first by *.
+TEST_F(OracleGrammar, JoinUsingAndNaturalJoin) {
+    f.raw("CREATE TABLE Q (ID NUMBER, Y NUMBER, NOME VARCHAR2(20));"
+          "INSERT INTO Q VALUES (1, 100, 'e'), (2, 200, 'x'), (7, 700, 'z');"
+          "CREATE TABLE R (ID NUMBER, Z NUMBER);"
+          "INSERT INTO R VALUES (1, 5), (7, 6);");
+    check({
+        {"SELECT ID, X, Y FROM T JOIN Q USING (ID) ORDER BY ID", "1|50|100;2|30|200"},
+        {"SELECT * FROM T JOIN Q USING (ID) WHERE ID = 1", "1|50|e|100|e"},
+        {"SELECT * FROM T JOIN Q USING (ID, NOME)", "1|e|50|100"},
+        {"SELECT * FROM T NATURAL JOIN Q", "1|e|50|100"},
+        {"SELECT COUNT(*) FROM T NATURAL JOIN P", "15"}, // nothing shared: every pair
+        {"SELECT ID, X, Y FROM T LEFT JOIN Q USING (ID) WHERE ID > 3 ORDER BY ID",
+         "4|10|NULL;5|70|NULL"},
+        {"SELECT ID, X, Y FROM T RIGHT JOIN Q USING (ID) ORDER BY ID",
+         "1|50|100;2|30|200;7|NULL|700"},
+        {"SELECT ID FROM T FULL JOIN Q USING (ID) ORDER BY ID", "1;2;3;4;5;7"},
+        {"SELECT ID, Z FROM T JOIN Q USING (ID) JOIN R USING (ID)", "1|5"},
+        {"SELECT T.X FROM T JOIN Q USING (ID) WHERE ID = 2", "30"},
+        {"SELECT ID, COUNT(*) FROM T JOIN Q USING (ID) GROUP BY ID ORDER BY ID", "1|1;2|1"},
+        {"SELECT T.ID FROM T JOIN Q USING (ID)", "ORA-25154"},
+        {"SELECT ID FROM T JOIN Q USING (NADA)", "ORA-00904"},
+        {"SELECT ID FROM T JOIN Q ON T.ID = Q.ID", "ORA-00918"},
+    });
+}
+
 // What stays unsupported says what it is, never "invalid identifier" or "missing parenthesis".
 TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
     const struct {
@@ -372,8 +399,6 @@ TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
         {"SELECT * FROM T SAMPLE (10)", "SAMPLE"},
         {"SELECT S.NEXTVAL FROM DUAL", "sequences (S.NEXTVAL)"},
         {"INSERT INTO T (ID) VALUES (S.NEXTVAL)", "sequences"},
-        {"SELECT * FROM T NATURAL JOIN P", "NATURAL JOIN"},
-        {"SELECT * FROM T JOIN P USING (ID)", "USING"},
         {"SELECT * FROM T CROSS APPLY (SELECT * FROM P)", "CROSS APPLY"},
         {"SELECT SYSDATE + INTERVAL '1' DAY FROM DUAL", "INTERVAL"},
         {"SELECT SYSTIMESTAMP FROM DUAL", "SYSTIMESTAMP"},

@@ -79,6 +79,7 @@ struct Expr {
     std::vector<OrderItem> within; // LISTAGG ... WITHIN GROUP / KEEP (DENSE_RANK ... ORDER BY)
     QString keep;                  // FIRST or LAST for KEEP (DENSE_RANK ...)
     bool outerMark = false;        // column(+)
+    bool ignoreNulls = false;      // FIRST_VALUE(x IGNORE NULLS), LAG(x) IGNORE NULLS OVER ...
     bool negated = false;          // NOT BETWEEN / NOT IN / NOT LIKE / IS NOT NULL
     bool distinct = false;
     bool star = false;

@@ -116,6 +116,8 @@ const FunctionDef kFunctions[] = {
      &kSingleBody},
     {nullptr, 2, kMany, "*", R::FirstArgument, F::Call, A::Any, "ora_keep", nullptr, true,
      &kKeepBody},
+    {nullptr, 3, 3, "*", R::FirstArgument, F::Call, A::Any, "ora_nonnull", nullptr, true,
+     &kNonNullBody},
 };
 
 } // namespace

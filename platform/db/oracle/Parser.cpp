@@ -894,12 +894,12 @@ private:
                     acceptWord("ALL");
                 do {
                     e->args.push_back(expr());
-                    nullTreatment();
+                    nullTreatment(*e);
                 } while (acceptSymbol(","));
             }
             expectSymbol(")");
             withinGroupOrKeep(*e);
-            nullTreatment();
+            nullTreatment(*e);
             if (acceptWord("OVER"))
                 e->over = window();
             leave();
@@ -999,13 +999,11 @@ private:
         return finish(std::move(e));
     }
 
-    // RESPECT NULLS is the default; IGNORE NULLS is refused by name.
-    void nullTreatment() {
-        if (peek().isWord("RESPECT") && peek(1).isWord("NULLS")) {
+    // RESPECT NULLS (the default) or IGNORE NULLS, inside the parentheses or after them
+    void nullTreatment(Expr& e) {
+        if ((peek().isWord("RESPECT") || peek().isWord("IGNORE")) && peek(1).isWord("NULLS")) {
+            e.ignoreNulls = next().text == QLatin1String("IGNORE");
             next();
-            next();
-        } else if (peek().isWord("IGNORE") && peek(1).isWord("NULLS")) {
-            unexpected(QStringLiteral("IGNORE NULLS not supported"));
         }
     }
 

@@ -20,5 +20,7 @@ void multiply(sqlite3_context* ctx, int argc, Args argv);
 extern const AggregateBody kSumBody;
 extern const AggregateBody kAvgBody;
 extern const AggregateBody kSingleBody;
+// (value, n, from the end): the n-th non-null value of a window frame, for IGNORE NULLS
+extern const AggregateBody kNonNullBody;
 
 } // namespace nexar::db::oracle::sqlfn

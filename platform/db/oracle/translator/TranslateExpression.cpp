@@ -228,7 +228,7 @@ QString Translator::call(const QString& name, const std::vector<Typed>& args) {
     return name + QLatin1Char('(') + list.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-QString Translator::windowText(const Window& w, Scope& scope) {
+QString Translator::windowText(const Window& w, Scope& scope, const QString& frame) {
     QStringList parts;
     if (!w.partition.empty()) {
         QStringList p;
@@ -242,7 +242,9 @@ QString Translator::windowText(const Window& w, Scope& scope) {
             o << expr(*item.expr, scope).sql + nullsOrder(item);
         parts << QStringLiteral("ORDER BY ") + o.join(QStringLiteral(", "));
     }
-    if (w.hasFrame)
+    if (!frame.isEmpty())
+        parts << frame;
+    else if (w.hasFrame)
         parts << frameText(w, scope);
     return QStringLiteral(" OVER (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
 }

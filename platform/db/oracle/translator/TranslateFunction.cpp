@@ -39,9 +39,14 @@ Typed Translator::function(const Expr& e, Scope& scope) {
             rule != FunctionRule::Aggregate && rule != FunctionRule::Listagg)
             raiseOra(900, QStringLiteral("invalid SQL statement: %1 takes no WITHIN GROUP or KEEP")
                               .arg(name));
+        if (e.ignoreNulls && rule != FunctionRule::Analytic)
+            raiseOra(
+                907,
+                QStringLiteral("missing right parenthesis: %1 takes no IGNORE NULLS").arg(name));
         Typed t = builtin(rows, e, scope);
-        if (e.over)
+        if (e.over && !t.windowed)
             t.sql += windowText(*e.over, scope);
+        t.windowed = false;
         return t;
     }
     if (e.over)

@@ -71,7 +71,25 @@ Typed Translator::analytic(const FunctionDef& def, const Expr& e, Scope& scope) 
     convertArguments(def, v);
     if (v.size() == 3)
         coerceTo(v[2], v[0].type);
-    return {call(QString::fromLatin1(def.sqliteName), v), resultType(def, v)};
+    if (!e.ignoreNulls)
+        return {call(QString::fromLatin1(def.sqliteName), v), resultType(def, v)};
+    // IGNORE NULLS: the n-th non-null value of a frame, over the rows before (LAG) or after
+    // (LEAD) the current one, or the window's own frame
+    const QString name = QString::fromLatin1(def.oracleName);
+    const bool lag = name == QLatin1String("LAG"), lead = name == QLatin1String("LEAD");
+    const QString n = v.size() > 1 ? v[1].sql : QStringLiteral("1");
+    const bool fromEnd = lag || name == QLatin1String("LAST_VALUE");
+    QString frame;
+    if (lag)
+        frame = QStringLiteral("ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING");
+    else if (lead)
+        frame = QStringLiteral("ROWS BETWEEN 1 FOLLOWING AND UNBOUNDED FOLLOWING");
+    QString sql = QStringLiteral("ora_nonnull(%1, %2, %3)")
+                      .arg(v[0].sql, n, fromEnd ? QStringLiteral("1") : QStringLiteral("0")) +
+                  windowText(*e.over, scope, frame);
+    if (v.size() == 3)
+        sql = QStringLiteral("coalesce(%1, %2)").arg(sql, v[2].sql);
+    return {sql, resultType(def, v), true};
 }
 
 QString Translator::orderFlags(const std::vector<OrderItem>& order, Scope& scope,

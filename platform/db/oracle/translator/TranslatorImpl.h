@@ -19,6 +19,7 @@ namespace nexar::db::oracle::translator {
 struct Typed {
     QString sql;
     OType type = OType::Unknown;
+    bool windowed = false; // the call carries its OVER clause already
 };
 
 inline QString quoteText(const QString& text) {
@@ -274,7 +275,8 @@ private:
 
     // built-in and stored functions
     void arity(const Expr& e, std::size_t min, std::size_t max);
-    QString windowText(const Window& w, Scope& scope);
+    // OVER (...): the window's own frame, or the one given
+    QString windowText(const Window& w, Scope& scope, const QString& frame = {});
     Typed function(const Expr& e, Scope& scope);
     // A call of one of Oracle's built-in functions, as its table rows describe it.
     Typed builtin(std::span<const FunctionDef> rows, const Expr& e, Scope& scope);

@@ -104,6 +104,38 @@ TEST_F(OracleAnalytic, WindowFunctionsAndFrames) {
     });
 }
 
+// "Analytic Functions": IGNORE NULLS makes FIRST_VALUE, LAST_VALUE, LAG and LEAD pass over the
+// NULL values; VALOR of A is 10, 20, NULL by day, of B 5, 7 and 1 on the NULL day.
+TEST_F(OracleAnalytic, IgnoreNullsSkipsNullValues) {
+    f.exec("INSERT INTO VENDA VALUES (7, 'A', 4, 40)");
+    check({
+        {"SELECT ID, LAG(VALOR IGNORE NULLS) OVER (PARTITION BY SETOR ORDER BY DIA) FROM VENDA "
+         "WHERE SETOR = 'A' ORDER BY ID",
+         {"1|NULL", "2|10", "3|20", "7|20"}},
+        {"SELECT ID, LAG(VALOR, 1, 0) IGNORE NULLS OVER (ORDER BY DIA) FROM VENDA "
+         "WHERE SETOR = 'A' ORDER BY ID",
+         {"1|0", "2|10", "3|20", "7|20"}},
+        {"SELECT ID, LAG(VALOR, 2) IGNORE NULLS OVER (ORDER BY DIA) FROM VENDA "
+         "WHERE SETOR = 'A' ORDER BY ID",
+         {"1|NULL", "2|NULL", "3|10", "7|10"}},
+        {"SELECT ID, LEAD(VALOR IGNORE NULLS) OVER (ORDER BY DIA) FROM VENDA "
+         "WHERE SETOR = 'A' ORDER BY ID",
+         {"1|20", "2|40", "3|40", "7|NULL"}},
+        {"SELECT ID, LEAD(VALOR) OVER (ORDER BY DIA) FROM VENDA WHERE SETOR = 'A' ORDER BY ID",
+         {"1|20", "2|NULL", "3|40", "7|NULL"}}, // RESPECT NULLS, the default
+        {"SELECT ID, LAST_VALUE(VALOR IGNORE NULLS) OVER (ORDER BY DIA) FROM VENDA "
+         "WHERE SETOR = 'A' ORDER BY ID",
+         {"1|10", "2|20", "3|20", "7|40"}},
+        {"SELECT ID, FIRST_VALUE(VALOR) IGNORE NULLS OVER (ORDER BY DIA DESC ROWS BETWEEN "
+         "CURRENT ROW AND UNBOUNDED FOLLOWING) FROM VENDA WHERE SETOR = 'A' ORDER BY ID",
+         {"1|10", "2|20", "3|20", "7|40"}},
+        {"SELECT ID, FIRST_VALUE(VALOR IGNORE NULLS) OVER (ORDER BY DIA NULLS FIRST ROWS "
+         "BETWEEN 1 PRECEDING AND 1 FOLLOWING) FROM VENDA WHERE SETOR = 'B' ORDER BY ID",
+         {"4|1", "5|5", "6|1"}},
+    });
+    EXPECT_TRUE(error("SELECT SUM(VALOR IGNORE NULLS) OVER () FROM VENDA").startsWith("ORA-00907"));
+}
+
 TEST_F(OracleAnalytic, WindowErrorsAreOracles) {
     const struct {
         const char* sql;
@@ -113,10 +145,6 @@ TEST_F(OracleAnalytic, WindowErrorsAreOracles) {
         {"SELECT SUM(VALOR) OVER (ROWS 1 PRECEDING) FROM VENDA", "ORA-30485"},
         {"SELECT LAG(VALOR) FROM VENDA", "ORA-30484"},
         {"SELECT SUM(VALOR) OVER (ORDER BY SETOR, DIA RANGE 1 PRECEDING) FROM VENDA", "ORA-30486"},
-        {"SELECT LAG(VALOR IGNORE NULLS) OVER (ORDER BY ID) FROM VENDA",
-         "IGNORE NULLS not supported"},
-        {"SELECT FIRST_VALUE(VALOR) IGNORE NULLS OVER (ORDER BY ID) FROM VENDA",
-         "IGNORE NULLS not supported"},
         {"SELECT LISTAGG(ID) WITHIN GROUP (ORDER BY ID) OVER (ORDER BY ID) FROM VENDA",
          "ORA-30487"},
         {"SELECT LISTAGG(LPAD('x', 1000, 'x'), ',') WITHIN GROUP (ORDER BY ID) FROM VENDA",

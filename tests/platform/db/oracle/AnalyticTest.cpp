@@ -267,6 +267,10 @@ TEST_F(OracleAnalytic, ConnectByWalksTheTreeDepthFirst) {
          "ORDER SIBLINGS BY NOME DESC",
          {"3|1|/Gerente B|Gerente B|0", "5|2|/Gerente B/Operador|Gerente B|1",
           "6|2|/Gerente B/Auxiliar|Gerente B|1"}},
+        // PRIOR in the select list: the parent row's value, NULL for a root
+        {"SELECT NOME, PRIOR NOME, PRIOR ID + 1 FROM FUNC START WITH ID = 3 "
+         "CONNECT BY PRIOR ID = PAI ORDER SIBLINGS BY NOME",
+         {"Gerente B|NULL|NULL", "Auxiliar|Gerente B|4", "Operador|Gerente B|4"}},
         // WHERE filters the rows after the walk; it prunes nothing below them
         {"SELECT NOME FROM FUNC WHERE ID <> 2 START WITH PAI IS NULL CONNECT BY PRIOR ID = PAI "
          "ORDER BY NOME",

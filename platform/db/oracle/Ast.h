@@ -65,7 +65,8 @@ struct Expr {
         Extract,     // text: the part; args: the value
         Trim,        // text: LEADING, TRAILING or BOTH; args: the source [, the trim character]
         Row,         // (a, b, ...): args
-        Quantified   // text: the operator; path: {ANY} or {ALL}; args: left [, list]; or sub
+        Quantified,  // text: the operator; path: {ANY} or {ALL}; args: left [, list]; or sub
+        Interval     // INTERVAL 'text' unit [TO unit]: text; path: the unit, then the last unit
     };
 
     explicit Expr(Kind k) : kind(k) {}

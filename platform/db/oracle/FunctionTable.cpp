@@ -101,6 +101,8 @@ const FunctionDef kFunctions[] = {
     {nullptr, 1, 1, "*", R::Text, F::Call, A::Any, "ora_date_text", guarded<dateText>, false},
     {nullptr, 1, 1, "*", R::Text, F::Call, A::Any, "nexar_date_text", guarded<dateText>, false},
     {nullptr, 1, 1, "*", R::Date, F::Call, A::Any, "ora_date", guarded<checkedDateResult>, true},
+    {nullptr, 2, 2, "*", R::Date, F::Call, A::Any, "ora_add_interval_months",
+     guarded<addIntervalMonths>, false},
     {nullptr, 2, 2, "*", R::Number, F::Call, A::Any, "ora_div", guarded<divide>, true},
     {nullptr, 2, 2, "*", R::Number, F::Call, A::Any, "ora_add", guarded<add>, true},
     {nullptr, 2, 2, "*", R::Number, F::Call, A::Any, "ora_sub", guarded<subtract>, true},

@@ -859,7 +859,7 @@ private:
             if (path[0] == QLatin1String("CURRENT_DATE"))
                 return finish(make(Expr::Kind::Sysdate, pos));
             if (path[0] == QLatin1String("INTERVAL") && peek().kind == TokenKind::String)
-                notSupported(QStringLiteral("INTERVAL literals (add days to a date)"));
+                return intervalLiteral(pos);
             if (path[0] == QLatin1String("SYSTIMESTAMP") ||
                 path[0] == QLatin1String("CURRENT_TIMESTAMP") ||
                 path[0] == QLatin1String("LOCALTIMESTAMP"))
@@ -911,6 +911,32 @@ private:
             i_ += 3;
             e->outerMark = true;
         }
+        return finish(std::move(e));
+    }
+
+    // INTERVAL 'text' YEAR|MONTH|DAY|HOUR|MINUTE|SECOND [(precision)] [TO unit [(precision)]]
+    ExprPtr intervalLiteral(int pos) {
+        auto e = make(Expr::Kind::Interval, pos);
+        e->text = next().text;
+        auto unit = [&] {
+            static const QStringList units = {QStringLiteral("YEAR"),   QStringLiteral("MONTH"),
+                                              QStringLiteral("DAY"),    QStringLiteral("HOUR"),
+                                              QStringLiteral("MINUTE"), QStringLiteral("SECOND")};
+            if (!units.contains(peek().text) || peek().kind != TokenKind::Ident)
+                unexpected(QStringLiteral("YEAR, MONTH, DAY, HOUR, MINUTE or SECOND expected"));
+            e->path << next().text;
+            if (acceptSymbol("(")) {
+                do {
+                    if (peek().kind != TokenKind::Number)
+                        unexpected(QStringLiteral("precision expected"));
+                    next();
+                } while (acceptSymbol(","));
+                expectSymbol(")");
+            }
+        };
+        unit();
+        if (acceptWord("TO"))
+            unit();
         return finish(std::move(e));
     }
 

@@ -108,6 +108,15 @@ void addMonths(sqlite3_context* ctx, int, Args argv) {
     sqlite3_result_double(ctx, oracle::addMonths(*d, clampedInt(std::clamp(*n, -2e5, 2e5))));
 }
 
+void addIntervalMonths(sqlite3_context* ctx, int, Args argv) {
+    const std::optional<double> d = dateArg(ctx, argv[0]);
+    const std::optional<double> n = numArg(argv[1]);
+    if (!d || !n)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx,
+                          oracle::addIntervalMonths(*d, clampedInt(std::clamp(*n, -2e5, 2e5))));
+}
+
 void lastDay(sqlite3_context* ctx, int, Args argv) {
     const std::optional<double> d = dateArg(ctx, argv[0]);
     resultNumber(ctx, d ? std::optional(oracle::lastDay(*d)) : std::nullopt);

@@ -51,6 +51,8 @@ void truncDate(sqlite3_context* ctx, int argc, Args argv);
 void roundDate(sqlite3_context* ctx, int argc, Args argv);
 void addMonths(sqlite3_context* ctx, int argc, Args argv);
 void lastDay(sqlite3_context* ctx, int argc, Args argv);
+// (date, months): a date plus an INTERVAL YEAR TO MONTH
+void addIntervalMonths(sqlite3_context* ctx, int argc, Args argv);
 void monthsBetween(sqlite3_context* ctx, int argc, Args argv);
 // (part, date[, 'TIMESTAMP']): YEAR, MONTH, DAY; HOUR, MINUTE and SECOND of a timestamp source
 // only (ORA-30076 of a DATE, as Oracle).

@@ -1,5 +1,7 @@
 #include "platform/db/oracle/translator/TranslatorImpl.h"
 
+#include <QRegularExpression>
+
 namespace nexar::db::oracle::translator {
 
 namespace {
@@ -15,8 +17,13 @@ constexpr std::size_t kPlannedConjuncts = 64;
 // SQLite takes at most 127 arguments in one call.
 constexpr qsizetype kConcatArguments = 100;
 
+// Dates and year-to-month intervals are taken a step at a time.
 bool isDate(const Typed& v) {
-    return v.type == OType::Date;
+    return v.type == OType::Date || v.months;
+}
+
+[[noreturn]] void invalidInterval() {
+    raiseOra(1867, QStringLiteral("the interval is invalid"));
 }
 
 // ora_concat over the parts, nested in groups when there are more than one call takes.
@@ -84,7 +91,7 @@ Typed Translator::binary(const Expr& e, Scope& scope) {
     std::vector<Typed> v;
     v.reserve(e.args.size());
     for (const ExprPtr& a : e.args)
-        v.push_back(expr(*a, scope));
+        v.push_back(a->kind == Expr::Kind::Interval ? interval(*a) : expr(*a, scope));
     const QStringList& ops = e.path;
     auto opBefore = [&](std::size_t k) -> const QString& { return ops[qsizetype(k - 1)]; };
     Typed acc = v[0];
@@ -139,7 +146,57 @@ Typed Translator::binary(const Expr& e, Scope& scope) {
     return acc;
 }
 
+Typed Translator::interval(const Expr& e) {
+    static const QStringList units = {QStringLiteral("YEAR"),   QStringLiteral("MONTH"),
+                                      QStringLiteral("DAY"),    QStringLiteral("HOUR"),
+                                      QStringLiteral("MINUTE"), QStringLiteral("SECOND")};
+    const qsizetype first = units.indexOf(e.path[0]);
+    const qsizetype last = e.path.size() > 1 ? units.indexOf(e.path[1]) : first;
+    const bool months = first <= 1;
+    if (last < first || (months && last > 1) || (!months && last < 2))
+        raiseOra(30089, QStringLiteral("missing or invalid <datetime field>"));
+    QString text = e.text.trimmed();
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative || text.startsWith(QLatin1Char('+')))
+        text = text.mid(1);
+    static const QRegularExpression separators(QStringLiteral("[-: ]"));
+    const QStringList fields =
+        text.split(months ? QRegularExpression(QStringLiteral("-")) : separators);
+    if (fields.size() != last - first + 1)
+        invalidInterval();
+    // each field below the first within its unit: 12 months, 24 hours, 60 minutes and seconds
+    static const double limits[] = {0, 12, 0, 24, 60, 60};
+    static const double inDays[] = {0, 0, 1, 1.0 / 24, 1.0 / 1440, 1.0 / 86400};
+    double value = 0;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const qsizetype u = first + i;
+        bool ok = false;
+        const double f = fields[i].toDouble(&ok);
+        const bool whole = u != 5 && fields[i].contains(QLatin1Char('.'));
+        if (!ok || f < 0 || whole || (i > 0 && f >= limits[u]))
+            invalidInterval();
+        value += months ? (u == 0 ? f * 12 : f) : f * inDays[u];
+    }
+    if (negative)
+        value = -value;
+    Typed t{QString::number(value, 'g', 17), OType::Number};
+    t.months = months;
+    return t;
+}
+
 Typed Translator::arithmetic(Typed a, const QString& op, Typed b) {
+    if (a.months || b.months) {
+        // a date plus or less a year-to-month interval, or the interval plus a date
+        const bool sum = op == QLatin1String("+");
+        if (b.months && a.type == OType::Date && (sum || op == QLatin1String("-")))
+            return {QStringLiteral("ora_add_interval_months(%1, %2)")
+                        .arg(a.sql, sum ? b.sql : QStringLiteral("-(%1)").arg(b.sql)),
+                    OType::Date};
+        if (a.months && b.type == OType::Date && sum)
+            return {QStringLiteral("ora_add_interval_months(%1, %2)").arg(b.sql, a.sql),
+                    OType::Date};
+        raiseOra(30081, QStringLiteral("invalid data type for datetime/interval arithmetic"));
+    }
     const bool aDate = a.type == OType::Date;
     const bool bDate = b.type == OType::Date;
     if (aDate && bDate && op == QLatin1String("+"))

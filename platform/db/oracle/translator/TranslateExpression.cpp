@@ -52,6 +52,13 @@ Typed Translator::expr(const Expr& e, Scope& scope) {
     }
     case Expr::Kind::Binary:
         return binary(e, scope);
+    case Expr::Kind::Interval: {
+        const Typed t = interval(e);
+        if (t.months)
+            raiseOra(900, QStringLiteral("an INTERVAL YEAR TO MONTH outside date arithmetic is "
+                                         "not supported by the embedded database"));
+        return t;
+    }
     case Expr::Kind::Compare: {
         Typed a = expr(*e.args[0], scope);
         Typed b = expr(*e.args[1], scope);

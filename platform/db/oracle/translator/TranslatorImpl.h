@@ -20,6 +20,7 @@ struct Typed {
     QString sql;
     OType type = OType::Unknown;
     bool windowed = false; // the call carries its OVER clause already
+    bool months = false;   // an INTERVAL YEAR TO MONTH: sql counts months
 };
 
 inline QString quoteText(const QString& text) {
@@ -253,6 +254,8 @@ private:
     // operator chains: a + b - c, a || b, a AND b AND c, left to right as Oracle reads them
     Typed binary(const Expr& e, Scope& scope);
     static Typed arithmetic(Typed a, const QString& op, Typed b);
+    // INTERVAL literals: a day-to-second one is days, a year-to-month one months
+    static Typed interval(const Expr& e);
     Typed logical(const Expr& e, Scope& scope);
     // The parts joined by op; when they are many, in parentheses that make a balanced tree.
     static QString balanced(const QStringList& parts, const QString& op);

@@ -378,6 +378,45 @@ TEST_F(OracleGrammar, JoinUsingAndNaturalJoin) {
     });
 }
 
+// SQL Language Reference, Literals: Interval Literals, and Datetime/Interval Arithmetic: a
+// day-to-second interval moves a date by its days and time, a year-to-month one by months, to a
+// day that must exist (ORA-01839), unlike ADD_MONTHS.
+TEST_F(OracleGrammar, IntervalLiteralsMoveDates) {
+    check({
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024') + INTERVAL '1' DAY, 'DD/MM/YYYY') FROM DUAL",
+         "16/03/2024"},
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024') - INTERVAL '2' HOUR, 'DD/MM/YYYY HH24:MI') FROM "
+         "DUAL",
+         "14/03/2024 22:00"},
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024') + INTERVAL '1 12:30:15' DAY TO SECOND, "
+         "'DD/MM/YYYY HH24:MI:SS') FROM DUAL",
+         "16/03/2024 12:30:15"},
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024') + INTERVAL '90' MINUTE(3), 'HH24:MI') FROM DUAL",
+         "01:30"},
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024') + INTERVAL '-1:30' HOUR TO MINUTE, "
+         "'DD/MM HH24:MI') FROM DUAL",
+         "14/03 22:30"},
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024') + INTERVAL '1-2' YEAR TO MONTH, 'DD/MM/YYYY') "
+         "FROM DUAL",
+         "15/05/2025"},
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024') - INTERVAL '3' MONTH, 'DD/MM/YYYY') FROM DUAL",
+         "15/12/2023"},
+        {"SELECT TO_CHAR(INTERVAL '1' YEAR + TO_DATE('28/02/2024') + 1, 'DD/MM/YYYY') FROM DUAL",
+         "01/03/2025"},
+        {"SELECT TO_DATE('29/02/2024') + INTERVAL '1' YEAR FROM DUAL", "ORA-01839"},
+        {"SELECT TO_CHAR(TO_DATE('31/01/2024') + INTERVAL '1' MONTH, 'DD/MM/YYYY') FROM DUAL",
+         "ORA-01839"},
+        {"SELECT TO_CHAR(TO_DATE('31/01/2024') + 1 + INTERVAL '1' MONTH, 'DD/MM/YYYY') FROM DUAL",
+         "01/03/2024"},
+        {"SELECT 1 - INTERVAL '1' MONTH FROM DUAL", "ORA-30081"},
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024') + INTERVAL '25:00' HOUR TO MINUTE, 'DD HH24:MI') "
+         "FROM DUAL",
+         "16 01:00"},
+        {"SELECT SYSDATE + INTERVAL '1:60' HOUR TO MINUTE FROM DUAL", "ORA-01867"},
+        {"SELECT SYSDATE + INTERVAL '1' MONTH TO DAY FROM DUAL", "ORA-30089"},
+    });
+}
+
 // What stays unsupported says what it is, never "invalid identifier" or "missing parenthesis".
 TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
     const struct {
@@ -400,7 +439,7 @@ TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
         {"SELECT S.NEXTVAL FROM DUAL", "sequences (S.NEXTVAL)"},
         {"INSERT INTO T (ID) VALUES (S.NEXTVAL)", "sequences"},
         {"SELECT * FROM T CROSS APPLY (SELECT * FROM P)", "CROSS APPLY"},
-        {"SELECT SYSDATE + INTERVAL '1' DAY FROM DUAL", "INTERVAL"},
+        {"SELECT INTERVAL '1' MONTH FROM DUAL", "INTERVAL YEAR TO MONTH"},
         {"SELECT SYSTIMESTAMP FROM DUAL", "SYSTIMESTAMP"},
         {"SELECT CAST(SYSDATE AS TIMESTAMP WITH TIME ZONE) FROM DUAL", "TIMESTAMP"},
         {"INSERT ALL INTO T (ID) VALUES (1) SELECT * FROM DUAL", "INSERT ALL"},

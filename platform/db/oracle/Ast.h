@@ -81,7 +81,11 @@ struct Expr {
     QString keep;                  // FIRST or LAST for KEEP (DENSE_RANK ...)
     bool outerMark = false;        // column(+)
     bool ignoreNulls = false;      // FIRST_VALUE(x IGNORE NULLS), LAG(x) IGNORE NULLS OVER ...
-    bool negated = false;          // NOT BETWEEN / NOT IN / NOT LIKE / IS NOT NULL
+    // LISTAGG(... ON OVERFLOW TRUNCATE ['indicator'] [WITH|WITHOUT COUNT]): set when truncating
+    bool truncateOverflow = false;
+    bool overflowCount = true;
+    QString overflowIndicator;
+    bool negated = false; // NOT BETWEEN / NOT IN / NOT LIKE / IS NOT NULL
     bool distinct = false;
     bool star = false;
     bool hasOperand = false; // simple CASE

@@ -895,6 +895,7 @@ private:
                 do {
                     e->args.push_back(expr());
                     nullTreatment(*e);
+                    overflowClause(*e);
                 } while (acceptSymbol(","));
             }
             expectSymbol(")");
@@ -1030,6 +1031,28 @@ private:
         if ((peek().isWord("RESPECT") || peek().isWord("IGNORE")) && peek(1).isWord("NULLS")) {
             e.ignoreNulls = next().text == QLatin1String("IGNORE");
             next();
+        }
+    }
+
+    // LISTAGG's ON OVERFLOW ERROR | TRUNCATE ['indicator'] [WITH | WITHOUT COUNT]
+    void overflowClause(Expr& e) {
+        if (!peek().isWord("ON") || !peek(1).isWord("OVERFLOW"))
+            return;
+        next();
+        next();
+        if (acceptWord("ERROR"))
+            return;
+        if (!acceptWord("TRUNCATE"))
+            unexpected(QStringLiteral("ERROR or TRUNCATE expected"));
+        e.truncateOverflow = true;
+        e.overflowIndicator = QStringLiteral("...");
+        if (peek().kind == TokenKind::String)
+            e.overflowIndicator = next().text;
+        if (acceptWord("WITH")) {
+            expectWord("COUNT");
+        } else if (acceptWord("WITHOUT")) {
+            expectWord("COUNT");
+            e.overflowCount = false;
         }
     }
 

@@ -117,8 +117,13 @@ Typed Translator::listagg(const FunctionDef& def, const Expr& e, Scope& scope) {
     const QString delimiter =
         e.args.size() > 1 ? text(expr(*e.args[1], scope)).sql : QStringLiteral("NULL");
     QStringList keys;
-    const QString flags = QLatin1Char(e.distinct ? 'D' : 'A') + orderFlags(e.within, scope, keys);
-    args << quoteText(flags) << value.sql << delimiter << keys;
+    // DISTINCT or ALL, what an overflow does (Error, truncate with a Count, or Without), the order
+    const QChar overflow = !e.truncateOverflow ? QLatin1Char('E')
+                           : e.overflowCount   ? QLatin1Char('C')
+                                               : QLatin1Char('W');
+    const QString flags =
+        QLatin1Char(e.distinct ? 'D' : 'A') + overflow + orderFlags(e.within, scope, keys);
+    args << quoteText(flags) << value.sql << delimiter << quoteText(e.overflowIndicator) << keys;
     return {QString::fromLatin1(def.sqliteName) + QLatin1Char('(') +
                 args.join(QStringLiteral(", ")) + QLatin1Char(')'),
             OType::Text};

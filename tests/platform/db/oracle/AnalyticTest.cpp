@@ -188,6 +188,23 @@ TEST_F(OracleAnalytic, ListaggOrdersItsValues) {
     });
 }
 
+// "LISTAGG": ON OVERFLOW TRUNCATE cuts the list at a whole value so that the values kept, the
+// delimiter, the indicator ('...' unless given) and the count of the values left out (WITH COUNT,
+// the default) fit in 4,000 bytes; ON OVERFLOW ERROR (the default) raises ORA-01489.
+TEST_F(OracleAnalytic, ListaggOnOverflowTruncates) {
+    const QString list = QStringLiteral(
+        "SELECT LENGTH(L), SUBSTR(L, -12) FROM (SELECT LISTAGG('abcdefghij', ',' %1) "
+        "WITHIN GROUP (ORDER BY LEVEL) L FROM DUAL CONNECT BY LEVEL <= 1000)");
+    // 362 values of 11 bytes less the first delimiter, then ",...(638)"
+    EXPECT_EQ(rows(list.arg("ON OVERFLOW TRUNCATE")), QStringList{"3990|hij,...(638)"});
+    EXPECT_EQ(rows(list.arg("ON OVERFLOW TRUNCATE WITH COUNT")), QStringList{"3990|hij,...(638)"});
+    EXPECT_EQ(rows(list.arg("ON OVERFLOW TRUNCATE '~' WITHOUT COUNT")),
+              QStringList{"3994|abcdefghij,~"});
+    EXPECT_EQ(rows(list.arg("ON OVERFLOW TRUNCATE").replace("1000", "300")),
+              QStringList{"3299|j,abcdefghij"}); // short enough: nothing cut
+    EXPECT_TRUE(error(list.arg("ON OVERFLOW ERROR")).startsWith("ORA-01489"));
+}
+
 TEST_F(OracleAnalytic, KeepDenseRankFirstAndLast) {
     check({
         // B's last day is the NULL one (ascending order puts NULLs last)

@@ -66,7 +66,8 @@ struct Expr {
         Trim,        // text: LEADING, TRAILING or BOTH; args: the source [, the trim character]
         Row,         // (a, b, ...): args
         Quantified,  // text: the operator; path: {ANY} or {ALL}; args: left [, list]; or sub
-        Interval     // INTERVAL 'text' unit [TO unit]: text; path: the unit, then the last unit
+        Interval,    // INTERVAL 'text' unit [TO unit]: text; path: the unit, then the last unit
+        Default      // DEFAULT as a value of INSERT ... VALUES or UPDATE ... SET
     };
 
     explicit Expr(Kind k) : kind(k) {}
@@ -167,6 +168,8 @@ struct Statement {
     QStringList columns;         // INSERT column list
     std::vector<ExprPtr> values; // INSERT VALUES, UPDATE SET right sides, ALTER SESSION values
     QStringList setColumns;      // UPDATE SET left sides; ALTER SESSION SET parameters
+    // UPDATE SET (a, b) = (subquery): the columns, and the subquery as an expression
+    std::vector<std::pair<QStringList, ExprPtr>> rowSets;
     ExprPtr where;
     std::vector<BlockStep> steps;
     QString role;

@@ -30,7 +30,8 @@ const QSet<QString>& reservedWords() {
         QStringLiteral("CASE"),    QStringLiteral("NULL"),      QStringLiteral("INTO"),
         QStringLiteral("WITH"),    QStringLiteral("OVER"),      QStringLiteral("PARTITION"),
         QStringLiteral("ESCAPE"),  QStringLiteral("PRIOR"),     QStringLiteral("EXISTS"),
-        QStringLiteral("ALL"),     QStringLiteral("ANY"),       QStringLiteral("SOME")};
+        QStringLiteral("ALL"),     QStringLiteral("ANY"),       QStringLiteral("SOME"),
+        QStringLiteral("DEFAULT")};
     return words;
 }
 
@@ -1163,7 +1164,7 @@ private:
         if (acceptWord("VALUES")) {
             expectSymbol("(");
             do {
-                st.values.push_back(expr());
+                st.values.push_back(valueOrDefault());
             } while (acceptSymbol(","));
             expectSymbol(")");
         } else if (startsQuery() || peek().isSymbol("(")) {
@@ -1173,6 +1174,17 @@ private:
         }
     }
 
+    // an expression, or DEFAULT standing alone for the column's default
+    ExprPtr valueOrDefault() {
+        if (peek().isWord("DEFAULT") &&
+            (peek(1).isSymbol(",") || peek(1).isSymbol(")") || peek(1).isWord("WHERE") ||
+             peek(1).isSymbol(";") || peek(1).kind == TokenKind::End)) {
+            const int pos = next().pos;
+            return finish(make(Expr::Kind::Default, pos));
+        }
+        return expr();
+    }
+
     void update(Statement& st) {
         st.kind = Statement::Kind::Update;
         next();
@@ -1180,12 +1192,29 @@ private:
         optionalAlias(st.alias, false);
         expectWord("SET");
         do {
-            if (peek().isSymbol("("))
-                notSupported(QStringLiteral("UPDATE ... SET (columns) = (subquery)"));
+            if (acceptSymbol("(")) {
+                QStringList columns;
+                do {
+                    columns << dottedName().last();
+                } while (acceptSymbol(","));
+                expectSymbol(")");
+                expectSymbol("=");
+                const int pos = peek().pos;
+                expectSymbol("(");
+                if (!startsQuery())
+                    unexpected(QStringLiteral("subquery expected"));
+                enter();
+                auto sub = make(Expr::Kind::Subquery, pos);
+                sub->sub = selectStatement();
+                leave();
+                expectSymbol(")");
+                st.rowSets.emplace_back(columns, finish(std::move(sub)));
+                continue;
+            }
             QStringList column = dottedName();
             st.setColumns << column.last();
             expectSymbol("=");
-            st.values.push_back(expr());
+            st.values.push_back(valueOrDefault());
         } while (acceptSymbol(","));
         if (acceptWord("WHERE"))
             st.where = expr();

@@ -52,6 +52,9 @@ Typed Translator::expr(const Expr& e, Scope& scope) {
     }
     case Expr::Kind::Binary:
         return binary(e, scope);
+    case Expr::Kind::Default:
+        raiseOra(936, QStringLiteral("missing expression: DEFAULT stands only for a whole value of "
+                                     "INSERT or UPDATE"));
     case Expr::Kind::Interval: {
         const Typed t = interval(e);
         if (t.months)

@@ -417,6 +417,39 @@ TEST_F(OracleGrammar, IntervalLiteralsMoveDates) {
     });
 }
 
+// SQL Language Reference, INSERT and UPDATE: DEFAULT for a column's default, and a row of
+// columns set from a subquery of one row.
+TEST_F(OracleGrammar, DefaultValuesAndRowAssignments) {
+    f.raw("CREATE TABLE D (ID NUMBER, X NUMBER DEFAULT 7, NOME VARCHAR2(5) DEFAULT 'novo');");
+    const struct {
+        const char* dml;
+        const char* rows; // of SELECT ID, X, NOME FROM D ORDER BY ID afterwards
+    } cases[] = {
+        {"INSERT INTO D VALUES (1, DEFAULT, DEFAULT)", "1|7|novo"},
+        {"INSERT INTO D (ID, NOME) VALUES (2, DEFAULT)", "1|7|novo;2|7|novo"},
+        {"UPDATE D SET X = 1, NOME = 'um' WHERE ID = 1", "1|1|um;2|7|novo"},
+        {"UPDATE D SET X = DEFAULT, NOME = DEFAULT WHERE ID = 1", "1|7|novo;2|7|novo"},
+        {"UPDATE D SET ID = DEFAULT WHERE ID = 2", "NULL|7|novo;1|7|novo"},
+        {"DELETE FROM D WHERE ID IS NULL", "1|7|novo"},
+        {"UPDATE D SET (X, NOME) = (SELECT X, NOME FROM T WHERE T.ID = D.ID + 1)", "1|30|c"},
+        {"UPDATE D SET (NOME) = (SELECT 'x' FROM DUAL), X = 0", "1|0|x"},
+        {"UPDATE D SET (X, NOME) = (SELECT X, NOME FROM T WHERE T.ID = 99)", "1|NULL|NULL"},
+    };
+    for (const auto& c : cases) {
+        const QString error = answer(QString::fromUtf8(c.dml));
+        EXPECT_EQ(error, "") << c.dml;
+        EXPECT_EQ(answer("SELECT ID, X, NOME FROM D ORDER BY ID NULLS FIRST"),
+                  QString::fromUtf8(c.rows))
+            << c.dml;
+    }
+    check({
+        {"UPDATE D SET (X, NOME) = (SELECT X, NOME FROM T)", "ORA-01427"},
+        {"UPDATE D SET (X, NOME) = (SELECT X FROM T WHERE ID = 1)", "ORA-00947"},
+        {"UPDATE D SET X = DEFAULT + 1", "ORA-00936"},
+        {"SELECT DEFAULT FROM DUAL", "ORA-00936"},
+    });
+}
+
 // What stays unsupported says what it is, never "invalid identifier" or "missing parenthesis".
 TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
     const struct {
@@ -444,7 +477,6 @@ TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
         {"SELECT CAST(SYSDATE AS TIMESTAMP WITH TIME ZONE) FROM DUAL", "TIMESTAMP"},
         {"INSERT ALL INTO T (ID) VALUES (1) SELECT * FROM DUAL", "INSERT ALL"},
         {"UPDATE T SET X = 1 RETURNING X INTO :X", "RETURNING"},
-        {"UPDATE T SET (X, NOME) = (SELECT 1, 'a' FROM DUAL)", "SET (columns)"},
         {"TRUNCATE TABLE T", "TRUNCATE"},
         {"CREATE SEQUENCE S", "CREATE SEQUENCE"},
         {"CREATE OR REPLACE VIEW V AS SELECT * FROM T", "CREATE OR REPLACE"},

@@ -160,7 +160,18 @@ struct BlockStep {
 };
 
 struct Statement {
-    enum class Kind { Select, Insert, Update, Delete, Block, SetRole, Ddl, AlterSession };
+    enum class Kind {
+        Select,
+        Insert,
+        Update,
+        Delete,
+        Block,
+        SetRole,
+        Ddl,
+        AlterSession,
+        CreateSequence, // table: the name; values: START WITH, INCREMENT BY
+        DropSequence
+    };
     Kind kind = Kind::Select;
     std::unique_ptr<Select> select; // Select, INSERT ... SELECT
     QStringList table;              // DML target

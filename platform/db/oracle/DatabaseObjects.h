@@ -29,6 +29,11 @@
 //   such a column in "NEXAR$COLUMN_TYPES" (e.g. 'VARCHAR2(40 CHAR)'). Name foreign keys with
 //   CONSTRAINT name to see the name in the errors.
 //
+// Sequences: table "NEXAR$SEQUENCES"(name TEXT PRIMARY KEY, next_value NUMBER, increment NUMBER)
+//   name upper-case dotted. CREATE SEQUENCE creates the table when it is missing and adds a row
+//   (START WITH and INCREMENT BY; the other options are accepted and not kept), DROP SEQUENCE
+//   removes it; S.NEXTVAL advances next_value, S.CURRVAL answers the session's last NEXTVAL.
+//
 // Routines: table "NEXAR$ROUTINES"
 //   CREATE TABLE "NEXAR$ROUTINES"(
 //     name        TEXT PRIMARY KEY, -- upper-case dotted name: NEXAR.PKG_NEXAR.SET_EMPRESA
@@ -90,6 +95,7 @@ inline constexpr const char* kRoutinesTable = "NEXAR$ROUTINES";
 inline constexpr const char* kRolesTable = "NEXAR$ROLES";
 inline constexpr const char* kColumnTypesTable = "NEXAR$COLUMN_TYPES";
 inline constexpr const char* kSessionTable = "NEXAR$SESSION"; // in the temp schema
+inline constexpr const char* kSequencesTable = "NEXAR$SEQUENCES";
 
 namespace sessionkey {
 inline constexpr const char* kCompany = "EMPRESA";

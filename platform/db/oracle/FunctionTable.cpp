@@ -111,6 +111,9 @@ const FunctionDef kFunctions[] = {
     {nullptr, 2, 3, "*", R::Number, F::Call, A::Any, "ora_extract", guarded<extract>, false},
     {nullptr, 2, 3, "*", R::Number, F::Call, A::Any, "ora_like", guarded<like>, true},
     {nullptr, 1, 1, "*", R::Text, F::Call, A::Any, "nexar_raise", guarded<raiseMessage>, false},
+    // S.NEXTVAL and S.CURRVAL
+    {nullptr, 1, 1, "*", R::Number, F::Call, A::Any, "ora_nextval", guarded<nextval>, false},
+    {nullptr, 1, 1, "*", R::Number, F::Call, A::Any, "ora_currval", guarded<currval>, false},
     // the column limits' triggers: a NUMBER(p,s) column's value
     {nullptr, 3, 3, "*", R::Number, F::Call, A::Any, "ora_fit_number", guarded<fitNumber>, true},
     // aggregates of the rewrites: the one-row guard, KEEP (DENSE_RANK ...)

@@ -60,6 +60,8 @@ public:
         } else if (first.isWord("BEGIN")) {
             block(st);
             return st;
+        } else if ((first.isWord("CREATE") || first.isWord("DROP")) && peek(1).isWord("SEQUENCE")) {
+            sequence(st);
         } else if (const QString feature = unsupportedStatement(first); !feature.isEmpty()) {
             notSupported(feature);
         } else if (first.isWord("CREATE") || first.isWord("DROP") || first.isWord("ALTER")) {
@@ -1143,6 +1145,46 @@ private:
             frame(*w);
         expectSymbol(")");
         return w;
+    }
+
+    // CREATE SEQUENCE name [START WITH n] [INCREMENT BY n] [other options], DROP SEQUENCE name
+    void sequence(Statement& st) {
+        const bool create = next().isWord("CREATE");
+        next();
+        st.kind = create ? Statement::Kind::CreateSequence : Statement::Kind::DropSequence;
+        st.table = dottedName();
+        if (!create)
+            return;
+        auto number = [&] {
+            auto e = make(Expr::Kind::Number, peek().pos);
+            const bool minus = acceptSymbol("-");
+            if (peek().kind != TokenKind::Number)
+                unexpected(QStringLiteral("number expected"));
+            e->text = (minus ? QStringLiteral("-") : QString()) + next().text;
+            return finish(std::move(e));
+        };
+        ExprPtr start, increment;
+        for (;;) {
+            if (acceptWord("START")) {
+                expectWord("WITH");
+                start = number();
+            } else if (acceptWord("INCREMENT")) {
+                expectWord("BY");
+                increment = number();
+            } else if (acceptWord("MINVALUE") || acceptWord("MAXVALUE") || acceptWord("CACHE")) {
+                number();
+            } else if (!(acceptWord("NOMINVALUE") || acceptWord("NOMAXVALUE") ||
+                         acceptWord("NOCACHE") || acceptWord("NOCYCLE") || acceptWord("ORDER") ||
+                         acceptWord("NOORDER"))) {
+                if (peek().isWord("CYCLE"))
+                    notSupported(QStringLiteral("CYCLE sequences"));
+                break;
+            }
+        }
+        if (increment && increment->text.toDouble() == 0)
+            raiseOra(4002, QStringLiteral("INCREMENT must be a non-zero integer"));
+        st.values.push_back(std::move(start));
+        st.values.push_back(std::move(increment));
     }
 
     // ---- DML

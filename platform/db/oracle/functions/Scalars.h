@@ -58,6 +58,10 @@ void monthsBetween(sqlite3_context* ctx, int argc, Args argv);
 // only (ORA-30076 of a DATE, as Oracle).
 void extract(sqlite3_context* ctx, int argc, Args argv);
 
+// sequences: (name) of "NEXAR$SEQUENCES"; ORA-02289 for none, ORA-08002 for CURRVAL before NEXTVAL
+void nextval(sqlite3_context* ctx, int argc, Args argv);
+void currval(sqlite3_context* ctx, int argc, Args argv);
+
 // regular expressions, Oracle's POSIX dialect
 void regexpLike(sqlite3_context* ctx, int argc, Args argv);
 void regexpSubstr(sqlite3_context* ctx, int argc, Args argv);

@@ -77,10 +77,15 @@ Typed Translator::column(const Expr& e, Scope& scope) {
         if (routine && routine->isFunction && e.path.size() > 1)
             return {quoteIdentifier(routine->name) + QStringLiteral("()"), routine->result};
         if (e.path.size() > 1 && (e.path.last() == QLatin1String("NEXTVAL") ||
-                                  e.path.last() == QLatin1String("CURRVAL")))
-            raiseOra(900,
-                     QStringLiteral("sequences (%1) are not supported by the embedded database")
-                         .arg(e.path.join(QLatin1Char('.'))));
+                                  e.path.last() == QLatin1String("CURRVAL"))) {
+            if (!sequencesAllowed_)
+                raiseOra(2287, QStringLiteral("sequence number not allowed here"));
+            const QString name = e.path.mid(0, e.path.size() - 1).join(QLatin1Char('.')).toUpper();
+            return {(e.path.last() == QLatin1String("NEXTVAL") ? QStringLiteral("ora_nextval(")
+                                                               : QStringLiteral("ora_currval(")) +
+                        quoteText(name) + QLatin1Char(')'),
+                    OType::Number};
+        }
         resolveColumn(e, scope, true);
     }
     const Source& src = r.scope->sources[r.source];

@@ -72,6 +72,12 @@ QString Translator::unlimited(const Select& s, Scope* parent, std::vector<Output
             *columns = first;
         return out;
     }
+    // the blocks of a compound are no statement's own select list
+    struct Compound {
+        int& blocks;
+        explicit Compound(int& b) : blocks(++b) {}
+        ~Compound() { --blocks; }
+    } compound(blocks_);
     QString out = querySpec(s, parent, &first);
     for (const Select* part = &s; part->setNext; part = part->setNext.get()) {
         std::vector<OutputColumn> more;
@@ -170,6 +176,20 @@ Source Translator::viewSource(const FromItem& f, Scope* parent) {
 QString Translator::querySpec(const Select& s, Scope* parent, std::vector<OutputColumn>* columns,
                               bool withOrder) {
     const bool singleRow = std::exchange(singleRowItem_, false);
+    // a sequence's numbers belong to the statement's own select list only (ORA-02287)
+    struct BlockLevel {
+        int& blocks;
+        bool& allowed;
+        const bool was;
+        BlockLevel(int& b, bool& a) : blocks(++b), allowed(a), was(a) { allowed = false; }
+        ~BlockLevel() {
+            --blocks;
+            allowed = was;
+        }
+    } level(blocks_, sequencesAllowed_);
+    const bool sequenceItems = blocks_ == 1 && level.was == false && !s.distinct && !s.setNext &&
+                               s.groupBy.empty() && s.orderBy.empty() && s.rollup.empty() &&
+                               s.groupingSets.empty();
     // analytic functions belong to the select list and ORDER BY only
     for (const Expr* clause : {s.where.get(), s.having.get(), s.startWith.get(), s.connectBy.get()})
         refuseWindows(clause);
@@ -216,7 +236,9 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
             expandStar(item, scope, items, outs, itemSql);
             continue;
         }
+        sequencesAllowed_ = sequenceItems;
         Typed t = expr(*item.expr, scope);
+        sequencesAllowed_ = false;
         if (singleRow)
             t.sql = QStringLiteral("ora_single(") + t.sql + QLatin1Char(')');
         OutputColumn col;

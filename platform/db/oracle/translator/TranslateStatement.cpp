@@ -54,7 +54,9 @@ SqlText Translator::dmlText(const Statement& st) {
             // a column given DEFAULT is left to its default
             if (st.values[i]->kind == Expr::Kind::Default)
                 continue;
+            sequencesAllowed_ = true;
             Typed v = expr(*st.values[i], empty);
+            sequencesAllowed_ = false;
             coerceTo(v, src.columns[cols[i]].type);
             values << v.sql;
             names << quoteIdentifier(src.columns[cols[i]].name);
@@ -78,7 +80,9 @@ SqlText Translator::dmlText(const Statement& st) {
                                  : QLatin1Char('(') + column.defaultSql + QLatin1Char(')'));
                 continue;
             }
+            sequencesAllowed_ = true;
             Typed v = expr(*st.values[i], scope);
+            sequencesAllowed_ = false;
             coerceTo(v, column.type);
             sets << quoteIdentifier(column.name) + QStringLiteral(" = ") + v.sql;
         }

@@ -322,6 +322,7 @@ private:
     Typed groupingFunction(const Expr& e, Scope& scope);
 
     // DML and blocks
+    void sequenceSteps(const Statement& st, Translation& tr);
     Source targetSource(const Statement& st);
     int targetColumn(const Source& src, const QString& name);
     SqlText dmlText(const Statement& st);
@@ -342,6 +343,9 @@ private:
     const OrderAliases* orderAliases_ = nullptr; // while an ORDER BY is translated
     bool singleRowItem_ = false;   // the next query block's one item is wrapped in ora_single
     Grouping* grouping_ = nullptr; // while a ROLLUP or CUBE block is translated
+    // where NEXTVAL and CURRVAL may stand: the top query's select list, INSERT values, UPDATE SET
+    bool sequencesAllowed_ = false;
+    int blocks_ = 0; // query blocks being translated, the statement's own first
 };
 
 } // namespace nexar::db::oracle::translator

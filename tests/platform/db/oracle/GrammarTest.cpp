@@ -450,6 +450,38 @@ TEST_F(OracleGrammar, DefaultValuesAndRowAssignments) {
     });
 }
 
+// SQL Language Reference, CREATE SEQUENCE and "Sequence Pseudocolumns": NEXTVAL gives the next
+// number, CURRVAL the session's last one (ORA-08002 before any), only where Oracle allows them.
+TEST_F(OracleGrammar, SequencesNumberRows) {
+    f.exec("CREATE SEQUENCE NEXAR_VEN.SEQ_ROM START WITH 10 INCREMENT BY 5");
+    f.exec("CREATE SEQUENCE DESCE INCREMENT BY -1");
+    check({
+        {"SELECT NEXAR_VEN.SEQ_ROM.CURRVAL FROM DUAL", "ORA-08002"},
+        {"SELECT NEXAR_VEN.SEQ_ROM.NEXTVAL FROM DUAL", "10"},
+        {"SELECT NEXAR_VEN.SEQ_ROM.NEXTVAL, NEXAR_VEN.SEQ_ROM.CURRVAL FROM DUAL", "15|15"},
+        {"SELECT NEXAR_VEN.SEQ_ROM.CURRVAL FROM DUAL", "15"},
+        {"INSERT INTO E (V) VALUES (NEXAR_VEN.SEQ_ROM.NEXTVAL)", ""},
+        {"INSERT INTO E (V) SELECT NEXAR_VEN.SEQ_ROM.NEXTVAL FROM T WHERE ID <= 2", ""},
+        {"SELECT V FROM E ORDER BY V", "20;25;30"},
+        {"UPDATE E SET V = DESCE.NEXTVAL WHERE V = 20", ""},
+        {"SELECT V FROM E ORDER BY V", "-1;25;30"},
+        {"SELECT DESCE.NEXTVAL FROM DUAL", "-2"},
+        // where Oracle forbids them: ORA-02287
+        {"SELECT ID FROM T WHERE ID = DESCE.NEXTVAL", "ORA-02287"},
+        {"SELECT (SELECT DESCE.NEXTVAL FROM DUAL) FROM DUAL", "ORA-02287"},
+        {"SELECT DISTINCT DESCE.NEXTVAL FROM T", "ORA-02287"},
+        {"SELECT DESCE.NEXTVAL FROM T ORDER BY ID", "ORA-02287"},
+        {"SELECT DESCE.NEXTVAL FROM DUAL UNION SELECT 1 FROM DUAL", "ORA-02287"},
+        {"SELECT * FROM (SELECT DESCE.NEXTVAL FROM DUAL)", "ORA-02287"},
+        {"SELECT NADA.NEXTVAL FROM DUAL", "ORA-02289"},
+        {"CREATE SEQUENCE DESCE", "ORA-00955"},
+        {"CREATE SEQUENCE ZERO INCREMENT BY 0", "ORA-04002"},
+        {"DROP SEQUENCE DESCE", ""},
+        {"SELECT DESCE.NEXTVAL FROM DUAL", "ORA-02289"},
+        {"DROP SEQUENCE DESCE", "ORA-02289"},
+    });
+}
+
 // What stays unsupported says what it is, never "invalid identifier" or "missing parenthesis".
 TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
     const struct {
@@ -457,6 +489,7 @@ TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
         const char* feature;
     } cases[] = {
         {"MERGE INTO T USING P ON (T.ID = P.A) WHEN MATCHED THEN UPDATE SET X = 1", "MERGE"},
+        {"CREATE SEQUENCE S CYCLE", "CYCLE"},
         {"SELECT * FROM T FOR UPDATE", "FOR UPDATE"},
         {"SELECT * FROM T WHERE ID = 1 FOR UPDATE NOWAIT", "FOR UPDATE"},
         {"SELECT * FROM T ORDER BY X FETCH FIRST 3 ROWS WITH TIES", "WITH TIES"},
@@ -469,8 +502,6 @@ TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
         {"SELECT * FROM XMLTABLE('/a' PASSING XMLTYPE('<a/>'))", "XMLTABLE"},
         {"SELECT * FROM TABLE(F(1))", "TABLE"},
         {"SELECT * FROM T SAMPLE (10)", "SAMPLE"},
-        {"SELECT S.NEXTVAL FROM DUAL", "sequences (S.NEXTVAL)"},
-        {"INSERT INTO T (ID) VALUES (S.NEXTVAL)", "sequences"},
         {"SELECT * FROM T CROSS APPLY (SELECT * FROM P)", "CROSS APPLY"},
         {"SELECT INTERVAL '1' MONTH FROM DUAL", "INTERVAL YEAR TO MONTH"},
         {"SELECT SYSTIMESTAMP FROM DUAL", "SYSTIMESTAMP"},
@@ -478,9 +509,7 @@ TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
         {"INSERT ALL INTO T (ID) VALUES (1) SELECT * FROM DUAL", "INSERT ALL"},
         {"UPDATE T SET X = 1 RETURNING X INTO :X", "RETURNING"},
         {"TRUNCATE TABLE T", "TRUNCATE"},
-        {"CREATE SEQUENCE S", "CREATE SEQUENCE"},
         {"CREATE OR REPLACE VIEW V AS SELECT * FROM T", "CREATE OR REPLACE"},
-        {"DROP SEQUENCE S", "DROP SEQUENCE"},
         {"ALTER SYSTEM FLUSH SHARED_POOL", "ALTER SYSTEM"},
         {"DECLARE N NUMBER; BEGIN NULL; END;", "DECLARE"},
         {"DELETE FROM T WHERE ROWNUM <= 1", "ROWNUM"},

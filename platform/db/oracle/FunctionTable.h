@@ -24,6 +24,7 @@ enum class FunctionRule : char {
     Listagg,       // WITHIN GROUP (ORDER BY ...): an aggregate that sorts its rows
     Grouping,      // GROUPING(x): 1 on the subtotal rows of a ROLLUP or CUBE where x is rolled up
     ConnectByPath, // SYS_CONNECT_BY_PATH: carried down a hierarchical query
+    Lnnvl,         // LNNVL(condition): true where the condition is false or unknown
 };
 
 // The type of the call's value.

@@ -87,6 +87,11 @@ Typed Translator::builtin(std::span<const FunctionDef> rows, const Expr& e, Scop
         return groupingFunction(e, scope);
     case FunctionRule::ConnectByPath:
         return hierarchicalOperator(e, scope);
+    case FunctionRule::Lnnvl:
+        arity(e, 1, 1);
+        return {QStringLiteral("(CASE WHEN ") + expr(*e.args[0], scope).sql +
+                    QStringLiteral(" THEN 0 ELSE 1 END)"),
+                OType::Number};
     default:
         break;
     }

@@ -136,6 +136,21 @@ TEST_F(OracleAnalytic, IgnoreNullsSkipsNullValues) {
     EXPECT_TRUE(error("SELECT SUM(VALOR IGNORE NULLS) OVER () FROM VENDA").startsWith("ORA-00907"));
 }
 
+// NTILE, CUME_DIST, PERCENT_RANK and NTH_VALUE ("Analytic Functions"); VALOR of B is 5, 7, 1.
+TEST_F(OracleAnalytic, DistributionFunctions) {
+    check({
+        {"SELECT ID, NTILE(2) OVER (ORDER BY ID), CUME_DIST() OVER (ORDER BY ID), "
+         "PERCENT_RANK() OVER (ORDER BY ID) FROM VENDA WHERE SETOR = 'B' ORDER BY ID",
+         {"4|1|0.333333333333333|0", "5|1|0.666666666666667|0.5", "6|2|1|1"}},
+        {"SELECT ID, NTH_VALUE(VALOR, 2) OVER (ORDER BY ID ROWS BETWEEN UNBOUNDED PRECEDING AND "
+         "UNBOUNDED FOLLOWING) FROM VENDA WHERE SETOR = 'B' ORDER BY ID",
+         {"4|7", "5|7", "6|7"}},
+        {"SELECT ID, NTH_VALUE(VALOR, 3) IGNORE NULLS OVER (ORDER BY ID ROWS BETWEEN UNBOUNDED "
+         "PRECEDING AND UNBOUNDED FOLLOWING) FROM VENDA WHERE SETOR = 'A' ORDER BY ID",
+         {"1|NULL", "2|NULL", "3|NULL"}},
+    });
+}
+
 TEST_F(OracleAnalytic, WindowErrorsAreOracles) {
     const struct {
         const char* sql;

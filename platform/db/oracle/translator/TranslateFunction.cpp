@@ -87,6 +87,18 @@ Typed Translator::builtin(std::span<const FunctionDef> rows, const Expr& e, Scop
         return groupingFunction(e, scope);
     case FunctionRule::ConnectByPath:
         return hierarchicalOperator(e, scope);
+    case FunctionRule::RatioToReport: {
+        arity(e, 1, 1);
+        if (!e.over)
+            raiseOra(30484, QStringLiteral("missing window clause (OVER) for this function"));
+        if (!e.over->order.empty() || e.over->hasFrame)
+            raiseOra(30487, QStringLiteral("ORDER BY not allowed here"));
+        const QString value = numeric(expr(*e.args[0], scope)).sql;
+        Typed t{QStringLiteral("ora_div(%1, ora_sum(%1)%2)").arg(value, windowText(*e.over, scope)),
+                OType::Number};
+        t.windowed = true;
+        return t;
+    }
     case FunctionRule::Lnnvl:
         arity(e, 1, 1);
         return {QStringLiteral("(CASE WHEN ") + expr(*e.args[0], scope).sql +

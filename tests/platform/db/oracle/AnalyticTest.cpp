@@ -151,6 +151,32 @@ TEST_F(OracleAnalytic, DistributionFunctions) {
     });
 }
 
+// "Aggregate Functions": VARIANCE and STDDEV are 0 for one row, the _SAMP forms NULL; MEDIAN
+// takes the middle value or the mean of the two middle ones. VALOR of A: 10, 20, NULL; of B: 5,
+// 7, 1.
+TEST_F(OracleAnalytic, StatisticalAggregates) {
+    check({
+        {"SELECT SETOR, VARIANCE(VALOR), VAR_SAMP(VALOR), VAR_POP(VALOR), STDDEV_POP(VALOR), "
+         "MEDIAN(VALOR) FROM VENDA GROUP BY SETOR ORDER BY SETOR",
+         {"A|50|50|25|5|15", "B|9.33333333333333|9.33333333333333|6.22222222222222|"
+                             "2.49443825784929|5"}},
+        {"SELECT VARIANCE(VALOR), STDDEV(VALOR), VAR_SAMP(VALOR), STDDEV_SAMP(VALOR) FROM VENDA "
+         "WHERE ID = 1",
+         {"0|0|NULL|NULL"}},
+        {"SELECT STDDEV(VALOR) FROM VENDA WHERE SETOR = 'A'", {"7.07106781186548"}},
+        {"SELECT MEDIAN(VALOR) FROM VENDA WHERE ID > 100", {"NULL"}},
+        {"SELECT ID, VARIANCE(VALOR) OVER (ORDER BY ID ROWS 1 PRECEDING) FROM VENDA "
+         "WHERE SETOR = 'B' ORDER BY ID",
+         {"4|0", "5|2", "6|18"}},
+        // RATIO_TO_REPORT: the value over its partition's sum
+        {"SELECT ID, RATIO_TO_REPORT(VALOR) OVER (PARTITION BY SETOR) FROM VENDA "
+         "WHERE SETOR = 'A' ORDER BY ID",
+         {"1|0.333333333333333", "2|0.666666666666667", "3|NULL"}},
+    });
+    EXPECT_TRUE(error("SELECT RATIO_TO_REPORT(VALOR) OVER (ORDER BY ID) FROM VENDA")
+                    .startsWith("ORA-30487"));
+}
+
 TEST_F(OracleAnalytic, WindowErrorsAreOracles) {
     const struct {
         const char* sql;

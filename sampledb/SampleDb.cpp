@@ -68,6 +68,7 @@ void fill(const QString& path, Scale scale, quint32 seed) {
     writer.exec(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;"));
     for (const char* script : kSchemaScripts)
         writer.execResource(QString::fromLatin1(script));
+    writer.enforceColumnLimits();
     writeRole(writer);
     writer.execResource(QStringLiteral(":/sampledb/data/reference.sql"));
     writeLogos(writer);

@@ -3,6 +3,9 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/db/SqliteConnection.h"
+#include "platform/db/oracle/ColumnLimits.h"
+#include "platform/db/oracle/Functions.h"
+#include "platform/db/oracle/Session.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -96,6 +99,14 @@ SqliteWriter::SqliteWriter(const QString& path) {
 
 SqliteWriter::~SqliteWriter() {
     sqlite3_close(db_);
+}
+
+void SqliteWriter::enforceColumnLimits() {
+    if (!session_) {
+        session_ = std::make_unique<db::oracle::SessionState>(db_);
+        db::oracle::registerOracleFunctions(db_, session_.get());
+    }
+    db::oracle::installColumnLimits(db_);
 }
 
 void SqliteWriter::exec(const QString& script) {

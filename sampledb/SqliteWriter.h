@@ -4,9 +4,14 @@
 
 #include <QString>
 #include <initializer_list>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+namespace nexar::db::oracle {
+class SessionState;
+}
 
 namespace nexar::sampledb {
 
@@ -41,9 +46,13 @@ public:
     // Runs a script kept in the Qt resources.
     void execResource(const QString& resourcePath);
     sqlite3* handle() const { return db_; }
+    // From here on the tables keep their declared limits, as the embedded driver keeps them
+    // (VARCHAR2(n), NUMBER(p,s), NOT NULL on update, foreign keys): call after the DDL.
+    void enforceColumnLimits();
 
 private:
     sqlite3* db_ = nullptr;
+    std::unique_ptr<db::oracle::SessionState> session_;
 };
 
 // Parses 'yyyy-mm-dd', 'yyyy-mm-dd hh:mm' or 'yyyy-mm-dd hh:mm:ss' into days since 1899-12-30;

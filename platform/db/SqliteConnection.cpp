@@ -2,8 +2,10 @@
 
 #include "platform/core/Exception.h"
 #include "platform/core/OutputFile.h"
+#include "platform/db/Identifiers.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/db/oracle/Catalog.h"
+#include "platform/db/oracle/ColumnLimits.h"
 #include "platform/db/oracle/DatabaseObjects.h"
 #include "platform/db/oracle/Errors.h"
 #include "platform/db/oracle/Functions.h"
@@ -21,21 +23,34 @@ namespace nexar::db {
 
 namespace {
 
+// SQLite's SCHEMA.TABLE.COLUMN as Oracle writes it: "SCHEMA"."TABLE"."COLUMN".
+QString oracleColumnName(const QString& name) {
+    QStringList parts = name.split(QLatin1Char('.'));
+    for (QString& p : parts)
+        p = quoteIdentifier(p);
+    return parts.join(QLatin1Char('.'));
+}
+
 // SQLite's wording of constraint failures, as Oracle words them.
 QString oracleWording(const QString& message) {
     static const struct {
         const char* prefix;
         const char* oracle;
-    } map[] = {{"UNIQUE constraint failed: ", "ORA-00001: unique constraint (%1) violated"},
-               {"NOT NULL constraint failed: ", "ORA-01400: cannot insert NULL into (%1)"},
-               {"CHECK constraint failed: ", "ORA-02290: check constraint (%1) violated"},
-               {"FOREIGN KEY constraint failed", "ORA-02291: integrity constraint violated%1"},
-               {"interrupted", "ORA-01013: user requested cancel of current operation%1"},
-               {"database is locked",
-                "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired%1"}};
-    for (const auto& m : map)
-        if (message.startsWith(QLatin1String(m.prefix)))
-            return QString::fromLatin1(m.oracle).arg(message.mid(qstrlen(m.prefix)));
+        bool column; // SQLite names the column as TABLE.COLUMN
+    } map[] = {
+        {"UNIQUE constraint failed: ", "ORA-00001: unique constraint (%1) violated", false},
+        {"NOT NULL constraint failed: ", "ORA-01400: cannot insert NULL into (%1)", true},
+        {"CHECK constraint failed: ", "ORA-02290: check constraint (%1) violated", false},
+        {"FOREIGN KEY constraint failed", "ORA-02291: integrity constraint violated%1", false},
+        {"interrupted", "ORA-01013: user requested cancel of current operation%1", false},
+        {"database is locked",
+         "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired%1", false}};
+    for (const auto& m : map) {
+        if (!message.startsWith(QLatin1String(m.prefix)))
+            continue;
+        const QString rest = message.mid(qstrlen(m.prefix));
+        return QString::fromLatin1(m.oracle).arg(m.column ? oracleColumnName(rest) : rest);
+    }
     return message;
 }
 
@@ -306,6 +321,8 @@ struct SqliteConnection::Oracle {
     oracle::TranslationCache cache;
     int schemaVersion = -1;
     SqliteStatement schemaQuery;
+    // the column limits' triggers, made before the first write after a schema change
+    bool limitsInstalled = false;
 };
 
 SqliteConnection::SqliteConnection(sqlite3* db, bool owns)
@@ -348,6 +365,7 @@ void SqliteConnection::refreshIfSchemaChanged() {
     sqlite3_reset(oracle_->schemaQuery.get());
     if (version != oracle_->schemaVersion) {
         oracle_->schemaVersion = version;
+        oracle_->limitsInstalled = false;
         oracle_->routines.load();
         clearTranslationCache();
     }
@@ -475,6 +493,12 @@ void SqliteConnection::interrupt() {
 std::unique_ptr<Cursor> SqliteConnection::execute(const QString& sql, const ParamList& params) {
     refreshIfSchemaChanged();
     const std::shared_ptr<const oracle::Translation> tr = translation(sql, params);
+    if ((tr->kind == oracle::Translation::Kind::Block ||
+         tr->kind == oracle::Translation::Kind::Dml) &&
+        !oracle_->limitsInstalled) {
+        oracle::installColumnLimits(db_);
+        oracle_->limitsInstalled = true;
+    }
     switch (tr->kind) {
     case oracle::Translation::Kind::Block:
         return runBlock(*tr, params);

@@ -45,9 +45,10 @@ struct Expr {
         Sysdate,
         User,
         Neg,
-        Binary,  // text: + - * / ||
+        Binary,  // args: the operands; path: the operators between them (+ - ||, or * /);
+                 // text: the operators joined by blanks
         Compare, // text: = <> < > <= >=
-        And,
+        And,     // args: the operands, two or more
         Or,
         Not,
         Func, // path: the (possibly dotted) name; args; distinct; star (COUNT(*))
@@ -64,7 +65,9 @@ struct Expr {
         Extract,     // text: the part; args: the value
         Trim,        // text: LEADING, TRAILING or BOTH; args: the source [, the trim character]
         Row,         // (a, b, ...): args
-        Quantified   // text: the operator; path: {ANY} or {ALL}; args: left [, list]; or sub
+        Quantified,  // text: the operator; path: {ANY} or {ALL}; args: left [, list]; or sub
+        Interval,    // INTERVAL 'text' unit [TO unit]: text; path: the unit, then the last unit
+        Default      // DEFAULT as a value of INSERT ... VALUES or UPDATE ... SET
     };
 
     explicit Expr(Kind k) : kind(k) {}
@@ -78,7 +81,12 @@ struct Expr {
     std::vector<OrderItem> within; // LISTAGG ... WITHIN GROUP / KEEP (DENSE_RANK ... ORDER BY)
     QString keep;                  // FIRST or LAST for KEEP (DENSE_RANK ...)
     bool outerMark = false;        // column(+)
-    bool negated = false;          // NOT BETWEEN / NOT IN / NOT LIKE / IS NOT NULL
+    bool ignoreNulls = false;      // FIRST_VALUE(x IGNORE NULLS), LAG(x) IGNORE NULLS OVER ...
+    // LISTAGG(... ON OVERFLOW TRUNCATE ['indicator'] [WITH|WITHOUT COUNT]): set when truncating
+    bool truncateOverflow = false;
+    bool overflowCount = true;
+    QString overflowIndicator;
+    bool negated = false; // NOT BETWEEN / NOT IN / NOT LIKE / IS NOT NULL
     bool distinct = false;
     bool star = false;
     bool hasOperand = false; // simple CASE
@@ -104,6 +112,8 @@ struct FromItem {
     QString alias;
     Join join = Join::Comma;
     ExprPtr on;
+    QStringList usingColumns; // JOIN ... USING (a, b)
+    bool natural = false;     // NATURAL JOIN: the columns both sides name alike
     int pos = 0;
 };
 
@@ -132,6 +142,10 @@ struct Select {
     std::vector<OrderItem> orderBy; // of the whole compound when setNext is set
     QString setOp;                  // UNION, UNION ALL, MINUS, INTERSECT
     std::unique_ptr<Select> setNext;
+    // of the whole compound: OFFSET n ROWS FETCH FIRST m [PERCENT] ROWS ONLY
+    ExprPtr offset;
+    ExprPtr fetch;
+    bool fetchPercent = false;
     int pos = 0;
 };
 
@@ -146,7 +160,18 @@ struct BlockStep {
 };
 
 struct Statement {
-    enum class Kind { Select, Insert, Update, Delete, Block, SetRole, Ddl, AlterSession };
+    enum class Kind {
+        Select,
+        Insert,
+        Update,
+        Delete,
+        Block,
+        SetRole,
+        Ddl,
+        AlterSession,
+        CreateSequence, // table: the name; values: START WITH, INCREMENT BY
+        DropSequence
+    };
     Kind kind = Kind::Select;
     std::unique_ptr<Select> select; // Select, INSERT ... SELECT
     QStringList table;              // DML target
@@ -154,6 +179,8 @@ struct Statement {
     QStringList columns;         // INSERT column list
     std::vector<ExprPtr> values; // INSERT VALUES, UPDATE SET right sides, ALTER SESSION values
     QStringList setColumns;      // UPDATE SET left sides; ALTER SESSION SET parameters
+    // UPDATE SET (a, b) = (subquery): the columns, and the subquery as an expression
+    std::vector<std::pair<QStringList, ExprPtr>> rowSets;
     ExprPtr where;
     std::vector<BlockStep> steps;
     QString role;

@@ -195,6 +195,16 @@ double addMonths(double days, int months) {
     return daysOf(first.addDays(day - 1), m.seconds);
 }
 
+double addIntervalMonths(double days, int months) {
+    const Moment m = momentOf(days);
+    const QDate first = firstOfMonth(m.date).addMonths(months);
+    if (!first.isValid() || first.year() > 9999)
+        raiseOra(1841, QStringLiteral("(full) year must be between -4713 and +9999, and not be 0"));
+    if (m.date.day() > first.daysInMonth())
+        raiseOra(1839, QStringLiteral("date not valid for month specified"));
+    return daysOf(first.addDays(m.date.day() - 1), m.seconds);
+}
+
 double lastDay(double days) {
     const Moment m = momentOf(days);
     return daysOf(QDate(m.date.year(), m.date.month(), m.date.daysInMonth()), m.seconds);

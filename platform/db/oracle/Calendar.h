@@ -34,6 +34,9 @@ double roundDate(double days, DateUnit unit);
 // ADD_MONTHS: the same day months later, the time kept; a last day of a month (or a day the
 // target month lacks) gives the target's last day.
 double addMonths(double days, int months);
+// A date plus an INTERVAL YEAR TO MONTH: the same day of the month, which must exist there
+// (ORA-01839), unlike ADD_MONTHS.
+double addIntervalMonths(double days, int months);
 // LAST_DAY: the last day of the date's month, the time kept.
 double lastDay(double days);
 // MONTHS_BETWEEN(a, b): whole months when both dates fall on the same day of the month or both on

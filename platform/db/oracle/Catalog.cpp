@@ -68,15 +68,16 @@ const Catalog::Table* SqliteCatalog::table(const QString& name) {
         return it->get();
     std::shared_ptr<Table> table;
     // PRAGMA directly: its table-valued form prepares the PRAGMA again on every run
-    eachRow(
-        db_, QStringLiteral("PRAGMA main.table_info(%1)").arg(quoteIdentifier(key)), QString(),
-        [&](sqlite3_stmt* stmt) {
-            if (!table) {
-                table = std::make_shared<Table>();
-                table->sqlName = key;
-            }
-            table->columns.push_back({columnText(stmt, 1), typeFromDeclared(columnText(stmt, 2))});
-        });
+    eachRow(db_, QStringLiteral("PRAGMA main.table_info(%1)").arg(quoteIdentifier(key)), QString(),
+            [&](sqlite3_stmt* stmt) {
+                if (!table) {
+                    table = std::make_shared<Table>();
+                    table->sqlName = key;
+                }
+                table->columns.push_back({columnText(stmt, 1),
+                                          typeFromDeclared(columnText(stmt, 2)),
+                                          columnText(stmt, 4)});
+            });
     if (table) {
         static const QByteArray typesSql =
             QStringLiteral(

@@ -21,6 +21,7 @@ public:
     struct Column {
         QString name; // as stored; matched case-insensitively
         OType type = OType::Unknown;
+        QString defaultSql{}; // the declared DEFAULT as SQLite reads it; empty for none
     };
     struct Table {
         QString sqlName; // the SQLite table name, e.g. NEXAR_VEN.PEDIDO

@@ -18,6 +18,22 @@
 //                                     PRIMARY KEY (table_name, column_name));
 //   e.g. ('NEXAR_VEN.V_LOTE_ABATE_ROMANEIO', 'DATA_VALIDADE', 'DATE'). Upper case names.
 //
+// Column limits
+//   Declared lengths, precisions and scales hold as in Oracle (ColumnLimits.h): VARCHAR2(n) and
+//   CHAR(n) refuse a longer value (ORA-12899; bytes, or characters for NVARCHAR2 and n CHAR),
+//   NUMBER(p[,s]) rounds to s places and refuses what then needs more than p digits (ORA-01438),
+//   an update to NULL of a NOT NULL column fails with ORA-01407, FOREIGN KEY ... REFERENCES is
+//   enforced (ORA-02291, ORA-02292; ON DELETE CASCADE and SET NULL act). The driver puts them in
+//   place as temporary triggers before its first write after a schema change; a bulk loader on
+//   its own handle calls installColumnLimits() after its DDL. SQLite takes no "(n CHAR)": declare
+//   such a column in "NEXAR$COLUMN_TYPES" (e.g. 'VARCHAR2(40 CHAR)'). Name foreign keys with
+//   CONSTRAINT name to see the name in the errors.
+//
+// Sequences: table "NEXAR$SEQUENCES"(name TEXT PRIMARY KEY, next_value NUMBER, increment NUMBER)
+//   name upper-case dotted. CREATE SEQUENCE creates the table when it is missing and adds a row
+//   (START WITH and INCREMENT BY; the other options are accepted and not kept), DROP SEQUENCE
+//   removes it; S.NEXTVAL advances next_value, S.CURRVAL answers the session's last NEXTVAL.
+//
 // Routines: table "NEXAR$ROUTINES"
 //   CREATE TABLE "NEXAR$ROUTINES"(
 //     name        TEXT PRIMARY KEY, -- upper-case dotted name: NEXAR.PKG_NEXAR.SET_EMPRESA
@@ -79,6 +95,7 @@ inline constexpr const char* kRoutinesTable = "NEXAR$ROUTINES";
 inline constexpr const char* kRolesTable = "NEXAR$ROLES";
 inline constexpr const char* kColumnTypesTable = "NEXAR$COLUMN_TYPES";
 inline constexpr const char* kSessionTable = "NEXAR$SESSION"; // in the temp schema
+inline constexpr const char* kSequencesTable = "NEXAR$SEQUENCES";
 
 namespace sessionkey {
 inline constexpr const char* kCompany = "EMPRESA";

@@ -24,6 +24,8 @@ enum class FunctionRule : char {
     Listagg,       // WITHIN GROUP (ORDER BY ...): an aggregate that sorts its rows
     Grouping,      // GROUPING(x): 1 on the subtotal rows of a ROLLUP or CUBE where x is rolled up
     ConnectByPath, // SYS_CONNECT_BY_PATH: carried down a hierarchical query
+    Lnnvl,         // LNNVL(condition): true where the condition is false or unknown
+    RatioToReport, // RATIO_TO_REPORT(x) OVER (PARTITION BY ...): x over the partition's sum
 };
 
 // The type of the call's value.

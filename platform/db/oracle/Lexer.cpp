@@ -64,7 +64,18 @@ private:
 
     void read(Token& t) {
         const QChar c = s_[i_];
-        if (isAlternativeQuote(s_, i_)) {
+        // N'...' and NQ'[...]': national character literals, the same text here
+        const bool national = (c == QLatin1Char('N') || c == QLatin1Char('n')) &&
+                              (i_ == 0 || !isIdentPart(s_[i_ - 1]));
+        if (national && at(i_ + 1) == QLatin1Char('\'')) {
+            ++i_;
+            readQuoted(t, QLatin1Char('\''), TokenKind::String, 1756,
+                       QStringLiteral("quoted string not properly terminated"));
+        } else if (national && (at(i_ + 1) == QLatin1Char('q') || at(i_ + 1) == QLatin1Char('Q')) &&
+                   at(i_ + 2) == QLatin1Char('\'') && i_ + 3 < n_ && !s_[i_ + 3].isSpace()) {
+            ++i_;
+            readAlternativeQuote(t);
+        } else if (isAlternativeQuote(s_, i_)) {
             readAlternativeQuote(t);
         } else if (isIdentStart(c)) {
             const int start = i_;
@@ -112,6 +123,10 @@ private:
         }
         t.kind = TokenKind::Number;
         t.text = s_.mid(start, i_ - start);
+        // 1.5d, 2f: BINARY_DOUBLE and BINARY_FLOAT literals, read as the number they write
+        const QChar suffix = at(i_).toUpper();
+        if ((suffix == QLatin1Char('D') || suffix == QLatin1Char('F')) && !isIdentPart(at(i_ + 1)))
+            ++i_;
     }
 
     void readQuoted(Token& t, QChar quote, TokenKind kind, int code, const QString& message) {

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstddef>
+
 namespace nexar::db::oracle {
 
 // Limits that keep any statement, however hostile, from exhausting the stack, memory or time.
 // Each sits far above what a real statement needs and raises an Oracle-worded error when crossed.
 
-// Levels of parentheses, subqueries, unary operators and operator chains the parser accepts
+// Levels of parentheses, subqueries, function calls, CASE and unary operators the parser accepts
 // (Oracle nests subqueries up to 255 levels). Deep enough for any report, shallow enough that
-// parsing, translating and freeing the tree stay within a thread's stack.
+// parsing, translating and freeing the tree stay within a thread's stack. A chain of one operator
+// (a AND b AND c, 1 + 2 + 3) is one level however long.
 inline constexpr int kMaxNesting = 255;
 
 // Depth of the expression tree the translator walks: a backstop behind the parser's limit, and
@@ -19,6 +22,9 @@ inline constexpr int kMaxRoutineDepth = 50;
 
 // Bytes of a text value computed in SQL (Oracle's VARCHAR2 limit in SQL; ORA-01489 past it).
 inline constexpr int kMaxTextBytes = 4000;
+
+// Expressions of an IN list (ORA-01795 past it).
+inline constexpr std::size_t kMaxListExpressions = 1000;
 
 // Levels a CONNECT BY walks down: a condition that always holds (CONNECT BY 1 = 1) would recurse
 // for ever; Oracle runs out of memory (ORA-30009), the embedded driver stops here. A row generator

@@ -30,7 +30,8 @@ const QSet<QString>& reservedWords() {
         QStringLiteral("CASE"),    QStringLiteral("NULL"),      QStringLiteral("INTO"),
         QStringLiteral("WITH"),    QStringLiteral("OVER"),      QStringLiteral("PARTITION"),
         QStringLiteral("ESCAPE"),  QStringLiteral("PRIOR"),     QStringLiteral("EXISTS"),
-        QStringLiteral("ALL"),     QStringLiteral("ANY"),       QStringLiteral("SOME")};
+        QStringLiteral("ALL"),     QStringLiteral("ANY"),       QStringLiteral("SOME"),
+        QStringLiteral("DEFAULT")};
     return words;
 }
 
@@ -59,6 +60,8 @@ public:
         } else if (first.isWord("BEGIN")) {
             block(st);
             return st;
+        } else if ((first.isWord("CREATE") || first.isWord("DROP")) && peek(1).isWord("SEQUENCE")) {
+            sequence(st);
         } else if (const QString feature = unsupportedStatement(first); !feature.isEmpty()) {
             notSupported(feature);
         } else if (first.isWord("CREATE") || first.isWord("DROP") || first.isWord("ALTER")) {
@@ -228,11 +231,37 @@ private:
         }
         if (peek().isWord("FOR") && peek(1).isWord("UPDATE"))
             notSupported(QStringLiteral("SELECT ... FOR UPDATE"));
-        if (peek().isWord("OFFSET") ||
-            (peek().isWord("FETCH") && (peek(1).isWord("FIRST") || peek(1).isWord("NEXT"))))
-            notSupported(QStringLiteral("OFFSET ... FETCH (write ROWNUM over an ordered "
-                                        "inline view)"));
+        rowLimiting(*s);
         return s;
+    }
+
+    // [OFFSET n ROW[S]] [FETCH FIRST|NEXT [m [PERCENT]] ROW[S] ONLY]
+    void rowLimiting(Select& s) {
+        auto rows = [&] {
+            if (!acceptWord("ROWS") && !acceptWord("ROW"))
+                unexpected(QStringLiteral("ROW or ROWS expected"));
+        };
+        if (acceptWord("OFFSET")) {
+            s.offset = additive();
+            rows();
+        }
+        if (!peek().isWord("FETCH") || !(peek(1).isWord("FIRST") || peek(1).isWord("NEXT")))
+            return;
+        next();
+        next();
+        if (peek().isWord("ROW") || peek().isWord("ROWS")) {
+            auto one = make(Expr::Kind::Number, peek().pos);
+            one->text = QStringLiteral("1");
+            s.fetch = finish(std::move(one));
+        } else {
+            s.fetch = additive();
+            s.fetchPercent = acceptWord("PERCENT");
+        }
+        rows();
+        if (peek().isWord("WITH") && peek(1).isWord("TIES"))
+            notSupported(QStringLiteral("FETCH ... WITH TIES (write RANK() over an inline view)"));
+        if (!acceptWord("ONLY"))
+            unexpected(QStringLiteral("ONLY expected"));
     }
 
     WithQuery withQuery() {
@@ -406,6 +435,7 @@ private:
                 continue;
             }
             FromItem::Join join;
+            const bool natural = acceptWord("NATURAL");
             if (acceptWord("JOIN")) {
                 join = FromItem::Join::Inner;
             } else if (acceptWord("INNER")) {
@@ -427,20 +457,29 @@ private:
                 acceptWord("OUTER");
                 expectWord("JOIN");
                 join = FromItem::Join::Full;
-            } else if (peek().isWord("NATURAL")) {
-                notSupported(QStringLiteral("NATURAL JOIN (write JOIN ... ON)"));
             } else if ((peek().isWord("CROSS") || peek().isWord("OUTER")) &&
                        peek(1).isWord("APPLY")) {
                 notSupported(QStringLiteral("%1 APPLY").arg(peek().text));
             } else {
+                if (natural)
+                    unexpected(QStringLiteral("JOIN expected"));
                 return;
             }
             FromItem item = fromItem(join);
-            if (join != FromItem::Join::Cross) {
-                if (peek().isWord("USING"))
-                    notSupported(QStringLiteral("JOIN ... USING (write JOIN ... ON)"));
-                expectWord("ON");
-                item.on = expr();
+            item.natural = natural;
+            if (natural && join == FromItem::Join::Cross)
+                unexpected(QStringLiteral("JOIN expected"));
+            if (!natural && join != FromItem::Join::Cross) {
+                if (acceptWord("USING")) {
+                    expectSymbol("(");
+                    do {
+                        item.usingColumns << name();
+                    } while (acceptSymbol(","));
+                    expectSymbol(")");
+                } else {
+                    expectWord("ON");
+                    item.on = expr();
+                }
             }
             s.from.push_back(std::move(item));
         }
@@ -463,10 +502,20 @@ private:
                 notSupported(QStringLiteral("the table function %1").arg(f.table.join('.')));
         }
         refuseTableClause();
-        if (!isTableClause())
+        if (!isTableClause() && !startsRowLimiting() && !peek().isWord("USING") &&
+            !(peek().isWord("NATURAL") && peek(1).kind == TokenKind::Ident))
             optionalAlias(f.alias, false);
         refuseTableClause();
         return f;
+    }
+
+    // OFFSET n ROWS or FETCH FIRST|NEXT after the last table, not an alias
+    bool startsRowLimiting() const {
+        const Token& after = peek(1);
+        return (peek().isWord("OFFSET") &&
+                (after.kind == TokenKind::Number || after.kind == TokenKind::Bind ||
+                 after.isSymbol("(") || after.isSymbol("-"))) ||
+               (peek().isWord("FETCH") && (after.isWord("FIRST") || after.isWord("NEXT")));
     }
 
     QString tableClause() const { return unsupportedTableClause(peek(), peek(1)); }
@@ -511,40 +560,28 @@ private:
     }
 
     // Nesting is counted where the grammar recurses: parentheses, subqueries, function calls,
-    // CASE, unary operators and NOT, and each operator of a chain.
+    // CASE, unary operators and NOT. A chain of one operator (a AND b AND c, 1 + 2 - 3) is one
+    // node however long, read in a loop: it is no nesting.
     ExprPtr expr() { return orExpr(); }
 
-    // Each operator of a chain nests the tree one level deeper: a chain counts as nesting.
+    // Operands joined by AND or OR: one node whose arguments are the operands.
+    template <typename Next> ExprPtr logicalChain(const char* word, Expr::Kind kind, Next operand) {
+        ExprPtr first = operand();
+        if (!peek().isWord(word))
+            return first;
+        auto e = make(kind, first->pos);
+        e->args.push_back(std::move(first));
+        while (acceptWord(word))
+            e->args.push_back(operand());
+        return finish(std::move(e));
+    }
+
     ExprPtr orExpr() {
-        ExprPtr left = andExpr();
-        int chain = 0;
-        while (peek().isWord("OR")) {
-            next();
-            enter();
-            ++chain;
-            auto e = make(Expr::Kind::Or, left->pos);
-            e->args.push_back(std::move(left));
-            e->args.push_back(andExpr());
-            left = finish(std::move(e));
-        }
-        leave(chain);
-        return left;
+        return logicalChain("OR", Expr::Kind::Or, [this] { return andExpr(); });
     }
 
     ExprPtr andExpr() {
-        ExprPtr left = notExpr();
-        int chain = 0;
-        while (peek().isWord("AND")) {
-            next();
-            enter();
-            ++chain;
-            auto e = make(Expr::Kind::And, left->pos);
-            e->args.push_back(std::move(left));
-            e->args.push_back(notExpr());
-            left = finish(std::move(e));
-        }
-        leave(chain);
-        return left;
+        return logicalChain("AND", Expr::Kind::And, [this] { return notExpr(); });
     }
 
     ExprPtr notExpr() {
@@ -650,6 +687,11 @@ private:
             e.sub = selectStatement();
         } else {
             do {
+                if (e.args.size() > kMaxListExpressions)
+                    raiseOra(1795, QStringLiteral("maximum number of expressions in a list is "
+                                                  "%1 (%2)")
+                                       .arg(kMaxListExpressions)
+                                       .arg(positionText(sql_, peek().pos)));
                 e.args.push_back(expr());
             } while (acceptSymbol(","));
         }
@@ -657,36 +699,31 @@ private:
         expectSymbol(")");
     }
 
-    ExprPtr additive() {
-        ExprPtr left = multiplicative();
-        int chain = 0;
-        while (peek().isSymbol("+") || peek().isSymbol("-") || peek().isSymbol("||")) {
-            enter();
-            ++chain;
-            auto e = make(Expr::Kind::Binary, left->pos);
-            e->text = next().text;
-            e->args.push_back(std::move(left));
-            e->args.push_back(multiplicative());
-            left = finish(std::move(e));
+    // Operands joined by operators of one precedence: one Binary node, the operators in path.
+    template <typename IsOperator, typename Next>
+    ExprPtr operatorChain(IsOperator isOperator, Next operand) {
+        ExprPtr first = operand();
+        if (!isOperator(peek()))
+            return first;
+        auto e = make(Expr::Kind::Binary, first->pos);
+        e->args.push_back(std::move(first));
+        while (isOperator(peek())) {
+            e->path << next().text;
+            e->args.push_back(operand());
         }
-        leave(chain);
-        return left;
+        e->text = e->path.join(QLatin1Char(' '));
+        return finish(std::move(e));
+    }
+
+    ExprPtr additive() {
+        return operatorChain(
+            [](const Token& t) { return t.isSymbol("+") || t.isSymbol("-") || t.isSymbol("||"); },
+            [this] { return multiplicative(); });
     }
 
     ExprPtr multiplicative() {
-        ExprPtr left = unary();
-        int chain = 0;
-        while (peek().isSymbol("*") || peek().isSymbol("/")) {
-            enter();
-            ++chain;
-            auto e = make(Expr::Kind::Binary, left->pos);
-            e->text = next().text;
-            e->args.push_back(std::move(left));
-            e->args.push_back(unary());
-            left = finish(std::move(e));
-        }
-        leave(chain);
-        return left;
+        return operatorChain([](const Token& t) { return t.isSymbol("*") || t.isSymbol("/"); },
+                             [this] { return unary(); });
     }
 
     ExprPtr unary() {
@@ -716,6 +753,11 @@ private:
             return finish(std::move(e));
         }
         case TokenKind::String: {
+            // Oracle's text literal holds at most 4,000 bytes
+            if (t.text.size() * 3 > kMaxTextBytes && t.text.toUtf8().size() > kMaxTextBytes)
+                raiseOra(
+                    1704,
+                    QStringLiteral("string literal too long (%1)").arg(positionText(sql_, t.pos)));
             auto e = make(Expr::Kind::String, pos);
             e->text = next().text;
             return finish(std::move(e));
@@ -820,7 +862,7 @@ private:
             if (path[0] == QLatin1String("CURRENT_DATE"))
                 return finish(make(Expr::Kind::Sysdate, pos));
             if (path[0] == QLatin1String("INTERVAL") && peek().kind == TokenKind::String)
-                notSupported(QStringLiteral("INTERVAL literals (add days to a date)"));
+                return intervalLiteral(pos);
             if (path[0] == QLatin1String("SYSTIMESTAMP") ||
                 path[0] == QLatin1String("CURRENT_TIMESTAMP") ||
                 path[0] == QLatin1String("LOCALTIMESTAMP"))
@@ -855,12 +897,13 @@ private:
                     acceptWord("ALL");
                 do {
                     e->args.push_back(expr());
-                    nullTreatment();
+                    nullTreatment(*e);
+                    overflowClause(*e);
                 } while (acceptSymbol(","));
             }
             expectSymbol(")");
             withinGroupOrKeep(*e);
-            nullTreatment();
+            nullTreatment(*e);
             if (acceptWord("OVER"))
                 e->over = window();
             leave();
@@ -872,6 +915,32 @@ private:
             i_ += 3;
             e->outerMark = true;
         }
+        return finish(std::move(e));
+    }
+
+    // INTERVAL 'text' YEAR|MONTH|DAY|HOUR|MINUTE|SECOND [(precision)] [TO unit [(precision)]]
+    ExprPtr intervalLiteral(int pos) {
+        auto e = make(Expr::Kind::Interval, pos);
+        e->text = next().text;
+        auto unit = [&] {
+            static const QStringList units = {QStringLiteral("YEAR"),   QStringLiteral("MONTH"),
+                                              QStringLiteral("DAY"),    QStringLiteral("HOUR"),
+                                              QStringLiteral("MINUTE"), QStringLiteral("SECOND")};
+            if (!units.contains(peek().text) || peek().kind != TokenKind::Ident)
+                unexpected(QStringLiteral("YEAR, MONTH, DAY, HOUR, MINUTE or SECOND expected"));
+            e->path << next().text;
+            if (acceptSymbol("(")) {
+                do {
+                    if (peek().kind != TokenKind::Number)
+                        unexpected(QStringLiteral("precision expected"));
+                    next();
+                } while (acceptSymbol(","));
+                expectSymbol(")");
+            }
+        };
+        unit();
+        if (acceptWord("TO"))
+            unit();
         return finish(std::move(e));
     }
 
@@ -960,13 +1029,33 @@ private:
         return finish(std::move(e));
     }
 
-    // RESPECT NULLS is the default; IGNORE NULLS is refused by name.
-    void nullTreatment() {
-        if (peek().isWord("RESPECT") && peek(1).isWord("NULLS")) {
+    // RESPECT NULLS (the default) or IGNORE NULLS, inside the parentheses or after them
+    void nullTreatment(Expr& e) {
+        if ((peek().isWord("RESPECT") || peek().isWord("IGNORE")) && peek(1).isWord("NULLS")) {
+            e.ignoreNulls = next().text == QLatin1String("IGNORE");
             next();
-            next();
-        } else if (peek().isWord("IGNORE") && peek(1).isWord("NULLS")) {
-            unexpected(QStringLiteral("IGNORE NULLS not supported"));
+        }
+    }
+
+    // LISTAGG's ON OVERFLOW ERROR | TRUNCATE ['indicator'] [WITH | WITHOUT COUNT]
+    void overflowClause(Expr& e) {
+        if (!peek().isWord("ON") || !peek(1).isWord("OVERFLOW"))
+            return;
+        next();
+        next();
+        if (acceptWord("ERROR"))
+            return;
+        if (!acceptWord("TRUNCATE"))
+            unexpected(QStringLiteral("ERROR or TRUNCATE expected"));
+        e.truncateOverflow = true;
+        e.overflowIndicator = QStringLiteral("...");
+        if (peek().kind == TokenKind::String)
+            e.overflowIndicator = next().text;
+        if (acceptWord("WITH")) {
+            expectWord("COUNT");
+        } else if (acceptWord("WITHOUT")) {
+            expectWord("COUNT");
+            e.overflowCount = false;
         }
     }
 
@@ -1058,6 +1147,46 @@ private:
         return w;
     }
 
+    // CREATE SEQUENCE name [START WITH n] [INCREMENT BY n] [other options], DROP SEQUENCE name
+    void sequence(Statement& st) {
+        const bool create = next().isWord("CREATE");
+        next();
+        st.kind = create ? Statement::Kind::CreateSequence : Statement::Kind::DropSequence;
+        st.table = dottedName();
+        if (!create)
+            return;
+        auto number = [&] {
+            auto e = make(Expr::Kind::Number, peek().pos);
+            const bool minus = acceptSymbol("-");
+            if (peek().kind != TokenKind::Number)
+                unexpected(QStringLiteral("number expected"));
+            e->text = (minus ? QStringLiteral("-") : QString()) + next().text;
+            return finish(std::move(e));
+        };
+        ExprPtr start, increment;
+        for (;;) {
+            if (acceptWord("START")) {
+                expectWord("WITH");
+                start = number();
+            } else if (acceptWord("INCREMENT")) {
+                expectWord("BY");
+                increment = number();
+            } else if (acceptWord("MINVALUE") || acceptWord("MAXVALUE") || acceptWord("CACHE")) {
+                number();
+            } else if (!(acceptWord("NOMINVALUE") || acceptWord("NOMAXVALUE") ||
+                         acceptWord("NOCACHE") || acceptWord("NOCYCLE") || acceptWord("ORDER") ||
+                         acceptWord("NOORDER"))) {
+                if (peek().isWord("CYCLE"))
+                    notSupported(QStringLiteral("CYCLE sequences"));
+                break;
+            }
+        }
+        if (increment && increment->text.toDouble() == 0)
+            raiseOra(4002, QStringLiteral("INCREMENT must be a non-zero integer"));
+        st.values.push_back(std::move(start));
+        st.values.push_back(std::move(increment));
+    }
+
     // ---- DML
     void insert(Statement& st) {
         st.kind = Statement::Kind::Insert;
@@ -1077,7 +1206,7 @@ private:
         if (acceptWord("VALUES")) {
             expectSymbol("(");
             do {
-                st.values.push_back(expr());
+                st.values.push_back(valueOrDefault());
             } while (acceptSymbol(","));
             expectSymbol(")");
         } else if (startsQuery() || peek().isSymbol("(")) {
@@ -1087,6 +1216,17 @@ private:
         }
     }
 
+    // an expression, or DEFAULT standing alone for the column's default
+    ExprPtr valueOrDefault() {
+        if (peek().isWord("DEFAULT") &&
+            (peek(1).isSymbol(",") || peek(1).isSymbol(")") || peek(1).isWord("WHERE") ||
+             peek(1).isSymbol(";") || peek(1).kind == TokenKind::End)) {
+            const int pos = next().pos;
+            return finish(make(Expr::Kind::Default, pos));
+        }
+        return expr();
+    }
+
     void update(Statement& st) {
         st.kind = Statement::Kind::Update;
         next();
@@ -1094,12 +1234,29 @@ private:
         optionalAlias(st.alias, false);
         expectWord("SET");
         do {
-            if (peek().isSymbol("("))
-                notSupported(QStringLiteral("UPDATE ... SET (columns) = (subquery)"));
+            if (acceptSymbol("(")) {
+                QStringList columns;
+                do {
+                    columns << dottedName().last();
+                } while (acceptSymbol(","));
+                expectSymbol(")");
+                expectSymbol("=");
+                const int pos = peek().pos;
+                expectSymbol("(");
+                if (!startsQuery())
+                    unexpected(QStringLiteral("subquery expected"));
+                enter();
+                auto sub = make(Expr::Kind::Subquery, pos);
+                sub->sub = selectStatement();
+                leave();
+                expectSymbol(")");
+                st.rowSets.emplace_back(columns, finish(std::move(sub)));
+                continue;
+            }
             QStringList column = dottedName();
             st.setColumns << column.last();
             expectSymbol("=");
-            st.values.push_back(expr());
+            st.values.push_back(valueOrDefault());
         } while (acceptSymbol(","));
         if (acceptWord("WHERE"))
             st.where = expr();

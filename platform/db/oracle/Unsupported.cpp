@@ -62,14 +62,6 @@ QString unsupportedTableClause(const Token& t, const Token& after) {
     if ((t.isWord("PARTITION") || t.isWord("SUBPARTITION")) &&
         (after.isSymbol("(") || after.isWord("FOR")))
         return t.text;
-    if (t.isWord("OFFSET") && (after.kind == TokenKind::Number || after.kind == TokenKind::Bind))
-        return QStringLiteral("OFFSET ... FETCH (write ROWNUM over an ordered inline view)");
-    if (t.isWord("NATURAL") &&
-        (after.isWord("JOIN") || after.isWord("LEFT") || after.isWord("INNER") ||
-         after.isWord("RIGHT") || after.isWord("FULL")))
-        return QStringLiteral("NATURAL JOIN (write JOIN ... ON)");
-    if (t.isWord("USING") && after.isSymbol("("))
-        return QStringLiteral("JOIN ... USING (write JOIN ... ON)");
     return QString();
 }
 

@@ -108,6 +108,38 @@ void addMonths(sqlite3_context* ctx, int, Args argv) {
     sqlite3_result_double(ctx, oracle::addMonths(*d, clampedInt(std::clamp(*n, -2e5, 2e5))));
 }
 
+void addIntervalMonths(sqlite3_context* ctx, int, Args argv) {
+    const std::optional<double> d = dateArg(ctx, argv[0]);
+    const std::optional<double> n = numArg(argv[1]);
+    if (!d || !n)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx,
+                          oracle::addIntervalMonths(*d, clampedInt(std::clamp(*n, -2e5, 2e5))));
+}
+
+// NEXT_DAY(date, day name): the first later date that falls on that day, at the same time; the
+// name in full or its first three letters, in English
+void nextDay(sqlite3_context* ctx, int, Args argv) {
+    const std::optional<double> d = dateArg(ctx, argv[0]);
+    const auto name = textArg(argv[1]);
+    if (!d || !name)
+        return sqlite3_result_null(ctx);
+    static const char* const days[] = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
+                                       "FRIDAY", "SATURDAY", "SUNDAY"};
+    const QString wanted = name->trimmed().toUpper();
+    int target = 0;
+    for (int i = 0; i < 7 && !target; ++i) {
+        const QString day = QString::fromLatin1(days[i]);
+        if (wanted.size() >= 3 && day.startsWith(wanted))
+            target = i + 1;
+    }
+    if (!target)
+        raiseOra(1846, QStringLiteral("not a valid day of the week"));
+    const int today = datetime::toDate(*d).dayOfWeek(); // Monday 1 ... Sunday 7
+    const int ahead = (target - today + 6) % 7 + 1;
+    sqlite3_result_double(ctx, *d + ahead);
+}
+
 void lastDay(sqlite3_context* ctx, int, Args argv) {
     const std::optional<double> d = dateArg(ctx, argv[0]);
     resultNumber(ctx, d ? std::optional(oracle::lastDay(*d)) : std::nullopt);

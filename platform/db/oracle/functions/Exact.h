@@ -20,5 +20,15 @@ void multiply(sqlite3_context* ctx, int argc, Args argv);
 extern const AggregateBody kSumBody;
 extern const AggregateBody kAvgBody;
 extern const AggregateBody kSingleBody;
+// VARIANCE (0 for one row), VAR_SAMP, VAR_POP, the STDDEVs over them, MEDIAN
+extern const AggregateBody kVarianceBody;
+extern const AggregateBody kVarSampBody;
+extern const AggregateBody kVarPopBody;
+extern const AggregateBody kStddevBody;
+extern const AggregateBody kStddevSampBody;
+extern const AggregateBody kStddevPopBody;
+extern const AggregateBody kMedianBody;
+// (value, n, from the end): the n-th non-null value of a window frame, for IGNORE NULLS
+extern const AggregateBody kNonNullBody;
 
 } // namespace nexar::db::oracle::sqlfn

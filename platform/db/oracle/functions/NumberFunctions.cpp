@@ -40,6 +40,72 @@ static double scaled(double v, double n, bool round) {
     return (round ? std::round(x + nudge) : std::trunc(x + nudge)) / p;
 }
 
+// A value for a NUMBER(p, s) column: rounded to s places, and refused when it then needs more
+// than p digits.
+void fitNumber(sqlite3_context* ctx, int, Args argv) {
+    const auto v = numArg(argv[0]);
+    const auto precision = numArg(argv[1]);
+    const auto scale = numArg(argv[2]);
+    if (!v || !precision || !scale)
+        return sqlite3_result_null(ctx);
+    const double r = scaled(*v, *scale, true);
+    if (std::fabs(r) >= std::pow(10.0, *precision - *scale))
+        raiseOra(1438, QStringLiteral("value larger than specified precision allowed for this "
+                                      "column"));
+    sqlite3_result_double(ctx, r);
+}
+
+// SQRT, LN, LOG, EXP and REMAINDER: ORA-01428 for an argument outside the function's domain
+void squareRoot(sqlite3_context* ctx, int, Args argv) {
+    const auto v = numArg(argv[0]);
+    if (v && *v < 0)
+        raiseOutOfRange(*v);
+    resultNumber(ctx, v ? std::optional(roundSignificant(std::sqrt(*v))) : std::nullopt);
+}
+
+void naturalLog(sqlite3_context* ctx, int, Args argv) {
+    const auto v = numArg(argv[0]);
+    if (v && *v <= 0)
+        raiseOutOfRange(*v);
+    resultNumber(ctx, v ? std::optional(roundSignificant(std::log(*v))) : std::nullopt);
+}
+
+// LOG(base, n)
+void logarithm(sqlite3_context* ctx, int, Args argv) {
+    const auto base = numArg(argv[0]);
+    const auto v = numArg(argv[1]);
+    if (!base || !v)
+        return sqlite3_result_null(ctx);
+    if (*base <= 0 || *base == 1)
+        raiseOutOfRange(*base);
+    if (*v <= 0)
+        raiseOutOfRange(*v);
+    resultNumber(ctx, roundSignificant(std::log(*v) / std::log(*base)));
+}
+
+void exponential(sqlite3_context* ctx, int, Args argv) {
+    const auto v = numArg(argv[0]);
+    if (!v)
+        return sqlite3_result_null(ctx);
+    const double r = std::exp(*v);
+    if (!std::isfinite(r))
+        raiseOra(1426, QStringLiteral("numeric overflow"));
+    resultNumber(ctx, roundSignificant(r));
+}
+
+// REMAINDER(n2, n1): n2 less n1 times the integer nearest n2/n1, the even one on a tie
+void remainder(sqlite3_context* ctx, int, Args argv) {
+    const auto n2 = numArg(argv[0]);
+    const auto n1 = numArg(argv[1]);
+    if (!n2 || !n1)
+        return sqlite3_result_null(ctx);
+    if (*n1 == 0)
+        raiseOra(1476, QStringLiteral("divisor is equal to zero"));
+    const double q = roundSignificant(*n2 / *n1);
+    const double n = std::nearbyint(q); // the default rounding mode rounds a tie to even
+    resultNumber(ctx, roundSignificant(*n2 - *n1 * n));
+}
+
 void truncNumber(sqlite3_context* ctx, int argc, Args argv) {
     const auto v = numArg(argv[0]);
     const auto n = argc > 1 ? numArg(argv[1]) : std::optional<double>(0);

@@ -2,6 +2,8 @@
 
 #include "platform/db/oracle/functions/Arguments.h"
 
+#include "platform/db/oracle/Limits.h"
+
 #include "platform/core/Exception.h"
 
 #include <algorithm>
@@ -130,24 +132,50 @@ std::vector<std::size_t> sorted(const State& s, std::size_t firstKey, const char
     return index;
 }
 
+// Flags: DISTINCT or ALL, the overflow (E: ORA-01489, C: truncated with the count left out, W:
+// without it), the order letters. Values: the value, the delimiter, the truncation indicator,
+// the keys.
 void listaggValue(sqlite3_context* ctx, State* s) {
     if (!s || s->rows.empty())
         return sqlite3_result_null(ctx);
     const bool distinct = s->flags[0] == 'D';
+    const char overflow = s->flags[1];
     std::set<QString> seen;
-    QByteArray out;
-    bool first = true;
-    for (std::size_t i : sorted(*s, 2, s->flags.c_str() + 1)) {
+    std::vector<QByteArray> values;
+    QByteArray delimiter, indicator;
+    qsizetype total = 0;
+    for (std::size_t i : sorted(*s, 3, s->flags.c_str() + 2)) {
         const Row& row = s->rows[i];
         const std::optional<QString> value = textArg(row.values[0]);
         if (!value || (distinct && !seen.insert(*value).second))
             continue;
-        if (!first)
-            out += textArg(row.values[1]).value_or(QString()).toUtf8();
-        first = false;
-        out += value->toUtf8();
-        requireTextSize(out.size());
+        delimiter = textArg(row.values[1]).value_or(QString()).toUtf8();
+        indicator = textArg(row.values[2]).value_or(QString()).toUtf8();
+        values.push_back(value->toUtf8());
+        total += values.back().size() + (values.size() > 1 ? delimiter.size() : 0);
+        if (overflow == 'E')
+            requireTextSize(total);
     }
+    QByteArray out;
+    // truncated at a whole value, so that the kept values, a delimiter, the indicator and the
+    // count of the values left out still fit
+    const auto suffix = [&](std::size_t left) {
+        QByteArray s = delimiter + indicator;
+        if (overflow == 'C')
+            s += '(' + QByteArray::number(static_cast<qulonglong>(left)) + ')';
+        return s;
+    };
+    const bool truncate = total > kMaxTextBytes;
+    std::size_t kept = 0;
+    for (; kept < values.size(); ++kept) {
+        const QByteArray next = (kept ? delimiter : QByteArray()) + values[kept];
+        if (truncate &&
+            out.size() + next.size() + suffix(values.size() - kept - 1).size() > kMaxTextBytes)
+            break;
+        out += next;
+    }
+    if (kept < values.size())
+        out += suffix(values.size() - kept);
     resultBytes(ctx, out);
 }
 

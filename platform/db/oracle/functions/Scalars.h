@@ -24,6 +24,9 @@ void like(sqlite3_context* ctx, int argc, Args argv);
 void translate(sqlite3_context* ctx, int argc, Args argv);
 void initcap(sqlite3_context* ctx, int argc, Args argv);
 void chr(sqlite3_context* ctx, int argc, Args argv);
+void ascii(sqlite3_context* ctx, int argc, Args argv);
+void soundex(sqlite3_context* ctx, int argc, Args argv);
+void unistr(sqlite3_context* ctx, int argc, Args argv);
 void raiseMessage(sqlite3_context* ctx, int argc, Args argv);
 
 // numbers
@@ -37,6 +40,13 @@ void ceil(sqlite3_context* ctx, int argc, Args argv);
 void floor(sqlite3_context* ctx, int argc, Args argv);
 void mod(sqlite3_context* ctx, int argc, Args argv);
 void power(sqlite3_context* ctx, int argc, Args argv);
+void squareRoot(sqlite3_context* ctx, int argc, Args argv);
+void naturalLog(sqlite3_context* ctx, int argc, Args argv);
+void logarithm(sqlite3_context* ctx, int argc, Args argv);
+void exponential(sqlite3_context* ctx, int argc, Args argv);
+void remainder(sqlite3_context* ctx, int argc, Args argv);
+// (value, precision, scale): the value a NUMBER(p,s) column keeps, or ORA-01438
+void fitNumber(sqlite3_context* ctx, int argc, Args argv);
 
 // dates and conversions
 void dateText(sqlite3_context* ctx, int argc, Args argv);
@@ -48,10 +58,17 @@ void truncDate(sqlite3_context* ctx, int argc, Args argv);
 void roundDate(sqlite3_context* ctx, int argc, Args argv);
 void addMonths(sqlite3_context* ctx, int argc, Args argv);
 void lastDay(sqlite3_context* ctx, int argc, Args argv);
+void nextDay(sqlite3_context* ctx, int argc, Args argv);
+// (date, months): a date plus an INTERVAL YEAR TO MONTH
+void addIntervalMonths(sqlite3_context* ctx, int argc, Args argv);
 void monthsBetween(sqlite3_context* ctx, int argc, Args argv);
 // (part, date[, 'TIMESTAMP']): YEAR, MONTH, DAY; HOUR, MINUTE and SECOND of a timestamp source
 // only (ORA-30076 of a DATE, as Oracle).
 void extract(sqlite3_context* ctx, int argc, Args argv);
+
+// sequences: (name) of "NEXAR$SEQUENCES"; ORA-02289 for none, ORA-08002 for CURRVAL before NEXTVAL
+void nextval(sqlite3_context* ctx, int argc, Args argv);
+void currval(sqlite3_context* ctx, int argc, Args argv);
 
 // regular expressions, Oracle's POSIX dialect
 void regexpLike(sqlite3_context* ctx, int argc, Args argv);

@@ -240,6 +240,78 @@ void chr(sqlite3_context* ctx, int, Args argv) {
     sqlite3_result_text(ctx, bytes + 4 - size, size, SQLITE_TRANSIENT);
 }
 
+// The first character's code in the database character set (UTF-8): its bytes as one number, as
+// CHR takes them back.
+void ascii(sqlite3_context* ctx, int, Args argv) {
+    const auto s = textArg(argv[0]);
+    if (!s)
+        return sqlite3_result_null(ctx);
+    const qsizetype width = s->at(0).isHighSurrogate() && s->size() > 1 ? 2 : 1;
+    double code = 0;
+    for (const char byte : s->left(width).toUtf8())
+        code = code * 256 + static_cast<unsigned char>(byte);
+    resultNumber(ctx, code);
+}
+
+// Oracle's SOUNDEX: the first letter, then the codes of the consonants that follow (one for a
+// run of the same code, H and W joining a run, vowels ending it), padded with zeros to four.
+void soundex(sqlite3_context* ctx, int, Args argv) {
+    const auto s = textArg(argv[0]);
+    if (!s)
+        return sqlite3_result_null(ctx);
+    static const char codes[] = "01230120022455012623010202"; // A to Z
+    QString out;
+    char last = 0;
+    for (const QChar c : *s) {
+        const char16_t u = c.toUpper().unicode();
+        if (u < 'A' || u > 'Z')
+            continue;
+        const char code = codes[u - 'A'];
+        if (out.isEmpty()) {
+            out += QChar(u);
+            last = code;
+            continue;
+        }
+        if (u == 'H' || u == 'W')
+            continue;
+        if (code != '0' && code != last)
+            out += QLatin1Char(code);
+        last = code;
+        if (out.size() == 4)
+            break;
+    }
+    if (out.isEmpty())
+        return sqlite3_result_null(ctx);
+    resultText(ctx, out.leftJustified(4, QLatin1Char('0')));
+}
+
+// UNISTR: \xxxx is the character of code xxxx (UTF-16), \\ a backslash
+void unistr(sqlite3_context* ctx, int, Args argv) {
+    const auto s = textArg(argv[0]);
+    if (!s)
+        return sqlite3_result_null(ctx);
+    QString out;
+    for (qsizetype i = 0; i < s->size(); ++i) {
+        if (s->at(i) != QLatin1Char('\\')) {
+            out += s->at(i);
+            continue;
+        }
+        if (i + 1 < s->size() && s->at(i + 1) == QLatin1Char('\\')) {
+            out += QLatin1Char('\\');
+            ++i;
+            continue;
+        }
+        bool ok = false;
+        const uint code = s->mid(i + 1, 4).toUInt(&ok, 16);
+        if (!ok || s->mid(i + 1, 4).size() != 4)
+            raiseOra(30186, QStringLiteral("'\\' must be followed by four hexadecimal "
+                                           "characters or another '\\'"));
+        out += QChar(static_cast<char16_t>(code));
+        i += 4;
+    }
+    resultText(ctx, out);
+}
+
 void like(sqlite3_context* ctx, int argc, Args argv) {
     const auto s = textArg(argv[0]);
     const auto p = textArg(argv[1]);

@@ -52,6 +52,16 @@ Typed Translator::expr(const Expr& e, Scope& scope) {
     }
     case Expr::Kind::Binary:
         return binary(e, scope);
+    case Expr::Kind::Default:
+        raiseOra(936, QStringLiteral("missing expression: DEFAULT stands only for a whole value of "
+                                     "INSERT or UPDATE"));
+    case Expr::Kind::Interval: {
+        const Typed t = interval(e);
+        if (t.months)
+            raiseOra(900, QStringLiteral("an INTERVAL YEAR TO MONTH outside date arithmetic is "
+                                         "not supported by the embedded database"));
+        return t;
+    }
     case Expr::Kind::Compare: {
         Typed a = expr(*e.args[0], scope);
         Typed b = expr(*e.args[1], scope);
@@ -62,14 +72,8 @@ Typed Translator::expr(const Expr& e, Scope& scope) {
                 OType::Number};
     }
     case Expr::Kind::And:
-    case Expr::Kind::Or: {
-        const QString left = expr(*e.args[0], scope).sql;
-        const QString right = expr(*e.args[1], scope).sql;
-        return {QLatin1Char('(') + left +
-                    (e.kind == Expr::Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) +
-                    right + QLatin1Char(')'),
-                OType::Number};
-    }
+    case Expr::Kind::Or:
+        return logical(e, scope);
     case Expr::Kind::Not:
         return {QStringLiteral("(NOT ") + expr(*e.args[0], scope).sql + QLatin1Char(')'),
                 OType::Number};
@@ -146,55 +150,6 @@ const QString& Translator::numberLiteral(const QString& text) {
     return text;
 }
 
-Typed Translator::binary(const Expr& e, Scope& scope) {
-    if (e.text == QLatin1String("||")) {
-        QStringList parts;
-        std::function<void(const Expr&)> flatten = [&](const Expr& x) {
-            if (x.kind == Expr::Kind::Binary && x.text == QLatin1String("||")) {
-                flatten(*x.args[0]);
-                flatten(*x.args[1]);
-            } else {
-                parts << text(expr(x, scope)).sql;
-            }
-        };
-        flatten(e);
-        return {QStringLiteral("ora_concat(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                OType::Text};
-    }
-    Typed a = expr(*e.args[0], scope);
-    Typed b = expr(*e.args[1], scope);
-    const bool aDate = a.type == OType::Date;
-    const bool bDate = b.type == OType::Date;
-    if (aDate && bDate && e.text == QLatin1String("+"))
-        raiseOra(975, QStringLiteral("date + date not allowed"));
-    // only a date plus or less days, or a date less a date, take a date
-    if ((aDate || bDate) && (e.text == QLatin1String("*") || e.text == QLatin1String("/") ||
-                             (e.text == QLatin1String("-") && bDate && !aDate)))
-        inconsistentTypes(OType::Number, OType::Date);
-    if (!aDate)
-        a = numeric(a);
-    if (!bDate)
-        b = numeric(b);
-    // A date plus days, or a date less days, is a date; a date less a date is days.
-    const bool dateResult = (e.text == QLatin1String("+") && (aDate || bDate)) ||
-                            (e.text == QLatin1String("-") && aDate && !bDate);
-    const OType type = dateResult ? OType::Date : OType::Number;
-    if (type == OType::Date) // Oracle refuses a date outside years 1 to 9999 (ORA-01841)
-        return {QStringLiteral("ora_date(") + a.sql + QLatin1Char(' ') + e.text + QLatin1Char(' ') +
-                    b.sql + QLatin1Char(')'),
-                type};
-    if (aDate && bDate) // days between two dates
-        return {QLatin1Char('(') + a.sql + QStringLiteral(" - ") + b.sql + QLatin1Char(')'), type};
-    // decimal results: 0.1 + 0.2 is 0.3, as Oracle's NUMBER answers
-    static const QHash<QString, QString> functions = {
-        {QStringLiteral("+"), QStringLiteral("ora_add(")},
-        {QStringLiteral("-"), QStringLiteral("ora_sub(")},
-        {QStringLiteral("*"), QStringLiteral("ora_mul(")},
-        {QStringLiteral("/"), QStringLiteral("ora_div(")}};
-    return {functions.value(e.text) + a.sql + QStringLiteral(", ") + b.sql + QLatin1Char(')'),
-            type};
-}
-
 Typed Translator::caseExpr(const Expr& e, Scope& scope) {
     std::size_t i = 0;
     Typed operand;
@@ -236,13 +191,20 @@ Typed Translator::decode(const Expr& e, Scope& scope) {
     QStringList whens;
     std::vector<Typed> results;
     std::vector<const Expr*> resultExprs;
+    // Oracle converts the subject and every search value to the first search value's type
+    OType searchType = OType::Unknown;
     std::size_t i = 1;
     for (; i + 1 < e.args.size(); i += 2) {
-        Typed a = subject;
         Typed b = expr(*e.args[i], scope);
+        if (i == 1) {
+            searchType = e.args[1]->kind == Expr::Kind::Bind ? OType::Unknown : b.type;
+            toSearchType(subject, searchType);
+        }
+        Typed a = subject;
         if (b.type == OType::Null) {
             whens << a.sql + QStringLiteral(" IS NULL");
         } else {
+            toSearchType(b, searchType);
             coerce(a, b); // nonpadded: DECODE compares text as it is
             whens << a.sql + QStringLiteral(" IS ") + b.sql;
         }
@@ -276,7 +238,7 @@ QString Translator::call(const QString& name, const std::vector<Typed>& args) {
     return name + QLatin1Char('(') + list.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-QString Translator::windowText(const Window& w, Scope& scope) {
+QString Translator::windowText(const Window& w, Scope& scope, const QString& frame) {
     QStringList parts;
     if (!w.partition.empty()) {
         QStringList p;
@@ -290,7 +252,9 @@ QString Translator::windowText(const Window& w, Scope& scope) {
             o << expr(*item.expr, scope).sql + nullsOrder(item);
         parts << QStringLiteral("ORDER BY ") + o.join(QStringLiteral(", "));
     }
-    if (w.hasFrame)
+    if (!frame.isEmpty())
+        parts << frame;
+    else if (w.hasFrame)
         parts << frameText(w, scope);
     return QStringLiteral(" OVER (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
 }

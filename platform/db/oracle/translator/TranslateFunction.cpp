@@ -39,9 +39,14 @@ Typed Translator::function(const Expr& e, Scope& scope) {
             rule != FunctionRule::Aggregate && rule != FunctionRule::Listagg)
             raiseOra(900, QStringLiteral("invalid SQL statement: %1 takes no WITHIN GROUP or KEEP")
                               .arg(name));
+        if (e.ignoreNulls && rule != FunctionRule::Analytic)
+            raiseOra(
+                907,
+                QStringLiteral("missing right parenthesis: %1 takes no IGNORE NULLS").arg(name));
         Typed t = builtin(rows, e, scope);
-        if (e.over)
+        if (e.over && !t.windowed)
             t.sql += windowText(*e.over, scope);
+        t.windowed = false;
         return t;
     }
     if (e.over)
@@ -82,6 +87,23 @@ Typed Translator::builtin(std::span<const FunctionDef> rows, const Expr& e, Scop
         return groupingFunction(e, scope);
     case FunctionRule::ConnectByPath:
         return hierarchicalOperator(e, scope);
+    case FunctionRule::RatioToReport: {
+        arity(e, 1, 1);
+        if (!e.over)
+            raiseOra(30484, QStringLiteral("missing window clause (OVER) for this function"));
+        if (!e.over->order.empty() || e.over->hasFrame)
+            raiseOra(30487, QStringLiteral("ORDER BY not allowed here"));
+        const QString value = numeric(expr(*e.args[0], scope)).sql;
+        Typed t{QStringLiteral("ora_div(%1, ora_sum(%1)%2)").arg(value, windowText(*e.over, scope)),
+                OType::Number};
+        t.windowed = true;
+        return t;
+    }
+    case FunctionRule::Lnnvl:
+        arity(e, 1, 1);
+        return {QStringLiteral("(CASE WHEN ") + expr(*e.args[0], scope).sql +
+                    QStringLiteral(" THEN 0 ELSE 1 END)"),
+                OType::Number};
     default:
         break;
     }
@@ -100,12 +122,25 @@ Typed Translator::builtin(std::span<const FunctionDef> rows, const Expr& e, Scop
     case FunctionRule::Nvl:
         coerceTo(v[1], v[0].type);
         return {call(sqlName, v), firstKnown(v)};
-    case FunctionRule::Nvl2:
+    case FunctionRule::Nvl2: {
+        // the third argument converted to the second one's type
+        std::vector<Typed> results{v[1], v[2]};
+        const OType type = v[1].type == OType::Null
+                               ? v[2].type
+                               : convertToFirst(results, {e.args[1].get(), e.args[2].get()});
         return {QStringLiteral("CASE WHEN ") + v[0].sql + QStringLiteral(" IS NOT NULL THEN ") +
-                    v[1].sql + QStringLiteral(" ELSE ") + v[2].sql + QStringLiteral(" END"),
-                firstKnown({v[1], v[2]})};
-    case FunctionRule::Coalesce:
+                    results[0].sql + QStringLiteral(" ELSE ") + results[1].sql +
+                    QStringLiteral(" END"),
+                type};
+    }
+    case FunctionRule::Coalesce: {
+        // one data type throughout: no conversion between classes
+        std::vector<const Expr*> exprs;
+        for (const ExprPtr& a : e.args)
+            exprs.push_back(a.get());
+        requireOneClass(v, exprs);
         return {call(sqlName, v), firstKnown(v)};
+    }
     case FunctionRule::Nullif:
         coerce(v[0], v[1]);
         return {call(sqlName, v), v[0].type};

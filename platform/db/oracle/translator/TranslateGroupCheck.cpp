@@ -116,8 +116,23 @@ void Translator::requireGrouped(const Expr& e, Scope& scope, const GroupKeys& ke
     }
     if (e.sub) // IN (subquery)
         requireGroupedInside(*e.sub, scope, keys, {});
-    for (const ExprPtr& a : e.args)
-        requireGrouped(*a, scope, keys);
+    // X + 1 + 2 is (X + 1) + 2: a grouped X + 1 covers the chain's first operands
+    std::size_t covered = 0;
+    if (e.kind == Expr::Kind::Binary) {
+        for (const Expr* k : keys.exprs) {
+            const std::size_t n = k->args.size();
+            if (k->kind != Expr::Kind::Binary || n <= covered || n >= e.args.size() ||
+                k->path != e.path.mid(0, static_cast<qsizetype>(n - 1)))
+                continue;
+            std::size_t same = 0;
+            while (same < n && sameExpr(*k->args[same], *e.args[same], scope))
+                ++same;
+            if (same == n)
+                covered = n;
+        }
+    }
+    for (std::size_t i = covered; i < e.args.size(); ++i)
+        requireGrouped(*e.args[i], scope, keys);
 }
 
 // A subquery of a grouped block sees one row per group: the block's columns it names must be

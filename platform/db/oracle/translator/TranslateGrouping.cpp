@@ -117,6 +117,12 @@ Typed Translator::grouped(const Expr& e, Scope& scope) {
     grouping_->inAggregate = false;
     if (aggregate)
         return t;
+    return rolledUp(t, scope);
+}
+
+Typed Translator::rolledUp(Typed t, Scope& scope) {
+    if (!grouping_ || grouping_->scope != &scope || grouping_->inAggregate)
+        return t;
     for (std::size_t i = 0; i < grouping_->rolled.size(); ++i)
         if (grouping_->rolled[i].sql == t.sql)
             return {kept(t, i), t.type};

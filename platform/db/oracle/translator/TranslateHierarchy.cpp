@@ -12,7 +12,7 @@
 // Ordering SQLite's queue of rows deepest first walks the tree depth-first, so the rows come out
 // in Oracle's order and are numbered as they come ("$N"); a row followed by a deeper one has
 // children. Each row carries its level "$L", the keys of its ancestors "$K" (to find loops) and
-// one column per CONNECT_BY_ROOT or SYS_CONNECT_BY_PATH of the block.
+// one column per CONNECT_BY_ROOT, SYS_CONNECT_BY_PATH or PRIOR (outside CONNECT BY) of the block.
 
 namespace nexar::db::oracle::translator {
 
@@ -24,7 +24,8 @@ const QString kTooDeep = QStringLiteral("ORA-30009: Not enough memory for CONNEC
 bool isCarried(const Expr& e) {
     return e.kind == Expr::Kind::Func && e.path.size() == 1 &&
            (e.path[0] == QLatin1String("CONNECT_BY_ROOT") ||
-            e.path[0] == QLatin1String("SYS_CONNECT_BY_PATH"));
+            e.path[0] == QLatin1String("SYS_CONNECT_BY_PATH") ||
+            e.path[0] == QLatin1String("PRIOR"));
 }
 
 // The CONNECT_BY_ROOT and SYS_CONNECT_BY_PATH calls of this block (subqueries are blocks of their
@@ -126,7 +127,12 @@ void Translator::hierarchical(const Select& s, Scope& scope, Hierarchy& h) {
         const QString column = QStringLiteral("$X%1").arg(i + 1);
         const QString previous = QStringLiteral("\"$P\".") + quoteIdentifier(column);
         Typed value;
-        if (c.path[0] == QLatin1String("CONNECT_BY_ROOT")) {
+        if (c.path[0] == QLatin1String("PRIOR")) {
+            // the parent row's value; a root has none
+            value = expr(*c.args[0], parent);
+            rootCols << QStringLiteral("NULL AS ") + quoteIdentifier(column);
+            stepCols << value.sql;
+        } else if (c.path[0] == QLatin1String("CONNECT_BY_ROOT")) {
             arity(c, 1, 1);
             value = expr(*c.args[0], child);
             rootCols << value.sql + QStringLiteral(" AS ") + quoteIdentifier(column);
@@ -191,16 +197,16 @@ Typed Translator::hierarchicalOperator(const Expr& e, Scope& scope) {
     const Hierarchy* h = scope.hierarchy;
     if (name != QLatin1String("SYS_CONNECT_BY_PATH"))
         arity(e, 1, 1); // a quoted "PRIOR"(...) reaches here with any arguments
-    if (name == QLatin1String("PRIOR")) {
-        if (!h || !h->prior)
-            raiseOra(900, QStringLiteral("invalid SQL statement: PRIOR outside CONNECT BY not "
-                                         "supported"));
-        return expr(*e.args[0], *h->prior);
-    }
     if (h)
         for (const auto& [call, column] : h->carried)
             if (call == &e)
                 return column;
+    if (name == QLatin1String("PRIOR")) {
+        if (!h || !h->prior)
+            raiseOra(900, QStringLiteral("invalid SQL statement: PRIOR outside CONNECT BY and the "
+                                         "select list not supported"));
+        return expr(*e.args[0], *h->prior);
+    }
     if (name == QLatin1String("SYS_CONNECT_BY_PATH"))
         raiseOra(30002, QStringLiteral("SYS_CONNECT_BY_PATH function is not allowed here"));
     raiseOra(30007, QStringLiteral("CONNECT BY ROOT operator is not supported in the START WITH "

@@ -48,9 +48,10 @@ Typed Translator::rowIn(const Expr& e, Scope& scope) {
             QStringList all;
             for (std::size_t i = 0; i < left.size(); ++i)
                 all << compared(left[i], QStringLiteral("="), expr(*values.args[i], scope));
-            alternatives << QLatin1Char('(') + all.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+            alternatives << QLatin1Char('(') + balanced(all, QStringLiteral(" AND ")) +
+                                QLatin1Char(')');
         }
-        sql = QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        sql = QLatin1Char('(') + balanced(alternatives, QStringLiteral(" OR ")) + QLatin1Char(')');
     }
     return {e.negated ? QStringLiteral("(NOT ") + sql + QLatin1Char(')') : sql, OType::Number};
 }
@@ -66,7 +67,7 @@ Typed Translator::quantified(const Expr& e, Scope& scope) {
         for (std::size_t k = 1; k < e.args.size(); ++k)
             terms << compared(left, e.text, expr(*e.args[k], scope));
         return {QLatin1Char('(') +
-                    terms.join(all ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) +
+                    balanced(terms, all ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) +
                     QLatin1Char(')'),
                 OType::Number};
     }

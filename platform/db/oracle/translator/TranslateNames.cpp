@@ -22,6 +22,10 @@ Resolved Translator::resolveColumn(const Expr& e, Scope& scope, bool mustExist) 
     const QString column = e.path.last();
     const QStringList qualifier = e.path.mid(0, e.path.size() - 1);
     for (Scope* s = &scope; s; s = s->parent) {
+        if (qualifier.isEmpty())
+            for (const MergedColumn& m : s->merged)
+                if (m.key == column)
+                    return {s, m.parts.front().first, m.parts.front().second};
         Resolved found;
         for (std::size_t i = 0; i < s->sources.size(); ++i) {
             const Source& src = s->sources[i];
@@ -73,10 +77,15 @@ Typed Translator::column(const Expr& e, Scope& scope) {
         if (routine && routine->isFunction && e.path.size() > 1)
             return {quoteIdentifier(routine->name) + QStringLiteral("()"), routine->result};
         if (e.path.size() > 1 && (e.path.last() == QLatin1String("NEXTVAL") ||
-                                  e.path.last() == QLatin1String("CURRVAL")))
-            raiseOra(900,
-                     QStringLiteral("sequences (%1) are not supported by the embedded database")
-                         .arg(e.path.join(QLatin1Char('.'))));
+                                  e.path.last() == QLatin1String("CURRVAL"))) {
+            if (!sequencesAllowed_)
+                raiseOra(2287, QStringLiteral("sequence number not allowed here"));
+            const QString name = e.path.mid(0, e.path.size() - 1).join(QLatin1Char('.')).toUpper();
+            return {(e.path.last() == QLatin1String("NEXTVAL") ? QStringLiteral("ora_nextval(")
+                                                               : QStringLiteral("ora_currval(")) +
+                        quoteText(name) + QLatin1Char(')'),
+                    OType::Number};
+        }
         resolveColumn(e, scope, true);
     }
     const Source& src = r.scope->sources[r.source];
@@ -89,7 +98,87 @@ Typed Translator::column(const Expr& e, Scope& scope) {
                 OType::Text};
     }
     const Catalog::Column& c = src.columns[r.column];
+    if (const MergedColumn* m = mergedOf(*r.scope, r.source, r.column)) {
+        if (e.path.size() > 1)
+            raiseOra(25154, QStringLiteral("column part of USING clause cannot have qualifier"));
+        return {mergedSql(*r.scope, *m), c.type};
+    }
     return {src.columnSql(c.name), c.type};
+}
+
+const MergedColumn* Translator::mergedOf(const Scope& scope, int source, int column) {
+    for (const MergedColumn& m : scope.merged)
+        for (const auto& part : m.parts)
+            if (part.first == source && part.second == column)
+                return &m;
+    return nullptr;
+}
+
+QString Translator::mergedSql(const Scope& scope, const MergedColumn& m) {
+    QStringList parts;
+    for (const auto& [source, column] : m.parts) {
+        const Source& src = scope.sources[source];
+        parts << src.columnSql(src.columns[column].name);
+    }
+    if (!m.coalesced)
+        return parts.front();
+    return QStringLiteral("coalesce(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+void Translator::mergeJoinColumns(const Select& s, Scope& scope) {
+    for (std::size_t i = 0; i < s.from.size(); ++i) {
+        const FromItem& f = s.from[i];
+        if (f.usingColumns.isEmpty() && !f.natural)
+            continue;
+        scope.usingOn.resize(s.from.size());
+        const int right = static_cast<int>(i);
+        const Source& src = scope.sources[i];
+        QStringList names = f.usingColumns;
+        if (f.natural) {
+            // the names the right side shares with a source on its left
+            for (const QString& key : src.keys)
+                for (std::size_t j = 0; j < i; ++j)
+                    if (findColumn(scope.sources[j], key) >= 0 && !names.contains(key))
+                        names << key;
+        }
+        QStringList terms;
+        for (const QString& name : names) {
+            const int rightColumn = findColumn(src, name);
+            if (rightColumn < 0)
+                raiseOra(904, QStringLiteral("%1: invalid identifier").arg(quoteIdentifier(name)));
+            MergedColumn* merged = nullptr;
+            for (MergedColumn& m : scope.merged)
+                merged = m.key == name ? &m : merged;
+            QString left;
+            if (merged) {
+                left = mergedSql(scope, *merged);
+            } else {
+                int found = -1, foundColumn = -1;
+                for (int j = 0; j < right; ++j) {
+                    const int c = findColumn(scope.sources[j], name);
+                    if (c < 0)
+                        continue;
+                    if (found >= 0)
+                        raiseOra(918, QStringLiteral("column ambiguously defined"));
+                    found = j;
+                    foundColumn = c;
+                }
+                if (found < 0)
+                    raiseOra(904,
+                             QStringLiteral("%1: invalid identifier").arg(quoteIdentifier(name)));
+                scope.merged.push_back({name, {{found, foundColumn}}, false});
+                merged = &scope.merged.back();
+                left = mergedSql(scope, *merged);
+            }
+            terms << QStringLiteral("(%1 = %2)")
+                         .arg(left, src.columnSql(src.columns[rightColumn].name));
+            merged->parts.push_back({right, rightColumn});
+            merged->coalesced = merged->coalesced || f.join == FromItem::Join::Right ||
+                                f.join == FromItem::Join::Full;
+        }
+        scope.usingOn[i] =
+            terms.isEmpty() ? QStringLiteral("1 = 1") : terms.join(QStringLiteral(" AND "));
+    }
 }
 
 } // namespace nexar::db::oracle::translator

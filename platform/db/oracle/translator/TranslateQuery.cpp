@@ -41,6 +41,29 @@ QString Translator::query(const Select& s, Scope* parent, std::vector<OutputColu
 }
 
 QString Translator::compound(const Select& s, Scope* parent, std::vector<OutputColumn>* columns) {
+    QString out = unlimited(s, parent, columns);
+    if (!s.offset && !s.fetch)
+        return out;
+    Scope outside;
+    outside.parent = parent;
+    // whole rows: a fraction is cut off, a negative or NULL count is none
+    auto count = [&](const Expr& e) {
+        return QStringLiteral("coalesce(max(0, CAST(%1 AS INTEGER)), 0)")
+            .arg(numeric(expr(e, outside)).sql);
+    };
+    const QString offset = s.offset ? count(*s.offset) : QStringLiteral("0");
+    QString limit = s.fetch ? count(*s.fetch) : QStringLiteral("-1");
+    if (s.fetchPercent) {
+        // m percent of every row the query selects, rounded up
+        const QString share = QStringLiteral("((SELECT count(*) FROM (%1)) * max(0, %2) / 100.0)")
+                                  .arg(out, numeric(expr(*s.fetch, outside)).sql);
+        limit = QStringLiteral("coalesce(CAST(%1 AS INTEGER) + (%1 > CAST(%1 AS INTEGER)), 0)")
+                    .arg(share);
+    }
+    return out + QStringLiteral(" LIMIT ") + limit + QStringLiteral(" OFFSET ") + offset;
+}
+
+QString Translator::unlimited(const Select& s, Scope* parent, std::vector<OutputColumn>* columns) {
     std::vector<OutputColumn> first;
     if (!s.setNext) {
         // ORDER BY of a single block may name its columns and its aliases
@@ -49,6 +72,12 @@ QString Translator::compound(const Select& s, Scope* parent, std::vector<OutputC
             *columns = first;
         return out;
     }
+    // the blocks of a compound are no statement's own select list
+    struct Compound {
+        int& blocks;
+        explicit Compound(int& b) : blocks(++b) {}
+        ~Compound() { --blocks; }
+    } compound(blocks_);
     QString out = querySpec(s, parent, &first);
     for (const Select* part = &s; part->setNext; part = part->setNext.get()) {
         std::vector<OutputColumn> more;
@@ -147,6 +176,27 @@ Source Translator::viewSource(const FromItem& f, Scope* parent) {
 QString Translator::querySpec(const Select& s, Scope* parent, std::vector<OutputColumn>* columns,
                               bool withOrder) {
     const bool singleRow = std::exchange(singleRowItem_, false);
+    // a sequence's numbers belong to the statement's own select list only (ORA-02287)
+    struct BlockLevel {
+        int& blocks;
+        bool& allowed;
+        const bool was;
+        BlockLevel(int& b, bool& a) : blocks(++b), allowed(a), was(a) { allowed = false; }
+        ~BlockLevel() {
+            --blocks;
+            allowed = was;
+        }
+    } level(blocks_, sequencesAllowed_);
+    const bool sequenceItems = blocks_ == 1 && level.was == false && !s.distinct && !s.setNext &&
+                               s.groupBy.empty() && s.orderBy.empty() && s.rollup.empty() &&
+                               s.groupingSets.empty();
+    // analytic functions belong to the select list and ORDER BY only
+    for (const Expr* clause : {s.where.get(), s.having.get(), s.startWith.get(), s.connectBy.get()})
+        refuseWindows(clause);
+    for (const ExprPtr& g : s.groupBy)
+        refuseWindows(g.get());
+    for (const FromItem& f : s.from)
+        refuseWindows(f.on.get());
     Scope scope;
     scope.parent = parent;
     bool ansi = false;
@@ -159,6 +209,7 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
             if (!scope.sources[i].alias.isEmpty() &&
                 scope.sources[i].sqlAlias == scope.sources[j].sqlAlias)
                 raiseOra(918, QStringLiteral("column ambiguously defined"));
+    mergeJoinColumns(s, scope);
     Hierarchy hierarchy;
     if (s.connectBy)
         hierarchical(s, scope, hierarchy);
@@ -185,7 +236,9 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
             expandStar(item, scope, items, outs, itemSql);
             continue;
         }
+        sequencesAllowed_ = sequenceItems;
         Typed t = expr(*item.expr, scope);
+        sequencesAllowed_ = false;
         if (singleRow)
             t.sql = QStringLiteral("ora_single(") + t.sql + QLatin1Char(')');
         OutputColumn col;
@@ -224,8 +277,16 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
             g << expr(*e, scope).sql;
         out += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
     }
-    if (s.having)
+    if (s.having) {
+        // without GROUP BY the whole block is one group; SQLite needs an aggregate in the select
+        // list to see one (a block of no rows then gives no row)
+        bool aggregates = false;
+        for (const SelectItem& item : s.items)
+            aggregates = aggregates || (item.expr && containsAggregate(*item.expr));
+        if (!rolledUp && s.groupBy.empty() && !aggregates)
+            out += QStringLiteral(" GROUP BY NULL");
         out += QStringLiteral(" HAVING ") + expr(*s.having, scope).sql;
+    }
     if (withOrder && !s.orderBy.empty() && !s.orderSiblings) {
         QStringList terms;
         // ORDER BY may name the select list's aliases inside expressions too
@@ -268,11 +329,26 @@ QString Translator::orderTerm(const Expr& e, Scope& scope, const std::vector<Out
 void Translator::expandStar(const SelectItem& item, Scope& scope, QStringList& items,
                             std::vector<OutputColumn>& outs, std::vector<QString>& itemSql) {
     bool any = false;
-    for (const Source& src : scope.sources) {
-        if (!item.starQualifier.isEmpty() && !matchesQualifier(src, item.starQualifier))
+    const bool all = item.starQualifier.isEmpty();
+    // the columns USING or NATURAL names once come first
+    if (all) {
+        for (const MergedColumn& m : scope.merged) {
+            const QString sql = mergedSql(scope, m);
+            items << sql + QStringLiteral(" AS ") + quoteIdentifier(m.key);
+            itemSql.push_back(sql);
+            const auto [source, column] = m.parts.front();
+            outs.push_back({m.key, scope.sources[source].columns[column].type});
+        }
+    }
+    for (std::size_t si = 0; si < scope.sources.size(); ++si) {
+        const Source& src = scope.sources[si];
+        if (!all && !matchesQualifier(src, item.starQualifier))
             continue;
         any = true;
-        for (const Catalog::Column& c : src.columns) {
+        for (std::size_t ci = 0; ci < src.columns.size(); ++ci) {
+            const Catalog::Column& c = src.columns[ci];
+            if (all && mergedOf(scope, static_cast<int>(si), static_cast<int>(ci)))
+                continue;
             const QString name = src.exactNames ? c.name : c.name.toUpper();
             const QString sql = src.columnSql(c.name);
             items << sql + QStringLiteral(" AS ") + quoteIdentifier(name);
@@ -290,8 +366,8 @@ QString Translator::fromClause(const Select& s, Scope& scope, bool ansi, const Q
     std::vector<const Expr*> conjuncts;
     std::function<void(const Expr*)> split = [&](const Expr* e) {
         if (e->kind == Expr::Kind::And) {
-            split(e->args[0].get());
-            split(e->args[1].get());
+            for (const ExprPtr& a : e->args)
+                split(a.get());
         } else if (rownumConjuncts && mentionsRownum(*e)) {
             rownumConjuncts->push_back(e);
         } else {
@@ -342,6 +418,8 @@ QString Translator::fromClause(const Select& s, Scope& scope, bool ansi, const Q
             }
             if (f.on)
                 from += QStringLiteral(" ON ") + condition(*f.on, scope);
+            else if (i < scope.usingOn.size() && !scope.usingOn[i].isEmpty())
+                from += QStringLiteral(" ON ") + scope.usingOn[i];
         }
         where = conjuncts;
     } else {
@@ -356,7 +434,7 @@ QString Translator::fromClause(const Select& s, Scope& scope, bool ansi, const Q
             for (const Expr* c : o.on)
                 on << condition(*c, scope);
             from += QStringLiteral(" LEFT JOIN ") + item(o.source) + QStringLiteral(" ON ") +
-                    on.join(QStringLiteral(" AND "));
+                    balanced(on, QStringLiteral(" AND "));
         }
         where = plan.where;
     }
@@ -366,7 +444,7 @@ QString Translator::fromClause(const Select& s, Scope& scope, bool ansi, const Q
         QStringList w;
         for (const Expr* c : where)
             w << condition(*c, scope);
-        from += QStringLiteral(" WHERE ") + w.join(QStringLiteral(" AND "));
+        from += QStringLiteral(" WHERE ") + conjunction(w);
     }
     return from;
 }

@@ -36,37 +36,73 @@ SqlText Translator::dmlText(const Statement& st) {
                 cols.push_back(targetColumn(src, c));
         }
         QStringList names;
-        for (int c : cols)
-            names << quoteIdentifier(src.columns[c].name);
-        out = QStringLiteral("INSERT INTO ") + src.fromSql + QStringLiteral(" (") +
-              names.join(QStringLiteral(", ")) + QStringLiteral(") ");
         if (st.select) {
-            Scope empty;
+            for (int c : cols)
+                names << quoteIdentifier(src.columns[c].name);
+            out = QStringLiteral("INSERT INTO ") + src.fromSql + QStringLiteral(" (") +
+                  names.join(QStringLiteral(", ")) + QStringLiteral(") ");
             out += query(*st.select, nullptr, nullptr);
-        } else {
-            if (st.values.size() != cols.size())
-                raiseOra(st.values.size() < cols.size() ? 947 : 913,
-                         st.values.size() < cols.size() ? QStringLiteral("not enough values")
-                                                        : QStringLiteral("too many values"));
-            QStringList values;
-            Scope empty;
-            for (std::size_t i = 0; i < cols.size(); ++i) {
-                Typed v = expr(*st.values[i], empty);
-                coerceTo(v, src.columns[cols[i]].type);
-                values << v.sql;
-            }
-            out +=
-                QStringLiteral("VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+            break;
         }
+        if (st.values.size() != cols.size())
+            raiseOra(st.values.size() < cols.size() ? 947 : 913,
+                     st.values.size() < cols.size() ? QStringLiteral("not enough values")
+                                                    : QStringLiteral("too many values"));
+        QStringList values;
+        Scope empty;
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            // a column given DEFAULT is left to its default
+            if (st.values[i]->kind == Expr::Kind::Default)
+                continue;
+            sequencesAllowed_ = true;
+            Typed v = expr(*st.values[i], empty);
+            sequencesAllowed_ = false;
+            coerceTo(v, src.columns[cols[i]].type);
+            values << v.sql;
+            names << quoteIdentifier(src.columns[cols[i]].name);
+        }
+        out = QStringLiteral("INSERT INTO ") + src.fromSql;
+        out += names.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                               : QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                                     QStringLiteral(") VALUES (") +
+                                     values.join(QStringLiteral(", ")) + QLatin1Char(')');
         break;
     }
     case Statement::Kind::Update: {
         QStringList sets;
         for (int i = 0; i < st.setColumns.size(); ++i) {
             const int c = targetColumn(src, st.setColumns[i]);
+            const Catalog::Column& column = src.columns[c];
+            if (st.values[i]->kind == Expr::Kind::Default) {
+                sets << quoteIdentifier(column.name) + QStringLiteral(" = ") +
+                            (column.defaultSql.isEmpty()
+                                 ? QStringLiteral("NULL")
+                                 : QLatin1Char('(') + column.defaultSql + QLatin1Char(')'));
+                continue;
+            }
+            sequencesAllowed_ = true;
             Typed v = expr(*st.values[i], scope);
-            coerceTo(v, src.columns[c].type);
-            sets << quoteIdentifier(src.columns[c].name) + QStringLiteral(" = ") + v.sql;
+            sequencesAllowed_ = false;
+            coerceTo(v, column.type);
+            sets << quoteIdentifier(column.name) + QStringLiteral(" = ") + v.sql;
+        }
+        // (a, b) = (subquery): one row, or ORA-01427
+        for (const auto& [columns, sub] : st.rowSets) {
+            QStringList targets;
+            for (const QString& name : columns)
+                targets << quoteIdentifier(src.columns[targetColumn(src, name)].name);
+            std::vector<OutputColumn> cols;
+            const QString q = query(*sub->sub, &scope, &cols);
+            if (cols.size() != static_cast<std::size_t>(columns.size()))
+                raiseOra(cols.size() < static_cast<std::size_t>(columns.size()) ? 947 : 913,
+                         cols.size() < static_cast<std::size_t>(columns.size())
+                             ? QStringLiteral("not enough values")
+                             : QStringLiteral("too many values"));
+            sets << QStringLiteral("(%1) = (SELECT * FROM (%2) WHERE CASE WHEN (SELECT count(*) "
+                                   "FROM (%2)) > 1 THEN nexar_raise(%3) ELSE 1 END)")
+                        .arg(targets.join(QStringLiteral(", ")), q,
+                             quoteText(QStringLiteral("ORA-01427: single-row subquery returns "
+                                                      "more than one row")));
         }
         out = QStringLiteral("UPDATE ") + src.fromSql + QStringLiteral(" AS ") +
               quoteIdentifier(src.sqlAlias) + QStringLiteral(" SET ") +

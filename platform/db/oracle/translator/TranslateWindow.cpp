@@ -2,6 +2,15 @@
 
 namespace nexar::db::oracle::translator {
 
+void Translator::refuseWindows(const Expr* e) {
+    if (!e)
+        return;
+    if (e->over)
+        raiseOra(30483, QStringLiteral("window functions are not allowed here"));
+    for (const ExprPtr& a : e->args)
+        refuseWindows(a.get());
+}
+
 namespace {
 
 [[noreturn]] void missingWindowOrder() {
@@ -62,7 +71,25 @@ Typed Translator::analytic(const FunctionDef& def, const Expr& e, Scope& scope) 
     convertArguments(def, v);
     if (v.size() == 3)
         coerceTo(v[2], v[0].type);
-    return {call(QString::fromLatin1(def.sqliteName), v), resultType(def, v)};
+    if (!e.ignoreNulls)
+        return {call(QString::fromLatin1(def.sqliteName), v), resultType(def, v)};
+    // IGNORE NULLS: the n-th non-null value of a frame, over the rows before (LAG) or after
+    // (LEAD) the current one, or the window's own frame
+    const QString name = QString::fromLatin1(def.oracleName);
+    const bool lag = name == QLatin1String("LAG"), lead = name == QLatin1String("LEAD");
+    const QString n = v.size() > 1 ? v[1].sql : QStringLiteral("1");
+    const bool fromEnd = lag || name == QLatin1String("LAST_VALUE");
+    QString frame;
+    if (lag)
+        frame = QStringLiteral("ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING");
+    else if (lead)
+        frame = QStringLiteral("ROWS BETWEEN 1 FOLLOWING AND UNBOUNDED FOLLOWING");
+    QString sql = QStringLiteral("ora_nonnull(%1, %2, %3)")
+                      .arg(v[0].sql, n, fromEnd ? QStringLiteral("1") : QStringLiteral("0")) +
+                  windowText(*e.over, scope, frame);
+    if (v.size() == 3)
+        sql = QStringLiteral("coalesce(%1, %2)").arg(sql, v[2].sql);
+    return {sql, resultType(def, v), true};
 }
 
 QString Translator::orderFlags(const std::vector<OrderItem>& order, Scope& scope,
@@ -90,8 +117,13 @@ Typed Translator::listagg(const FunctionDef& def, const Expr& e, Scope& scope) {
     const QString delimiter =
         e.args.size() > 1 ? text(expr(*e.args[1], scope)).sql : QStringLiteral("NULL");
     QStringList keys;
-    const QString flags = QLatin1Char(e.distinct ? 'D' : 'A') + orderFlags(e.within, scope, keys);
-    args << quoteText(flags) << value.sql << delimiter << keys;
+    // DISTINCT or ALL, what an overflow does (Error, truncate with a Count, or Without), the order
+    const QChar overflow = !e.truncateOverflow ? QLatin1Char('E')
+                           : e.overflowCount   ? QLatin1Char('C')
+                                               : QLatin1Char('W');
+    const QString flags =
+        QLatin1Char(e.distinct ? 'D' : 'A') + overflow + orderFlags(e.within, scope, keys);
+    args << quoteText(flags) << value.sql << delimiter << quoteText(e.overflowIndicator) << keys;
     return {QString::fromLatin1(def.sqliteName) + QLatin1Char('(') +
                 args.join(QStringLiteral(", ")) + QLatin1Char(')'),
             OType::Text};

@@ -19,6 +19,8 @@ namespace nexar::db::oracle::translator {
 struct Typed {
     QString sql;
     OType type = OType::Unknown;
+    bool windowed = false; // the call carries its OVER clause already
+    bool months = false;   // an INTERVAL YEAR TO MONTH: sql counts months
 };
 
 inline QString quoteText(const QString& text) {
@@ -70,11 +72,20 @@ struct NamedQuery {
 
 struct Hierarchy;
 
+// A column that JOIN ... USING or NATURAL JOIN names once for the sources that share it.
+struct MergedColumn {
+    QString key;
+    std::vector<std::pair<int, int>> parts; // source, column
+    bool coalesced = false;                 // a RIGHT or FULL join: whichever side has a row
+};
+
 struct Scope {
     std::vector<Source> sources;
     Scope* parent = nullptr;
     QString rownum; // the block's ROWNUM as SQL, when the block numbers its rows
     const Hierarchy* hierarchy = nullptr; // a CONNECT BY block's pseudo-columns
+    std::vector<MergedColumn> merged{};
+    std::vector<QString> usingOn{}; // per FROM item: the ON condition USING or NATURAL stands for
 };
 
 // What LEVEL, CONNECT_BY_ISLEAF, PRIOR, CONNECT_BY_ROOT and SYS_CONNECT_BY_PATH read in one part
@@ -145,6 +156,8 @@ private:
     // Translates a whole query (compound included, WITH clause first); fills the result columns.
     QString query(const Select& s, Scope* parent, std::vector<OutputColumn>* columns);
     QString compound(const Select& s, Scope* parent, std::vector<OutputColumn>* columns);
+    // The compound without its OFFSET and FETCH
+    QString unlimited(const Select& s, Scope* parent, std::vector<OutputColumn>* columns);
     // WITH: the named queries' SQL, each made visible to what follows it
     QString withClause(const std::vector<WithQuery>& with, Scope* parent);
     // The named query a one-part table name refers to, innermost first; nullptr for none.
@@ -156,6 +169,10 @@ private:
     // USER_TABLES, ALL_TAB_COLUMNS, USER_OBJECTS ...: fills src and answers true for one of them
     bool dictionarySource(const FromItem& f, Source& src);
     Source viewSource(const FromItem& f, Scope* parent);
+    // JOIN ... USING and NATURAL JOIN: the merged columns and the join conditions
+    void mergeJoinColumns(const Select& s, Scope& scope);
+    static QString mergedSql(const Scope& scope, const MergedColumn& m);
+    static const MergedColumn* mergedOf(const Scope& scope, int source, int column);
     QString querySpec(const Select& s, Scope* parent, std::vector<OutputColumn>* columns,
                       bool withOrder = false);
     QString orderTerm(const Expr& e, Scope& scope, const std::vector<OutputColumn>& outs,
@@ -195,6 +212,8 @@ private:
                                 const std::vector<const Expr*>& exprs);
     // DECODE: later results converted to the first one's type.
     static OType convertToFirst(std::vector<Typed>& results, const std::vector<const Expr*>& exprs);
+    // DECODE: the subject and a search value converted to the first search value's type.
+    static void toSearchType(Typed& v, OType target);
     // Set operators: corresponding columns of one type class (ORA-01790).
     static void unifyColumns(std::vector<OutputColumn>& first,
                              const std::vector<OutputColumn>& more);
@@ -232,7 +251,16 @@ private:
     static QString compared(Typed a, const QString& op, Typed b);
     Typed rowIn(const Expr& e, Scope& scope);
     Typed quantified(const Expr& e, Scope& scope);
+    // operator chains: a + b - c, a || b, a AND b AND c, left to right as Oracle reads them
     Typed binary(const Expr& e, Scope& scope);
+    static Typed arithmetic(Typed a, const QString& op, Typed b);
+    // INTERVAL literals: a day-to-second one is days, a year-to-month one months
+    static Typed interval(const Expr& e);
+    Typed logical(const Expr& e, Scope& scope);
+    // The parts joined by op; when they are many, in parentheses that make a balanced tree.
+    static QString balanced(const QStringList& parts, const QString& op);
+    // The conjuncts of a WHERE clause, for SQLite to plan with and to run however many.
+    static QString conjunction(const QStringList& terms);
 
     // coercion: Oracle's implicit conversions
     // Oracle's implicit conversions when two values meet: text to date, text to number.
@@ -250,7 +278,8 @@ private:
 
     // built-in and stored functions
     void arity(const Expr& e, std::size_t min, std::size_t max);
-    QString windowText(const Window& w, Scope& scope);
+    // OVER (...): the window's own frame, or the one given
+    QString windowText(const Window& w, Scope& scope, const QString& frame = {});
     Typed function(const Expr& e, Scope& scope);
     // A call of one of Oracle's built-in functions, as its table rows describe it.
     Typed builtin(std::span<const FunctionDef> rows, const Expr& e, Scope& scope);
@@ -263,6 +292,8 @@ private:
     // ALTER SESSION SET NLS_...: a write of the session's state
     static QString alterSession(const Statement& st);
     // window frames, analytic functions and ordered aggregates
+    // ORA-30483 for an analytic function in this block's part of the expression
+    static void refuseWindows(const Expr* e);
     QString frameText(const Window& w, Scope& scope);
     Typed analytic(const FunctionDef& def, const Expr& e, Scope& scope);
     Typed listagg(const FunctionDef& def, const Expr& e, Scope& scope);
@@ -286,9 +317,12 @@ private:
     static QString groupingOrder(const Grouping& g);
     // An expression of the block with rolled-up expressions made NULL on their subtotal rows.
     Typed grouped(const Expr& e, Scope& scope);
+    // A value of the block that is a rolled-up expression, made NULL on its subtotal rows.
+    Typed rolledUp(Typed t, Scope& scope);
     Typed groupingFunction(const Expr& e, Scope& scope);
 
     // DML and blocks
+    void sequenceSteps(const Statement& st, Translation& tr);
     Source targetSource(const Statement& st);
     int targetColumn(const Source& src, const QString& name);
     SqlText dmlText(const Statement& st);
@@ -309,6 +343,9 @@ private:
     const OrderAliases* orderAliases_ = nullptr; // while an ORDER BY is translated
     bool singleRowItem_ = false;   // the next query block's one item is wrapped in ora_single
     Grouping* grouping_ = nullptr; // while a ROLLUP or CUBE block is translated
+    // where NEXTVAL and CURRVAL may stand: the top query's select list, INSERT values, UPDATE SET
+    bool sequencesAllowed_ = false;
+    int blocks_ = 0; // query blocks being translated, the statement's own first
 };
 
 } // namespace nexar::db::oracle::translator

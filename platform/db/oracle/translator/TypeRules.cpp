@@ -86,6 +86,19 @@ OType Translator::convertToFirst(std::vector<Typed>& results,
     return first;
 }
 
+// Text makes text of numbers and dates alike; a number or a date takes text, and refuses the
+// other class (ORA-00932). Nothing is converted for an untyped first search value.
+void Translator::toSearchType(Typed& v, OType target) {
+    if (!classKnown(target) || !classKnown(v.type) || v.type == target)
+        return;
+    if (target == OType::Text)
+        v = asText(v);
+    else if (v.type == OType::Text)
+        convertTo(v, target);
+    else
+        inconsistentTypes(target, v.type);
+}
+
 void Translator::unifyColumns(std::vector<OutputColumn>& first,
                               const std::vector<OutputColumn>& more) {
     for (std::size_t i = 0; i < first.size(); ++i) {

@@ -104,6 +104,79 @@ TEST_F(OracleAnalytic, WindowFunctionsAndFrames) {
     });
 }
 
+// "Analytic Functions": IGNORE NULLS makes FIRST_VALUE, LAST_VALUE, LAG and LEAD pass over the
+// NULL values; VALOR of A is 10, 20, NULL by day, of B 5, 7 and 1 on the NULL day.
+TEST_F(OracleAnalytic, IgnoreNullsSkipsNullValues) {
+    f.exec("INSERT INTO VENDA VALUES (7, 'A', 4, 40)");
+    check({
+        {"SELECT ID, LAG(VALOR IGNORE NULLS) OVER (PARTITION BY SETOR ORDER BY DIA) FROM VENDA "
+         "WHERE SETOR = 'A' ORDER BY ID",
+         {"1|NULL", "2|10", "3|20", "7|20"}},
+        {"SELECT ID, LAG(VALOR, 1, 0) IGNORE NULLS OVER (ORDER BY DIA) FROM VENDA "
+         "WHERE SETOR = 'A' ORDER BY ID",
+         {"1|0", "2|10", "3|20", "7|20"}},
+        {"SELECT ID, LAG(VALOR, 2) IGNORE NULLS OVER (ORDER BY DIA) FROM VENDA "
+         "WHERE SETOR = 'A' ORDER BY ID",
+         {"1|NULL", "2|NULL", "3|10", "7|10"}},
+        {"SELECT ID, LEAD(VALOR IGNORE NULLS) OVER (ORDER BY DIA) FROM VENDA "
+         "WHERE SETOR = 'A' ORDER BY ID",
+         {"1|20", "2|40", "3|40", "7|NULL"}},
+        {"SELECT ID, LEAD(VALOR) OVER (ORDER BY DIA) FROM VENDA WHERE SETOR = 'A' ORDER BY ID",
+         {"1|20", "2|NULL", "3|40", "7|NULL"}}, // RESPECT NULLS, the default
+        {"SELECT ID, LAST_VALUE(VALOR IGNORE NULLS) OVER (ORDER BY DIA) FROM VENDA "
+         "WHERE SETOR = 'A' ORDER BY ID",
+         {"1|10", "2|20", "3|20", "7|40"}},
+        {"SELECT ID, FIRST_VALUE(VALOR) IGNORE NULLS OVER (ORDER BY DIA DESC ROWS BETWEEN "
+         "CURRENT ROW AND UNBOUNDED FOLLOWING) FROM VENDA WHERE SETOR = 'A' ORDER BY ID",
+         {"1|10", "2|20", "3|20", "7|40"}},
+        {"SELECT ID, FIRST_VALUE(VALOR IGNORE NULLS) OVER (ORDER BY DIA NULLS FIRST ROWS "
+         "BETWEEN 1 PRECEDING AND 1 FOLLOWING) FROM VENDA WHERE SETOR = 'B' ORDER BY ID",
+         {"4|1", "5|5", "6|1"}},
+    });
+    EXPECT_TRUE(error("SELECT SUM(VALOR IGNORE NULLS) OVER () FROM VENDA").startsWith("ORA-00907"));
+}
+
+// NTILE, CUME_DIST, PERCENT_RANK and NTH_VALUE ("Analytic Functions"); VALOR of B is 5, 7, 1.
+TEST_F(OracleAnalytic, DistributionFunctions) {
+    check({
+        {"SELECT ID, NTILE(2) OVER (ORDER BY ID), CUME_DIST() OVER (ORDER BY ID), "
+         "PERCENT_RANK() OVER (ORDER BY ID) FROM VENDA WHERE SETOR = 'B' ORDER BY ID",
+         {"4|1|0.333333333333333|0", "5|1|0.666666666666667|0.5", "6|2|1|1"}},
+        {"SELECT ID, NTH_VALUE(VALOR, 2) OVER (ORDER BY ID ROWS BETWEEN UNBOUNDED PRECEDING AND "
+         "UNBOUNDED FOLLOWING) FROM VENDA WHERE SETOR = 'B' ORDER BY ID",
+         {"4|7", "5|7", "6|7"}},
+        {"SELECT ID, NTH_VALUE(VALOR, 3) IGNORE NULLS OVER (ORDER BY ID ROWS BETWEEN UNBOUNDED "
+         "PRECEDING AND UNBOUNDED FOLLOWING) FROM VENDA WHERE SETOR = 'A' ORDER BY ID",
+         {"1|NULL", "2|NULL", "3|NULL"}},
+    });
+}
+
+// "Aggregate Functions": VARIANCE and STDDEV are 0 for one row, the _SAMP forms NULL; MEDIAN
+// takes the middle value or the mean of the two middle ones. VALOR of A: 10, 20, NULL; of B: 5,
+// 7, 1.
+TEST_F(OracleAnalytic, StatisticalAggregates) {
+    check({
+        {"SELECT SETOR, VARIANCE(VALOR), VAR_SAMP(VALOR), VAR_POP(VALOR), STDDEV_POP(VALOR), "
+         "MEDIAN(VALOR) FROM VENDA GROUP BY SETOR ORDER BY SETOR",
+         {"A|50|50|25|5|15", "B|9.33333333333333|9.33333333333333|6.22222222222222|"
+                             "2.49443825784929|5"}},
+        {"SELECT VARIANCE(VALOR), STDDEV(VALOR), VAR_SAMP(VALOR), STDDEV_SAMP(VALOR) FROM VENDA "
+         "WHERE ID = 1",
+         {"0|0|NULL|NULL"}},
+        {"SELECT STDDEV(VALOR) FROM VENDA WHERE SETOR = 'A'", {"7.07106781186548"}},
+        {"SELECT MEDIAN(VALOR) FROM VENDA WHERE ID > 100", {"NULL"}},
+        {"SELECT ID, VARIANCE(VALOR) OVER (ORDER BY ID ROWS 1 PRECEDING) FROM VENDA "
+         "WHERE SETOR = 'B' ORDER BY ID",
+         {"4|0", "5|2", "6|18"}},
+        // RATIO_TO_REPORT: the value over its partition's sum
+        {"SELECT ID, RATIO_TO_REPORT(VALOR) OVER (PARTITION BY SETOR) FROM VENDA "
+         "WHERE SETOR = 'A' ORDER BY ID",
+         {"1|0.333333333333333", "2|0.666666666666667", "3|NULL"}},
+    });
+    EXPECT_TRUE(error("SELECT RATIO_TO_REPORT(VALOR) OVER (ORDER BY ID) FROM VENDA")
+                    .startsWith("ORA-30487"));
+}
+
 TEST_F(OracleAnalytic, WindowErrorsAreOracles) {
     const struct {
         const char* sql;
@@ -113,10 +186,6 @@ TEST_F(OracleAnalytic, WindowErrorsAreOracles) {
         {"SELECT SUM(VALOR) OVER (ROWS 1 PRECEDING) FROM VENDA", "ORA-30485"},
         {"SELECT LAG(VALOR) FROM VENDA", "ORA-30484"},
         {"SELECT SUM(VALOR) OVER (ORDER BY SETOR, DIA RANGE 1 PRECEDING) FROM VENDA", "ORA-30486"},
-        {"SELECT LAG(VALOR IGNORE NULLS) OVER (ORDER BY ID) FROM VENDA",
-         "IGNORE NULLS not supported"},
-        {"SELECT FIRST_VALUE(VALOR) IGNORE NULLS OVER (ORDER BY ID) FROM VENDA",
-         "IGNORE NULLS not supported"},
         {"SELECT LISTAGG(ID) WITHIN GROUP (ORDER BY ID) OVER (ORDER BY ID) FROM VENDA",
          "ORA-30487"},
         {"SELECT LISTAGG(LPAD('x', 1000, 'x'), ',') WITHIN GROUP (ORDER BY ID) FROM VENDA",
@@ -158,6 +227,23 @@ TEST_F(OracleAnalytic, ListaggOrdersItsValues) {
          "FROM VENDA ORDER BY ID",
          {"1|3-2-1", "2|3-2-1", "3|3-2-1", "4|6-5-4", "5|6-5-4", "6|6-5-4"}},
     });
+}
+
+// "LISTAGG": ON OVERFLOW TRUNCATE cuts the list at a whole value so that the values kept, the
+// delimiter, the indicator ('...' unless given) and the count of the values left out (WITH COUNT,
+// the default) fit in 4,000 bytes; ON OVERFLOW ERROR (the default) raises ORA-01489.
+TEST_F(OracleAnalytic, ListaggOnOverflowTruncates) {
+    const QString list = QStringLiteral(
+        "SELECT LENGTH(L), SUBSTR(L, -12) FROM (SELECT LISTAGG('abcdefghij', ',' %1) "
+        "WITHIN GROUP (ORDER BY LEVEL) L FROM DUAL CONNECT BY LEVEL <= 1000)");
+    // 362 values of 11 bytes less the first delimiter, then ",...(638)"
+    EXPECT_EQ(rows(list.arg("ON OVERFLOW TRUNCATE")), QStringList{"3990|hij,...(638)"});
+    EXPECT_EQ(rows(list.arg("ON OVERFLOW TRUNCATE WITH COUNT")), QStringList{"3990|hij,...(638)"});
+    EXPECT_EQ(rows(list.arg("ON OVERFLOW TRUNCATE '~' WITHOUT COUNT")),
+              QStringList{"3994|abcdefghij,~"});
+    EXPECT_EQ(rows(list.arg("ON OVERFLOW TRUNCATE").replace("1000", "300")),
+              QStringList{"3299|j,abcdefghij"}); // short enough: nothing cut
+    EXPECT_TRUE(error(list.arg("ON OVERFLOW ERROR")).startsWith("ORA-01489"));
 }
 
 TEST_F(OracleAnalytic, KeepDenseRankFirstAndLast) {
@@ -239,6 +325,10 @@ TEST_F(OracleAnalytic, ConnectByWalksTheTreeDepthFirst) {
          "ORDER SIBLINGS BY NOME DESC",
          {"3|1|/Gerente B|Gerente B|0", "5|2|/Gerente B/Operador|Gerente B|1",
           "6|2|/Gerente B/Auxiliar|Gerente B|1"}},
+        // PRIOR in the select list: the parent row's value, NULL for a root
+        {"SELECT NOME, PRIOR NOME, PRIOR ID + 1 FROM FUNC START WITH ID = 3 "
+         "CONNECT BY PRIOR ID = PAI ORDER SIBLINGS BY NOME",
+         {"Gerente B|NULL|NULL", "Auxiliar|Gerente B|4", "Operador|Gerente B|4"}},
         // WHERE filters the rows after the walk; it prunes nothing below them
         {"SELECT NOME FROM FUNC WHERE ID <> 2 START WITH PAI IS NULL CONNECT BY PRIOR ID = PAI "
          "ORDER BY NOME",

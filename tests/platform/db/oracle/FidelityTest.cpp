@@ -79,6 +79,9 @@ TEST_F(OracleFidelity, StatementsOracleRefusesFailAtTranslation) {
         // DECODE converts later results to the first one's type; a date is no number
         {"SELECT DECODE(ID, 1, X, DATA) FROM A",
          "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+        // ... and the subject and search values to the first search value's type
+        {"SELECT DECODE(DATA, 1, 'um') FROM A",
+         "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
         {"SELECT ID FROM A UNION SELECT NOME FROM A",
          "ORA-01790: expression must have same datatype as corresponding expression"},
         {"SELECT DATA, ID FROM A MINUS SELECT NULL, ID FROM A INTERSECT SELECT 1, 1 FROM DUAL",
@@ -90,6 +93,14 @@ TEST_F(OracleFidelity, StatementsOracleRefusesFailAtTranslation) {
         {"SELECT 2 / DATA FROM A", "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
         {"SELECT -DATA FROM A", "ORA-00932"},
         {"SELECT GREATEST(ID, DATA) FROM A",
+         "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+        // COALESCE takes one data type: no implicit conversion between classes (SQL Language
+        // Reference, COALESCE; a known Oracle result for a date and a text)
+        {"SELECT COALESCE(DATA, 'hoje') FROM A",
+         "ORA-00932: inconsistent datatypes: expected DATE got CHAR"},
+        {"SELECT COALESCE(X, NOME) FROM A",
+         "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+        {"SELECT NVL2(ID, 1, DATA) FROM A",
          "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
     };
     for (const auto& c : cases) {
@@ -140,7 +151,13 @@ TEST_F(OracleFidelity, RowsOracleCannotAnswerFailWhenRead) {
         {"SELECT (SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 2) FROM DUAL", "ORA-01427"},
         // a number first result: a later text result is converted to a number
         {"SELECT DECODE(ID, 1, X, NOME) FROM A", "ORA-01722: invalid number"},
+        // the subject converted to the first search value's number type
+        {"SELECT DECODE(NOME, 1, 'um', 'outro') FROM A WHERE ID = 1", "ORA-01722"},
         {"SELECT GREATEST(1, 'dez') FROM DUAL", "ORA-01722"},
+        // NVL2 converts its third argument to the second one's type (SQL Language Reference,
+        // NVL2)
+        {"SELECT NVL2(NOME, 1, 'dez') FROM A WHERE ID = 2", "ORA-01722"},
+        {"SELECT NVL2(NOME, DATA, 'dez') FROM A WHERE ID = 2", "ORA-01858"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(translationError(QString::fromUtf8(c.sql)), QString()) << c.sql;
@@ -186,6 +203,27 @@ TEST_F(OracleFidelity, AnswersAsOracle) {
         {"SELECT DECODE(2, 1, NULL, 2) FROM DUAL", "2"},
         {"SELECT DECODE(2, 1, 10, '20') + 1 FROM DUAL", 21},
         {"SELECT DECODE(2, 1, DATA, '16/03/2024') - DATA FROM A WHERE ID = 1", 1},
+        // DECODE compares in the first search value's type (SQL Language Reference, DECODE)
+        {"SELECT DECODE(1, '01', 'eq', 'ne') FROM DUAL", "ne"},
+        {"SELECT DECODE('01', 1, 'num', 'text') FROM DUAL", "num"},
+        {"SELECT DECODE(0.5, '.5', 'eq', 'ne') FROM DUAL", "eq"},
+        {"SELECT DECODE(X, '10', 'dez', 'outro') FROM A WHERE ID = 1", "dez"},
+        {"SELECT DECODE(NOME, 1, 'um', 'outro') FROM A WHERE ID = 2", "outro"},
+        {"SELECT DECODE('2', NULL, 'nulo', 2, 'dois') FROM DUAL", "dois"},
+        // NVL2: the third argument in the second one's type
+        {"SELECT NVL2(NOME, 'um', 2) FROM A WHERE ID = 2", "2"},
+        {"SELECT NVL2(NOME, 1, '2') + 1 FROM A WHERE ID = 2", 3},
+        {"SELECT NVL2(NOME, 'um', 0.5) FROM A WHERE ID = 2", ".5"},
+        {"SELECT TO_CHAR(NVL2(NOME, DATA, '16/03/2024'), 'DD/MM/YYYY') FROM A WHERE ID = 2",
+         "16/03/2024"},
+        // COALESCE of one class, NULLs aside
+        {"SELECT COALESCE(NULL, X, 5) FROM A WHERE ID = 2", 5},
+        {"SELECT COALESCE(NOME, NULL, 'nada') FROM A WHERE ID = 2", "nada"},
+        // numbers print as Oracle prints them (SQL Language Reference, TO_CHAR (number))
+        {"SELECT TO_CHAR(TO_NUMBER('-.5')) FROM DUAL", "-.5"},
+        {"SELECT TO_NUMBER('-.5') || '' FROM DUAL", "-.5"},
+        {"SELECT TO_CHAR(-0.5) FROM DUAL", "-.5"},
+        {"SELECT TO_CHAR(TO_NUMBER('-0.50')) FROM DUAL", "-.5"},
         {"SELECT CASE WHEN 1 = 2 THEN NULL ELSE 5 END FROM DUAL", 5},
         {"SELECT MAX(V) FROM (SELECT NULL V FROM DUAL UNION ALL SELECT 7 FROM DUAL)", 7},
         // GREATEST and LEAST compare in the first argument's type (SQL Language Reference)

@@ -186,6 +186,12 @@ TEST_F(OracleFunctions, TextFunctions) {
         {"CHR(67) || CHR(65) || CHR(84)", "CAT"}, // docs
         {"CHR(50089)", "é"},                      // the UTF-8 bytes C3 A9
         {"CHR(NULL)", Variant()},
+        {"ASCII('Aa')", 65},   // docs: the first character
+        {"ASCII('é')", 50089}, // its UTF-8 bytes, as CHR takes them
+        {"ASCII(CHR(50089))", 50089},
+        {"ASCII(5)", 53},
+        {"ASCII(0.5)", 46}, // the number as Oracle writes it: .5
+        {"ASCII('')", Variant()},
         {"CONCAT('a', NULL)", "a"},
         {"CONCAT(NULL, '')", Variant()},
         {"CONCAT('n', 0.5)", "n.5"},
@@ -197,6 +203,42 @@ TEST_F(OracleFunctions, TextFunctions) {
     });
     expectErrors({{"POWER(-2, 0.5)", "ORA-01428: argument '-2' is out of range"},
                   {"POWER(10, 200)", "ORA-01426"}});
+}
+
+TEST_F(OracleFunctions, MathTextAndDayFunctions) {
+    expectValues({
+        {"SQRT(26)", 5.09901951359278}, // docs
+        {"SQRT(16)", 4},
+        {"LN(95)", 4.55387689160054}, // docs
+        {"LOG(10, 100)", 2},          // docs
+        {"EXP(4)", 54.5981500331442}, // docs
+        {"REMAINDER(11, 4)", -1},     // 11/4 is 2.75: 3 is nearest
+        {"REMAINDER(10, 4)", 2},      // 2.5: the even 2
+        {"REMAINDER(14, 4)", -2},     // 3.5: the even 4
+        {"REMAINDER(-11, 4)", 1},
+        {"SOUNDEX('Smythe')", "S530"}, // docs: as Smith
+        {"SOUNDEX('Smith')", "S530"},
+        {"SOUNDEX('Ashcraft')", "A261"}, // H joins the run of S and C
+        {"SOUNDEX('Tymczak')", "T522"},
+        {"SOUNDEX('Pfister')", "P236"}, // P and F share a code with the first letter
+        {"SOUNDEX('12')", Variant()},
+        {"UNISTR('abc\\00e5\\00f1\\00f6')", "abcåñö"}, // docs
+        {"UNISTR('a\\\\b')", "a\\b"},
+        {"TO_CHAR(NEXT_DAY(TO_DATE('15/10/2009', 'DD/MM/YYYY'), 'TUESDAY'), 'DD/MM/YYYY')",
+         "20/10/2009"}, // docs
+        {"TO_CHAR(NEXT_DAY(TO_DATE('13/10/2009 10:30', 'DD/MM/YYYY HH24:MI'), 'tue'), "
+         "'DD/MM/YYYY HH24:MI')",
+         "20/10/2009 10:30"}, // a Tuesday: the next one, the time kept
+        {"LNNVL(1 = 2)", 1},
+        {"LNNVL(1 = 1)", 0},
+        {"LNNVL(NULL = 1)", 1},
+    });
+    expectErrors({{"SQRT(-1)", "ORA-01428: argument '-1' is out of range"},
+                  {"LN(0)", "ORA-01428"},
+                  {"LOG(1, 5)", "ORA-01428"},
+                  {"REMAINDER(1, 0)", "ORA-01476"},
+                  {"NEXT_DAY(SYSDATE, 'FUNDAY')", "ORA-01846"},
+                  {"UNISTR('\\12')", "ORA-30186"}});
 }
 
 TEST_F(OracleFunctions, DateArithmetic) {

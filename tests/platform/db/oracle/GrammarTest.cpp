@@ -315,6 +315,173 @@ TEST_F(OracleGrammar, RightAndFullOuterJoins) {
     });
 }
 
+// Row limiting, literals and where analytic functions may stand.
+TEST_F(OracleGrammar, RowLimitingAndLiterals) {
+    check({
+        // SQL Language Reference, SELECT: row_limiting_clause
+        {"SELECT X FROM T ORDER BY X FETCH FIRST 2 ROWS ONLY", "10;30"},
+        {"SELECT X FROM T ORDER BY X OFFSET 1 ROWS FETCH NEXT 2 ROWS ONLY", "30;50"},
+        {"SELECT X FROM T ORDER BY X DESC OFFSET 3 ROWS", "30;10"},
+        {"SELECT X FROM T ORDER BY X FETCH FIRST ROW ONLY", "10"},
+        {"SELECT X FROM T ORDER BY X FETCH FIRST 40 PERCENT ROWS ONLY", "10;30"},
+        {"SELECT X FROM T ORDER BY X FETCH FIRST 41 PERCENT ROWS ONLY", "10;30;50"},
+        {"SELECT X FROM T ORDER BY X OFFSET 4 ROWS FETCH FIRST 50 PERCENT ROWS ONLY", "90"},
+        {"SELECT X FROM T ORDER BY X OFFSET -1 ROWS FETCH FIRST 1.9 ROWS ONLY", "10"},
+        {"SELECT X FROM T ORDER BY X FETCH FIRST 0 ROWS ONLY", ""},
+        {"SELECT X FROM T ORDER BY X OFFSET 9 ROWS", ""},
+        {"SELECT COUNT(*) FROM (SELECT X FROM T ORDER BY X DESC FETCH FIRST 3 ROWS ONLY)", "3"},
+        {"SELECT X FROM T WHERE X > 20 UNION SELECT A FROM P ORDER BY 1 FETCH FIRST 3 ROWS ONLY",
+         "1;3;5"},
+        {"SELECT * FROM E FETCH FIRST 1 ROW ONLY", ""},
+        {"SELECT X FROM T FETCH FIRST 2 ROWS", "ORA-00900"},
+        // national and binary literals (SQL Language Reference, Literals)
+        {"SELECT N'ação', nq'[it's]' FROM DUAL", "ação|it's"},
+        {"SELECT 1.5d + 1, 2f, 1.5D * 2 FROM DUAL", "2.5|2|3"},
+        {"SELECT X FROM T WHERE X = 10d", "10"},
+        // analytic functions only in the select list and ORDER BY (ORA-30483)
+        {"SELECT ID FROM T WHERE ROW_NUMBER() OVER (ORDER BY X) = 1", "ORA-30483"},
+        {"SELECT COUNT(*) FROM T GROUP BY RANK() OVER (ORDER BY X)", "ORA-30483"},
+        {"SELECT COUNT(*) FROM T HAVING MAX(X) OVER () > 1", "ORA-30483"},
+        {"SELECT ID FROM T ORDER BY ROW_NUMBER() OVER (ORDER BY X DESC) FETCH FIRST 1 ROW ONLY",
+         "3"},
+        // HAVING without GROUP BY: the whole table is one group
+        {"SELECT COUNT(*) FROM T HAVING COUNT(*) > 3", "5"},
+        {"SELECT COUNT(*) FROM T HAVING COUNT(*) > 5", ""},
+        {"SELECT 1 FROM DUAL HAVING 1 = 1", "1"},
+    });
+}
+
+// SQL Language Reference, SELECT: "USING (column)" and "NATURAL JOIN": the shared column is one
+// column, named without a qualifier, listed first by *.
+TEST_F(OracleGrammar, JoinUsingAndNaturalJoin) {
+    f.raw("CREATE TABLE Q (ID NUMBER, Y NUMBER, NOME VARCHAR2(20));"
+          "INSERT INTO Q VALUES (1, 100, 'e'), (2, 200, 'x'), (7, 700, 'z');"
+          "CREATE TABLE R (ID NUMBER, Z NUMBER);"
+          "INSERT INTO R VALUES (1, 5), (7, 6);");
+    check({
+        {"SELECT ID, X, Y FROM T JOIN Q USING (ID) ORDER BY ID", "1|50|100;2|30|200"},
+        {"SELECT * FROM T JOIN Q USING (ID) WHERE ID = 1", "1|50|e|100|e"},
+        {"SELECT * FROM T JOIN Q USING (ID, NOME)", "1|e|50|100"},
+        {"SELECT * FROM T NATURAL JOIN Q", "1|e|50|100"},
+        {"SELECT COUNT(*) FROM T NATURAL JOIN P", "15"}, // nothing shared: every pair
+        {"SELECT ID, X, Y FROM T LEFT JOIN Q USING (ID) WHERE ID > 3 ORDER BY ID",
+         "4|10|NULL;5|70|NULL"},
+        {"SELECT ID, X, Y FROM T RIGHT JOIN Q USING (ID) ORDER BY ID",
+         "1|50|100;2|30|200;7|NULL|700"},
+        {"SELECT ID FROM T FULL JOIN Q USING (ID) ORDER BY ID", "1;2;3;4;5;7"},
+        {"SELECT ID, Z FROM T JOIN Q USING (ID) JOIN R USING (ID)", "1|5"},
+        {"SELECT T.X FROM T JOIN Q USING (ID) WHERE ID = 2", "30"},
+        {"SELECT ID, COUNT(*) FROM T JOIN Q USING (ID) GROUP BY ID ORDER BY ID", "1|1;2|1"},
+        {"SELECT T.ID FROM T JOIN Q USING (ID)", "ORA-25154"},
+        {"SELECT ID FROM T JOIN Q USING (NADA)", "ORA-00904"},
+        {"SELECT ID FROM T JOIN Q ON T.ID = Q.ID", "ORA-00918"},
+    });
+}
+
+// SQL Language Reference, Literals: Interval Literals, and Datetime/Interval Arithmetic: a
+// day-to-second interval moves a date by its days and time, a year-to-month one by months, to a
+// day that must exist (ORA-01839), unlike ADD_MONTHS.
+TEST_F(OracleGrammar, IntervalLiteralsMoveDates) {
+    check({
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024') + INTERVAL '1' DAY, 'DD/MM/YYYY') FROM DUAL",
+         "16/03/2024"},
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024') - INTERVAL '2' HOUR, 'DD/MM/YYYY HH24:MI') FROM "
+         "DUAL",
+         "14/03/2024 22:00"},
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024') + INTERVAL '1 12:30:15' DAY TO SECOND, "
+         "'DD/MM/YYYY HH24:MI:SS') FROM DUAL",
+         "16/03/2024 12:30:15"},
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024') + INTERVAL '90' MINUTE(3), 'HH24:MI') FROM DUAL",
+         "01:30"},
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024') + INTERVAL '-1:30' HOUR TO MINUTE, "
+         "'DD/MM HH24:MI') FROM DUAL",
+         "14/03 22:30"},
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024') + INTERVAL '1-2' YEAR TO MONTH, 'DD/MM/YYYY') "
+         "FROM DUAL",
+         "15/05/2025"},
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024') - INTERVAL '3' MONTH, 'DD/MM/YYYY') FROM DUAL",
+         "15/12/2023"},
+        {"SELECT TO_CHAR(INTERVAL '1' YEAR + TO_DATE('28/02/2024') + 1, 'DD/MM/YYYY') FROM DUAL",
+         "01/03/2025"},
+        {"SELECT TO_DATE('29/02/2024') + INTERVAL '1' YEAR FROM DUAL", "ORA-01839"},
+        {"SELECT TO_CHAR(TO_DATE('31/01/2024') + INTERVAL '1' MONTH, 'DD/MM/YYYY') FROM DUAL",
+         "ORA-01839"},
+        {"SELECT TO_CHAR(TO_DATE('31/01/2024') + 1 + INTERVAL '1' MONTH, 'DD/MM/YYYY') FROM DUAL",
+         "01/03/2024"},
+        {"SELECT 1 - INTERVAL '1' MONTH FROM DUAL", "ORA-30081"},
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024') + INTERVAL '25:00' HOUR TO MINUTE, 'DD HH24:MI') "
+         "FROM DUAL",
+         "16 01:00"},
+        {"SELECT SYSDATE + INTERVAL '1:60' HOUR TO MINUTE FROM DUAL", "ORA-01867"},
+        {"SELECT SYSDATE + INTERVAL '1' MONTH TO DAY FROM DUAL", "ORA-30089"},
+    });
+}
+
+// SQL Language Reference, INSERT and UPDATE: DEFAULT for a column's default, and a row of
+// columns set from a subquery of one row.
+TEST_F(OracleGrammar, DefaultValuesAndRowAssignments) {
+    f.raw("CREATE TABLE D (ID NUMBER, X NUMBER DEFAULT 7, NOME VARCHAR2(5) DEFAULT 'novo');");
+    const struct {
+        const char* dml;
+        const char* rows; // of SELECT ID, X, NOME FROM D ORDER BY ID afterwards
+    } cases[] = {
+        {"INSERT INTO D VALUES (1, DEFAULT, DEFAULT)", "1|7|novo"},
+        {"INSERT INTO D (ID, NOME) VALUES (2, DEFAULT)", "1|7|novo;2|7|novo"},
+        {"UPDATE D SET X = 1, NOME = 'um' WHERE ID = 1", "1|1|um;2|7|novo"},
+        {"UPDATE D SET X = DEFAULT, NOME = DEFAULT WHERE ID = 1", "1|7|novo;2|7|novo"},
+        {"UPDATE D SET ID = DEFAULT WHERE ID = 2", "NULL|7|novo;1|7|novo"},
+        {"DELETE FROM D WHERE ID IS NULL", "1|7|novo"},
+        {"UPDATE D SET (X, NOME) = (SELECT X, NOME FROM T WHERE T.ID = D.ID + 1)", "1|30|c"},
+        {"UPDATE D SET (NOME) = (SELECT 'x' FROM DUAL), X = 0", "1|0|x"},
+        {"UPDATE D SET (X, NOME) = (SELECT X, NOME FROM T WHERE T.ID = 99)", "1|NULL|NULL"},
+    };
+    for (const auto& c : cases) {
+        const QString error = answer(QString::fromUtf8(c.dml));
+        EXPECT_EQ(error, "") << c.dml;
+        EXPECT_EQ(answer("SELECT ID, X, NOME FROM D ORDER BY ID NULLS FIRST"),
+                  QString::fromUtf8(c.rows))
+            << c.dml;
+    }
+    check({
+        {"UPDATE D SET (X, NOME) = (SELECT X, NOME FROM T)", "ORA-01427"},
+        {"UPDATE D SET (X, NOME) = (SELECT X FROM T WHERE ID = 1)", "ORA-00947"},
+        {"UPDATE D SET X = DEFAULT + 1", "ORA-00936"},
+        {"SELECT DEFAULT FROM DUAL", "ORA-00936"},
+    });
+}
+
+// SQL Language Reference, CREATE SEQUENCE and "Sequence Pseudocolumns": NEXTVAL gives the next
+// number, CURRVAL the session's last one (ORA-08002 before any), only where Oracle allows them.
+TEST_F(OracleGrammar, SequencesNumberRows) {
+    f.exec("CREATE SEQUENCE NEXAR_VEN.SEQ_ROM START WITH 10 INCREMENT BY 5");
+    f.exec("CREATE SEQUENCE DESCE INCREMENT BY -1");
+    check({
+        {"SELECT NEXAR_VEN.SEQ_ROM.CURRVAL FROM DUAL", "ORA-08002"},
+        {"SELECT NEXAR_VEN.SEQ_ROM.NEXTVAL FROM DUAL", "10"},
+        {"SELECT NEXAR_VEN.SEQ_ROM.NEXTVAL, NEXAR_VEN.SEQ_ROM.CURRVAL FROM DUAL", "15|15"},
+        {"SELECT NEXAR_VEN.SEQ_ROM.CURRVAL FROM DUAL", "15"},
+        {"INSERT INTO E (V) VALUES (NEXAR_VEN.SEQ_ROM.NEXTVAL)", ""},
+        {"INSERT INTO E (V) SELECT NEXAR_VEN.SEQ_ROM.NEXTVAL FROM T WHERE ID <= 2", ""},
+        {"SELECT V FROM E ORDER BY V", "20;25;30"},
+        {"UPDATE E SET V = DESCE.NEXTVAL WHERE V = 20", ""},
+        {"SELECT V FROM E ORDER BY V", "-1;25;30"},
+        {"SELECT DESCE.NEXTVAL FROM DUAL", "-2"},
+        // where Oracle forbids them: ORA-02287
+        {"SELECT ID FROM T WHERE ID = DESCE.NEXTVAL", "ORA-02287"},
+        {"SELECT (SELECT DESCE.NEXTVAL FROM DUAL) FROM DUAL", "ORA-02287"},
+        {"SELECT DISTINCT DESCE.NEXTVAL FROM T", "ORA-02287"},
+        {"SELECT DESCE.NEXTVAL FROM T ORDER BY ID", "ORA-02287"},
+        {"SELECT DESCE.NEXTVAL FROM DUAL UNION SELECT 1 FROM DUAL", "ORA-02287"},
+        {"SELECT * FROM (SELECT DESCE.NEXTVAL FROM DUAL)", "ORA-02287"},
+        {"SELECT NADA.NEXTVAL FROM DUAL", "ORA-02289"},
+        {"CREATE SEQUENCE DESCE", "ORA-00955"},
+        {"CREATE SEQUENCE ZERO INCREMENT BY 0", "ORA-04002"},
+        {"DROP SEQUENCE DESCE", ""},
+        {"SELECT DESCE.NEXTVAL FROM DUAL", "ORA-02289"},
+        {"DROP SEQUENCE DESCE", "ORA-02289"},
+    });
+}
+
 // What stays unsupported says what it is, never "invalid identifier" or "missing parenthesis".
 TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
     const struct {
@@ -322,10 +489,10 @@ TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
         const char* feature;
     } cases[] = {
         {"MERGE INTO T USING P ON (T.ID = P.A) WHEN MATCHED THEN UPDATE SET X = 1", "MERGE"},
+        {"CREATE SEQUENCE S CYCLE", "CYCLE"},
         {"SELECT * FROM T FOR UPDATE", "FOR UPDATE"},
         {"SELECT * FROM T WHERE ID = 1 FOR UPDATE NOWAIT", "FOR UPDATE"},
-        {"SELECT * FROM T ORDER BY X FETCH FIRST 3 ROWS ONLY", "FETCH"},
-        {"SELECT * FROM T OFFSET 2 ROWS", "OFFSET"},
+        {"SELECT * FROM T ORDER BY X FETCH FIRST 3 ROWS WITH TIES", "WITH TIES"},
         {"SELECT * FROM T PIVOT (SUM(X) FOR ID IN (1, 2))", "PIVOT"},
         {"SELECT * FROM T A UNPIVOT (V FOR K IN (X))", "UNPIVOT"},
         {"SELECT * FROM T MODEL DIMENSION BY (ID) MEASURES (X) RULES ()", "MODEL"},
@@ -335,21 +502,14 @@ TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
         {"SELECT * FROM XMLTABLE('/a' PASSING XMLTYPE('<a/>'))", "XMLTABLE"},
         {"SELECT * FROM TABLE(F(1))", "TABLE"},
         {"SELECT * FROM T SAMPLE (10)", "SAMPLE"},
-        {"SELECT S.NEXTVAL FROM DUAL", "sequences (S.NEXTVAL)"},
-        {"INSERT INTO T (ID) VALUES (S.NEXTVAL)", "sequences"},
-        {"SELECT * FROM T NATURAL JOIN P", "NATURAL JOIN"},
-        {"SELECT * FROM T JOIN P USING (ID)", "USING"},
         {"SELECT * FROM T CROSS APPLY (SELECT * FROM P)", "CROSS APPLY"},
-        {"SELECT SYSDATE + INTERVAL '1' DAY FROM DUAL", "INTERVAL"},
+        {"SELECT INTERVAL '1' MONTH FROM DUAL", "INTERVAL YEAR TO MONTH"},
         {"SELECT SYSTIMESTAMP FROM DUAL", "SYSTIMESTAMP"},
         {"SELECT CAST(SYSDATE AS TIMESTAMP WITH TIME ZONE) FROM DUAL", "TIMESTAMP"},
         {"INSERT ALL INTO T (ID) VALUES (1) SELECT * FROM DUAL", "INSERT ALL"},
         {"UPDATE T SET X = 1 RETURNING X INTO :X", "RETURNING"},
-        {"UPDATE T SET (X, NOME) = (SELECT 1, 'a' FROM DUAL)", "SET (columns)"},
         {"TRUNCATE TABLE T", "TRUNCATE"},
-        {"CREATE SEQUENCE S", "CREATE SEQUENCE"},
         {"CREATE OR REPLACE VIEW V AS SELECT * FROM T", "CREATE OR REPLACE"},
-        {"DROP SEQUENCE S", "DROP SEQUENCE"},
         {"ALTER SYSTEM FLUSH SHARED_POOL", "ALTER SYSTEM"},
         {"DECLARE N NUMBER; BEGIN NULL; END;", "DECLARE"},
         {"DELETE FROM T WHERE ROWNUM <= 1", "ROWNUM"},

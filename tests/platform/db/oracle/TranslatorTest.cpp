@@ -155,17 +155,57 @@ TEST_F(OracleTranslator, NestingPastTheLimitIsRefusedNotOverflowed) {
     const QString cases[] = {
         "SELECT " + deep + " FROM DUAL",
         "SELECT " + repeat("- ", 10000) + "1 FROM DUAL",
-        "SELECT 1" + repeat("+1", 100000) + " FROM DUAL",
-        "SELECT 'a'" + repeat("||'a'", 100000) + " FROM DUAL",
-        "SELECT 1 FROM DUAL WHERE 1 = 1" + repeat(" OR 1 = 1", 100000),
         "SELECT 1 FROM DUAL WHERE " + repeat("NOT ", 100000) + "1 = 1",
         "SELECT " + repeat("(SELECT ", 10000) + "1" + repeat(" FROM DUAL)", 10000) + " FROM DUAL",
+        "SELECT " + repeat("(1 + ", 300) + "1" + repeat(")", 300) + " FROM DUAL",
     };
     for (const QString& c : cases)
         EXPECT_TRUE(error(c).startsWith("ORA-00900: invalid SQL statement: nested more than 255"))
             << c.left(40).toStdString() << " -> " << error(c).left(200).toStdString();
     EXPECT_EQ(error("SELECT " + repeat("(", 200) + "1" + repeat(")", 200) + " FROM DUAL"),
               "no error");
+}
+
+// A chain of one operator is no nesting, however long: read in a loop, written for SQLite as a
+// balanced tree (its expression depth stops at 1000, its calls at 127 arguments).
+TEST_F(OracleTranslator, FlatChainsOfAnyLengthRun) {
+    auto repeat = [](const char* piece, int n) { return QString::fromLatin1(piece).repeated(n); };
+    const struct {
+        QString sql;
+        Variant expected;
+    } cases[] = {
+        {"SELECT 1 FROM DUAL WHERE 1 = 1" + repeat(" AND 1 = 1", 259), 1},
+        {"SELECT 1 FROM DUAL WHERE 1 = 0" + repeat(" OR 1 = 0", 299) + " OR 1 = 1", 1},
+        {"SELECT 1" + repeat(" + 1", 299) + " FROM DUAL", 300},
+        {"SELECT LENGTH('a'" + repeat(" || 'a'", 299) + ") FROM DUAL", 300},
+        {"SELECT 1" + repeat(" + 1", 100000) + " FROM DUAL", 100001},
+        {"SELECT 100" + repeat(" - 1 + 2", 50000) + " FROM DUAL", 50100},
+        {"SELECT 1" + repeat(" * 2", 60) + " / 1152921504606846976 FROM DUAL", 1},
+        {"SELECT LENGTH('ab'" + repeat(" || 'ab'", 1999) + ") FROM DUAL", 4000},
+        {"SELECT 1 FROM DUAL WHERE 1 < 2" + repeat(" AND 1 < 2", 100000), 1},
+        {"SELECT COUNT(*) FROM A WHERE ID > 0" + repeat(" AND X > 0", 5000) + " AND ID > 1", 0},
+        {"SELECT COUNT(*) FROM A WHERE ID > 1" + repeat(" OR X > 10", 5000) + " OR ID = 1", 1},
+        {"SELECT 1 + 1 || 'x'" + repeat(" || 'x'", 40) + " FROM DUAL", "2x" + repeat("x", 40)},
+        {"SELECT TO_CHAR(TO_DATE('01/01/2024', 'DD/MM/YYYY')" + repeat(" + 1", 40) +
+             " - 1, 'DD/MM') FROM DUAL",
+         "09/02"},
+        {"SELECT X + 1 + 2, COUNT(*) FROM A WHERE ID = 1 GROUP BY X + 1", 13},
+    };
+    f.raw("INSERT INTO A (ID, X) VALUES (1, 10)");
+    for (const auto& c : cases) {
+        try {
+            const Variant v = f.scalar(c.sql);
+            EXPECT_EQ(v, c.expected)
+                << c.sql.left(60).toStdString() << " gave " << v.toString().toStdString();
+        } catch (const Exception& e) {
+            ADD_FAILURE() << c.sql.left(60).toStdString() << ": "
+                          << e.message().left(300).toStdString();
+        }
+    }
+    // + and || share one precedence, left to right: ('n' || 1) + 1 is no number
+    EXPECT_THROW(f.scalar("SELECT 'n' || 1" + repeat(" + 1", 40) + " FROM DUAL"), EDatabaseError);
+    EXPECT_EQ(error("SELECT DATA" + repeat(" + 1", 40) + " + DATA FROM A"),
+              "ORA-00975: date + date not allowed");
 }
 
 } // namespace

@@ -1,0 +1,1 @@
+INSERT INTO t (a, b, c) VALUES (DEFAULT, 1, DEFAULT);

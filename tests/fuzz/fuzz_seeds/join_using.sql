@@ -1,0 +1,1 @@
+SELECT * FROM t a JOIN t b USING (a, b) NATURAL LEFT JOIN t c FULL JOIN t d USING (c) WHERE a = 1

@@ -1,0 +1,1 @@
+SELECT a - 1 + 2 * 3 / 4 || b || 'x' - 1, c + 1 - 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 - c FROM t WHERE a = 1 AND b = 'x' AND (c > SYSDATE OR a < 2 OR a IS NULL) AND a + 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 > 0

@@ -474,6 +474,13 @@ SqliteConnection::~SqliteConnection() {
     oracle_->schemaQuery.reset();
     if (!owns_) {
         // the host's handle lives on: nothing may point into this object any more
+        if (oracle_->limitsInstalled) {
+            try {
+                oracle::removeColumnLimits(db_);
+            } catch (const EDatabaseError&) {
+                // a handle that cannot drop them now keeps them until it closes
+            }
+        }
         oracle_->session.uninstall();
         oracle::unregisterOracleFunctions(db_);
     }

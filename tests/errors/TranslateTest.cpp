@@ -45,8 +45,13 @@ protected:
         ErpFixture::TearDown();
     }
     static int trace(unsigned, void* context, void*, void* sql) {
-        static_cast<QStringList*>(context)->append(
-            QString::fromUtf8(static_cast<const char*>(sql)));
+        const QString text = QString::fromUtf8(static_cast<const char*>(sql));
+        // the column limits the driver puts in place read and name every table: not a step
+        if (text.contains(QLatin1String("NEXAR$LIMIT$")) ||
+            text.contains(QLatin1String("table_info"), Qt::CaseInsensitive) ||
+            text.contains(QLatin1String("foreign_key_list"), Qt::CaseInsensitive))
+            return 0;
+        static_cast<QStringList*>(context)->append(text);
         return 0;
     }
     bool ran(const QString& fragment) const {

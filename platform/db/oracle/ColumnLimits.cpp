@@ -426,6 +426,16 @@ ColumnLimit columnLimit(const QString& declaredType) {
 }
 
 void installColumnLimits(sqlite3* db) {
+    removeColumnLimits(db);
+    std::vector<ForeignKey> keys;
+    for (const Table& t : readTables(db, keys))
+        installTable(db, t);
+    int n = 0;
+    for (const ForeignKey& k : keys)
+        installForeignKey(db, k, ++n);
+}
+
+void removeColumnLimits(sqlite3* db) {
     QStringList old;
     for (const QStringList& r :
          rows(db, QStringLiteral("SELECT name FROM temp.sqlite_master WHERE type = 'trigger' "
@@ -435,12 +445,6 @@ void installColumnLimits(sqlite3* db) {
         old << QStringLiteral("DROP TRIGGER temp.%1;").arg(quoteIdentifier(r[0]));
     if (!old.isEmpty())
         run(db, old.join(QLatin1Char(' ')));
-    std::vector<ForeignKey> keys;
-    for (const Table& t : readTables(db, keys))
-        installTable(db, t);
-    int n = 0;
-    for (const ForeignKey& k : keys)
-        installForeignKey(db, k, ++n);
 }
 
 } // namespace nexar::db::oracle

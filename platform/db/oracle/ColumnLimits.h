@@ -30,5 +30,7 @@ ColumnLimit columnLimit(const QString& declaredType);
 // The connection must have the dialect's functions (registerOracleFunctions). Replaces the
 // triggers of an earlier call: call it again after the schema changes.
 void installColumnLimits(sqlite3* db);
+// Drops them again: a handle that outlives the connection keeps no trigger calling its functions.
+void removeColumnLimits(sqlite3* db);
 
 } // namespace nexar::db::oracle

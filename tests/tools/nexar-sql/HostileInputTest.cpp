@@ -33,11 +33,11 @@ std::vector<Hostile> hostileInputs() {
     return {
         {"10,000 parentheses", "select " + deepParens + " from dual", "ORA-00900"},
         {"10,000 unary minus", "select " + repeat("- ", 10000) + "1 from dual", "ORA-00900"},
-        {"10,000-term sum", "select 1" + repeat("+1", 10000) + " from dual", "ORA-00900"},
-        {"100,000-term OR", "select 1 from dual where 1=1" + repeat(" or 1=1", 100000),
-         "ORA-00900"},
+        // a flat chain is no nesting: it runs, and this one ends past Oracle's text limit
         {"100,000-term concatenation", "select 'a'" + repeat("||'a'", 100000) + " from dual",
-         "ORA-00900"},
+         "ORA-01489"},
+        {"10,000 nested sums",
+         "select " + repeat("(1+", 10000) + "1" + repeat(")", 10000) + " from dual", "ORA-00900"},
         {"100,000 NOTs", "select 1 from dual where " + repeat("not ", 100000) + "1=1", "ORA-00900"},
         {"1,600 nested scalar subqueries",
          "select " + repeat("(select ", 1600) + "1" + repeat(" from dual)", 1600) + " from dual",

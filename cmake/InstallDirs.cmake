@@ -1,9 +1,12 @@
 # Where an installed tree puts things, as Debian does: libraries under the multiarch folder
 # (lib/x86_64-linux-gnu), the module and the dialect's extension in a nexar/ folder of it, since
 # hosts load them by path.
-if(NOT DEFINED CMAKE_INSTALL_LIBDIR AND CMAKE_LIBRARY_ARCHITECTURE)
+# Chosen once per build folder (a package's configuration may have cached plain "lib" before);
+# a value given with -D afterwards stays.
+if(CMAKE_LIBRARY_ARCHITECTURE AND NOT NEXAR_LIBDIR_CHOSEN)
     set(CMAKE_INSTALL_LIBDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}" CACHE PATH
-        "Object code libraries (lib/<multiarch>)")
+        "Object code libraries (lib/<multiarch>)" FORCE)
+    set(NEXAR_LIBDIR_CHOSEN ON CACHE INTERNAL "")
 endif()
 include(GNUInstallDirs)
 set(NEXAR_INSTALL_MODULEDIR "${CMAKE_INSTALL_LIBDIR}/nexar")

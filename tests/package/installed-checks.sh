@@ -64,7 +64,9 @@ grep -q "LibExit done" host.txt || fail "the demo host's run did not end"
 
 # A host's build finds the header through pkg-config and through CMake.
 PKG_CONFIG_PATH="$(echo "$ROOT"/usr/lib/*/pkgconfig)" pkg-config --cflags nexar-expedicao >cflags.txt
-grep -qF -- "-I$ROOT/usr/include" cflags.txt || fail "pkg-config: $(cat cflags.txt)"
+INCLUDE="$(sed -n 's/^-I\([^ ]*\).*/\1/p' cflags.txt)"
+[ -n "$INCLUDE" ] && [ "$(realpath "$INCLUDE")" = "$(realpath "$ROOT/usr/include")" ] ||
+    fail "pkg-config: $(cat cflags.txt)"
 mkdir host && cat >host/CMakeLists.txt <<'CMAKE'
 cmake_minimum_required(VERSION 3.25)
 project(host C)

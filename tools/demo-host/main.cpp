@@ -11,6 +11,7 @@
 #include "tools/common/ToolStart.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
@@ -53,7 +54,7 @@ QStringList argumentsOf(int argc, char** argv) {
 QString loadedPath(void* library, const QString& asked) {
     link_map* map = nullptr;
     if (dlinfo(library, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name)
-        return QString::fromLocal8Bit(map->l_name);
+        return QDir::cleanPath(QString::fromLocal8Bit(map->l_name));
     return asked;
 }
 

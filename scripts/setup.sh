@@ -17,6 +17,7 @@ PACKAGES=(
     fonts-liberation fontconfig
     xvfb xauth poppler-utils
     ccache
+    help2man man-db dpkg-dev file  # man pages and the Debian package
 )
 
 missing=()

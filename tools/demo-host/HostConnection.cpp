@@ -1,11 +1,11 @@
 #include "tools/demo-host/HostConnection.h"
 
 #include "platform/core/Exception.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "sampledb/HostSession.h"
 
-#include <QRegularExpression>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -70,9 +70,10 @@ int HostConnection::companies() const {
 }
 
 QString withoutPassword(const QString& source) {
-    static const QRegularExpression password(QStringLiteral("(^|;)\\s*PWD\\s*=[^;]*"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    return QString(source).remove(password);
+    if (!source.contains(QLatin1Char('=')))
+        return source;
+    return db::ConnectionString(source).without(
+        {QStringLiteral("PWD"), QStringLiteral("PASSWORD")});
 }
 
 } // namespace nexar::demohost

@@ -1,5 +1,7 @@
 #include "HostOptions.h"
 
+#include "tools/common/ToolStart.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 
@@ -12,6 +14,7 @@ constexpr int kBadOption = 2;
 void addOptions(QCommandLineParser& cli) {
     cli.setApplicationDescription(QStringLiteral("Demo ERP host for the shipping report module"));
     cli.addHelpOption();
+    cli.addVersionOption();
     cli.addOptions({
         {"db", "Embedded ERP database file (made when missing).", "path",
          QDir::current().filePath(QStringLiteral("nexar-demo.db"))},
@@ -26,7 +29,10 @@ void addOptions(QCommandLineParser& cli) {
         {"modeless", "Open the report window without blocking; the run ends when the module's "
                      "last window closes."},
         {"smoke", "Close every window after this many milliseconds.", "ms"},
-        {"library", "The module library to load.", "path", QStringLiteral(NEXAR_MODULE_PATH)},
+        {"library",
+         "The module library to load: a path, or a file name looked for beside the tools' "
+         "libraries.",
+         "path", QStringLiteral(NEXAR_MODULE_FILE)},
     });
 }
 
@@ -60,6 +66,11 @@ ParsedOptions parseHostOptions(const QStringList& arguments) {
     if (cli.isSet(QStringLiteral("help")) || cli.isSet(QStringLiteral("help-all"))) {
         ParsedOptions parsed;
         parsed.message = helpText(cli, arguments.value(0, QStringLiteral("nexar-demo-host")));
+        return parsed;
+    }
+    if (cli.isSet(QStringLiteral("version"))) {
+        ParsedOptions parsed;
+        parsed.message = QString::fromStdString(tools::versionLine("nexar-demo-host"));
         return parsed;
     }
     if (!cli.positionalArguments().isEmpty())

@@ -8,13 +8,16 @@
 #include "include/nexar_module.h"
 #include "platform/core/Exception.h"
 #include "sampledb/SampleDb.h"
+#include "tools/common/ToolStart.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <dlfcn.h>
+#include <link.h>
 
 using namespace nexar;
 
@@ -47,6 +50,14 @@ QStringList argumentsOf(int argc, char** argv) {
     return arguments;
 }
 
+// Where a library loaded by file name was found.
+QString loadedPath(void* library, const QString& asked) {
+    link_map* map = nullptr;
+    if (dlinfo(library, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name)
+        return QDir::cleanPath(QString::fromLocal8Bit(map->l_name));
+    return asked;
+}
+
 bool hasDisplay() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
@@ -68,6 +79,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const demohost::HostOptions& o = parsed.options;
+    tools::providePrivateRuntimeDir();
     QApplication app(argc, argv);
     const QString& path = o.database;
     const bool odbc = !o.odbc.isEmpty();
@@ -103,7 +115,7 @@ int main(int argc, char** argv) {
         auto libExit = reinterpret_cast<LibExitFn>(dlsym(library, "LibExit"));
         if (!dbSync || !open || !libExit)
             throw Exception(QStringLiteral("The module lacks one of its exports"));
-        say(QStringLiteral("loaded %1").arg(o.library));
+        say(QStringLiteral("loaded %1").arg(loadedPath(library, o.library)));
 
         NexarDbConnection connection = host.native();
         dbSync(nullptr, &connection, nullptr);

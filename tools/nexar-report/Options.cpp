@@ -102,6 +102,11 @@ QStringList withDumpTarget(QStringList arguments) {
 void addOptions(QCommandLineParser& parser) {
     parser.addOptions({
         {"db", "Embedded ERP database file.", "FILE"},
+        {"odbc",
+         "Run through ODBC instead: a data source name, or a connection string (a SQLite data "
+         "source loads libnexar_oracle_sqlite.so with LoadExt=). The password comes from its PWD, "
+         "NEXAR_DB_PASSWORD, or a prompt at a terminal.",
+         "SOURCE"},
         {"user", "The session's database user (default GERENTE).", "NAME"},
         {"company", "Company (plant) code (default 1).", "N"},
         {"language", "Host language: 1 Portuguese, 2 Spanish, 3 English.", "N"},
@@ -132,8 +137,11 @@ void addOptions(QCommandLineParser& parser) {
 RunOptions readOptions(const QCommandLineParser& parser) {
     RunOptions o;
     o.database = parser.value("db");
-    if (o.database.isEmpty())
-        throw EConvertError(QStringLiteral("--db: the ERP database file is required"));
+    o.odbc = parser.value("odbc");
+    if (o.database.isEmpty() && o.odbc.isEmpty())
+        throw EConvertError(QStringLiteral("--db: the ERP database file is required (or --odbc)"));
+    if (!o.database.isEmpty() && !o.odbc.isEmpty())
+        throw EConvertError(QStringLiteral("choose one of --db and --odbc"));
     if (parser.isSet("user"))
         o.user = parser.value("user").toUpper();
     if (parser.isSet("language"))

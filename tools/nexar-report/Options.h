@@ -13,6 +13,7 @@ enum class Output { Pdf, Dump, Printer, Xlsx };
 // What a command line asks of one shipping report run.
 struct RunOptions {
     QString database;
+    QString odbc; // data source name or connection string, instead of the database file
     QString user = QStringLiteral("GERENTE");
     int language = 1;
     shipping::FilterState state;

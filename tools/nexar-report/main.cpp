@@ -20,6 +20,8 @@
 #include "reports/shipping/ShippingLayouts.h"
 #include "reports/shipping/ShippingRun.h"
 #include "sampledb/HostSession.h"
+#include "tools/common/ToolStart.h"
+#include "tools/nexar-report/OdbcLogin.h"
 #include "tools/nexar-report/Options.h"
 
 #include <QCommandLineParser>
@@ -130,14 +132,14 @@ int render(const reportcli::RunOptions& o, report::Generator& generator) {
 
 int run(reportcli::RunOptions& o) {
     // A target that will be refused is refused before the database is touched.
-    const output::ProtectedFile erpFile(o.database);
+    const output::ProtectedFile erpFile(o.odbc.isEmpty() ? o.database
+                                                         : reportcli::databaseFileOf(o.odbc));
     if (o.output != reportcli::Output::Printer)
         output::checkTarget(o.target);
     // Logged in as the ERP logs its users in, so the same visibility rules apply.
-    const sampledb::HostConnection host(
-        {o.user, static_cast<int>(o.state.empresa), o.language, o.database});
+    const reportcli::RunnerSession host(o);
     db::Database database(QStringLiteral("Data_Base"));
-    database.attach(db::ConnectionKind::Embedded, host.handle());
+    database.attach(host.kind(), host.handle());
     // The host's parameter rows are the module's to take, as at DBSync.
     datamodule::SincronizaParametros();
 
@@ -182,6 +184,7 @@ int run(reportcli::RunOptions& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tools::providePrivateRuntimeDir();
     // Reports need no display; a printer needs none either.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -189,9 +192,10 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "The shipping conference report of an embedded ERP database, without a window.\n"
+        "The shipping conference report of an ERP database, without a window.\n"
         "Exit status: 0 done, 1 failure, 2 bad option, 3 filters refused, 4 nothing to print."));
     parser.addHelpOption();
+    parser.addVersionOption();
     reportcli::addOptions(parser);
     if (!parser.parse(reportcli::withDumpTarget(app.arguments()))) {
         say(stderr, QStringLiteral("nexar-report: ") + parser.errorText());
@@ -199,6 +203,10 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet("help")) {
         say(stdout, parser.helpText());
+        return Done;
+    }
+    if (parser.isSet("version")) {
+        say(stdout, QString::fromStdString(tools::versionLine("nexar-report")));
         return Done;
     }
     reportcli::RunOptions options;

@@ -5,6 +5,7 @@
 #include "platform/core/TerminalText.h"
 #include "platform/db/SqliteConnection.h"
 #include "sampledb/SampleDb.h"
+#include "tools/common/ToolStart.h"
 #include "tools/nexar-sql/Bindings.h"
 #include "tools/nexar-sql/ConsoleLoop.h"
 #include "tools/nexar-sql/ConsoleSession.h"
@@ -159,7 +160,9 @@ int run(const Options& o, LineSource& in) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tools::providePrivateRuntimeDir();
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QLatin1String(tools::productVersion()));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Runs Oracle SQL on an embedded ERP database, or creates one.\n"
@@ -174,6 +177,7 @@ int main(int argc, char** argv) {
         "Exit status: 0 done; 1 a statement failed (the rest is not run); 2 no database or no\n"
         "statement given, or options that do not go together."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument("DATABASE", "the embedded database file (none with --odbc)");
     parser.addPositionalArgument("SQL", "statements, joined by blanks (optional)", "[SQL...]");
     parser.addOptions({

@@ -8,6 +8,7 @@
 #include "platform/report/LayoutReader.h"
 #include "platform/report/MemoryDataset.h"
 #include "platform/report/TextDump.h"
+#include "tools/common/ToolStart.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -57,9 +58,23 @@ void usage(std::FILE* to) {
                      "[--print-date=\"dd/mm/yyyy hh:nn\"]\n");
 }
 
-bool asksForHelp(int argc, char** argv) {
+void help() {
+    std::fputs("Prints a report layout's pages as text, over rows read from CSV files.\n", stdout);
+    usage(stdout);
+    std::fputs("\n"
+               "  layout.json               the layout file\n"
+               "  rows.csv                  the main rows: column names on the first line, fields\n"
+               "                            separated by ';', numbers with a '.' decimal point\n"
+               "  name=sub.csv              the rows of the data source a sub-report names\n"
+               "  --print-date=DATE         the print date and time (default: now)\n"
+               "  -h, --help                Displays help on commandline options.\n"
+               "  -v, --version             Displays version information.\n",
+               stdout);
+}
+
+bool asks(int argc, char** argv, const char* longName, const char* shortName) {
     for (int i = 1; i < argc; ++i)
-        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h"))
+        if (!std::strcmp(argv[i], longName) || !std::strcmp(argv[i], shortName))
             return true;
     return false;
 }
@@ -67,10 +82,15 @@ bool asksForHelp(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (asksForHelp(argc, argv)) {
-        usage(stdout);
+    if (asks(argc, argv, "--help", "-h")) {
+        help();
         return 0;
     }
+    if (asks(argc, argv, "--version", "-v")) {
+        std::puts(tools::versionLine("nexar-report-dump").c_str());
+        return 0;
+    }
+    tools::providePrivateRuntimeDir();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -1,4 +1,4 @@
-// Every command-line tool answers --help and refuses a bad option without a display.
+// Every command-line tool answers --help and --version and refuses a bad option without a display.
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -25,6 +25,11 @@ const Case kCases[] = {
     {NEXAR_REPORT_DUMP_BINARY, "--no-such-option", 2, false, "rows.csv"},
     {NEXAR_CONTRACTS_BINARY, "--help", 0, true, "--unit"},
     {NEXAR_CONTRACTS_BINARY, "--no-such-option", 2, false, "--unit"},
+    {NEXAR_DEMO_HOST_BINARY, "--version", 0, true, "nexar-demo-host " NEXAR_VERSION "\n"},
+    {NEXAR_SQL_BINARY, "--version", 0, true, "nexar-sql " NEXAR_VERSION "\n"},
+    {NEXAR_REPORT_BINARY, "--version", 0, true, "nexar-report " NEXAR_VERSION "\n"},
+    {NEXAR_REPORT_DUMP_BINARY, "--version", 0, true, "nexar-report-dump " NEXAR_VERSION "\n"},
+    {NEXAR_CONTRACTS_BINARY, "--version", 0, true, "nexar-contracts " NEXAR_VERSION "\n"},
 };
 
 TEST(ToolHelp, AnswersWithoutADisplay) {

@@ -1,5 +1,6 @@
 // The headless report runner as a user runs it: options, exit statuses, output files.
 #include "sampledb/SampleDb.h"
+#include "support/OdbcDataSource.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <atomic>
@@ -490,6 +492,82 @@ TEST_F(ReportCliTest, WaitsForALockHeldByAnotherProgram) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("Romaneio:  100")));
     ASSERT_TRUE(holder.waitForFinished(30000));
     EXPECT_EQ(holder.exitCode(), 0);
+}
+
+// The print date and time of a page: the only text two runs of one report may differ in.
+QString withoutPrintTime(QString dump) {
+    static const QRegularExpression moment(
+        QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d(:\\d\\d)?"));
+    return dump.replace(moment, QStringLiteral("<printed>"));
+}
+
+// Production runs the report through ODBC; Debian's SQLite ODBC driver on the same file must give
+// the very pages the embedded database gives, by data source name and by connection string.
+TEST_F(ReportCliTest, ThroughOdbcPrintsWhatTheDatabaseFilePrints) {
+    if (!OdbcDataSource::driverInstalled())
+        GTEST_SKIP() << "libsqliteodbc is not installed";
+    const OdbcDataSource source(out_.path(), *database_);
+    const QStringList reports[] = {
+        {QStringLiteral("--romaneio=100")},
+        {QStringLiteral("--romaneio=100"), QStringLiteral("--kind=sintetico"),
+         QStringLiteral("--break=pedido"), QStringLiteral("--user=VENDAS")},
+    };
+    for (const QStringList& report : reports) {
+        const Outcome embedded = run(report);
+        ASSERT_EQ(embedded.status, 0) << embedded.err.toStdString();
+        for (const QString& odbc : {source.dataSource(), source.connectionString()}) {
+            const Outcome viaOdbc =
+                run(QStringList{QStringLiteral("--odbc=") + odbc} + report, false);
+            ASSERT_EQ(viaOdbc.status, 0) << odbc.toStdString() << "\n" << viaOdbc.err.toStdString();
+            EXPECT_EQ(withoutPrintTime(viaOdbc.out).toStdString(),
+                      withoutPrintTime(embedded.out).toStdString())
+                << odbc.toStdString();
+            EXPECT_TRUE(viaOdbc.err.isEmpty()) << viaOdbc.err.toStdString();
+        }
+    }
+}
+
+// Wherever the password comes from, no message shows it, also when the connection fails.
+TEST_F(ReportCliTest, AnOdbcPasswordNeverShows) {
+    if (!OdbcDataSource::driverInstalled())
+        GTEST_SKIP() << "libsqliteodbc is not installed";
+    const OdbcDataSource source(out_.path(), *database_);
+    const QString secret = QStringLiteral("Zq9s3cretPw");
+    const QString missing = QStringLiteral("DRIVER=NexarSQLite3;Database=%1;NoCreat=1")
+                                .arg(out_.file(QStringLiteral("nada.db")));
+    const struct {
+        QString source;
+        bool inEnvironment;
+        int status;
+    } cases[] = {
+        {source.connectionString() + QStringLiteral(";PWD=") + secret, false, 0},
+        {source.connectionString() + QStringLiteral(";PWD={") + secret + QStringLiteral(";x}"),
+         false, 0},
+        {source.dataSource(), true, 0},
+        {missing + QStringLiteral(";PWD=") + secret, false, 1},
+        {missing, true, 1},
+        {QStringLiteral("NoSuchSource"), true, 1},
+    };
+    for (const auto& c : cases) {
+        if (c.inEnvironment)
+            qputenv("NEXAR_DB_PASSWORD", secret.toUtf8());
+        const Outcome r =
+            run({QStringLiteral("--odbc"), c.source, QStringLiteral("--romaneio=100")}, false);
+        qunsetenv("NEXAR_DB_PASSWORD");
+        EXPECT_EQ(r.status, c.status) << c.source.toStdString() << "\n" << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(secret) || r.err.contains(secret)) << c.source.toStdString();
+        if (c.status != 0)
+            EXPECT_FALSE(r.err.isEmpty()) << c.source.toStdString();
+    }
+}
+
+TEST_F(ReportCliTest, TakesOneDatabaseOnly) {
+    const Outcome both = run({QStringLiteral("--odbc=DSN=x"), QStringLiteral("--romaneio=100")});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_TRUE(both.err.contains(QStringLiteral("--db"))) << both.err.toStdString();
+    const Outcome none = run({QStringLiteral("--romaneio=100")}, false);
+    EXPECT_EQ(none.status, 2);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("--odbc"))) << none.err.toStdString();
 }
 
 } // namespace

@@ -556,8 +556,9 @@ TEST_F(ReportCliTest, AnOdbcPasswordNeverShows) {
         qunsetenv("NEXAR_DB_PASSWORD");
         EXPECT_EQ(r.status, c.status) << c.source.toStdString() << "\n" << r.err.toStdString();
         EXPECT_FALSE(r.out.contains(secret) || r.err.contains(secret)) << c.source.toStdString();
-        if (c.status != 0)
+        if (c.status != 0) {
             EXPECT_FALSE(r.err.isEmpty()) << c.source.toStdString();
+        }
     }
 }
 

@@ -194,10 +194,10 @@ void TF_Preview::buildFindBar() {
     t->addProperty(B_FindClose, "toolTip",
                    {QStringLiteral("Fechar a busca (Esc)"), QStringLiteral("Cerrar la búsqueda (Esc)"),
                     QStringLiteral("Close find (Esc)")});
-    // The counter's words follow a language switch too.
-    t->addSetter(L_FindCount, [this](const QString&) { ShowFindCount(); }, Texts{"", "", ""});
 
     Search = new report::PageSearch(ppViewer1);
+    // The counter's words follow a language switch too.
+    t->addSetter(L_FindCount, [this](const QString&) { ShowFindCount(); }, Texts{"", "", ""});
     ui::connectGuarded(Search, &report::PageSearch::changed, this, [this] { ShowFindCount(); });
     ui::connectGuarded(E_Find, &QLineEdit::textChanged, this,
                        [this](const QString& text) { Search->setText(text); });

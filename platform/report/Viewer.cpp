@@ -94,6 +94,7 @@ bool Viewer::finished() const {
 }
 
 void Viewer::produce() {
+    producing_ = true;
     ui::runGuarded(this, [this] {
         QElapsedTimer slice;
         slice.start();
@@ -101,13 +102,13 @@ void Viewer::produce() {
             auto before = generator_->checkpoint();
             auto page = generator_->nextPage();
             if (!page) {
+                producing_ = false;
                 runFinished();
                 return;
             }
             checkpoints_.push_back(std::move(before));
             const int number = page->number;
-            auto* made = new Page(std::move(*page));
-            pages_.insert(number, made);
+            pages_.insert(number, new Page(std::move(*page)));
             pageMade();
             if (const Page* kept = pages_.object(number))
                 emit pageProduced(*kept);
@@ -119,6 +120,7 @@ void Viewer::produce() {
         // A failure above ends the run here: the next slice is only asked for on success.
         timer_.start();
     });
+    producing_ = false;
     // A failed run makes no more pages: nothing waits for them.
     if (!timer_.isActive() && !finished()) {
         cancelWaiting();

@@ -45,7 +45,8 @@ public:
     void render();
     // Stops producing pages (the pages made so far stay viewable).
     void stop();
-    bool busy() const { return timer_.isActive(); }
+    // Pages are still being made (also while a page just made is handed on).
+    bool busy() const { return timer_.isActive() || producing_; }
     bool finished() const;
 
     // The pages made so far; the report's page count once finished().
@@ -141,6 +142,7 @@ private:
     int wantedPage_ = 0; // 0: none; kLastPage: the last page, whichever it turns out to be
     bool printWanted_ = false;
     bool othersWaiting_ = false;
+    bool producing_ = false;
     std::function<Highlights(int page)> highlighter_;
     ZoomMode zoomMode_ = ZoomMode::PageWidth;
     int zoomPercentage_ = 100;

@@ -447,7 +447,10 @@ TEST_F(PreviewFindTest, NextPastThePagesMadeWaitsForTheMatch) {
     EXPECT_TRUE(preview->ppViewer1->waiting());
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview->ppViewer1->pageCount() > 50; }, 20000));
     EXPECT_TRUE(status().startsWith(QStringLiteral("Gerando... "))) << status().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search()->current() != nullptr; }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search()->current() != nullptr; }, 20000))
+        << search()->count() << " found, waiting " << search()->waiting() << ", complete "
+        << search()->complete() << ", page " << page() << " of "
+        << preview->ppViewer1->pageCount() << ", busy " << preview->ppViewer1->busy();
     const int last = preview->ppViewer1->pageCount();
     EXPECT_EQ(page(), last);
     EXPECT_EQ(search()->current()->line, QStringLiteral("row %1").arg(kLongRows));

@@ -185,10 +185,12 @@ TEST_F(ReportCliTest, DumpsBothKindsAsText) {
 TEST_F(ReportCliTest, FindPrintsPageAndLineOfEveryMatch) {
     Outcome r = run({QStringLiteral("--romaneio=100"), QStringLiteral("--find=ROMANEIO:  100")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_FALSE(lines.isEmpty());
-    for (const QString& line : lines)
-        EXPECT_TRUE(line.startsWith(QStringLiteral("1\tRomaneio:  100 - ABC1D23"))) << line.toStdString();
+    // The page header's filter line and both orders' headers.
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("1\tRomaneio:  100 - ABC1D23")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1\tRomaneio:  100  Pedido:  5001")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("1\tRomaneio:  100  Pedido:  5002")));
     // Accents and case aside, as printed.
     r = run({QStringLiteral("--romaneio=100"), QStringLiteral("--find=conferencia de expedicao")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();

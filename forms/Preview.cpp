@@ -173,31 +173,36 @@ void TF_Preview::buildFindBar() {
     FindBar->hide();
 
     auto* t = new ui::TranslationTable(FindBar);
-    t->addProperty(L_Find, "text",
-                   {QStringLiteral("Localizar:"), QStringLiteral("Buscar:"), QStringLiteral("Find:")});
+    t->addProperty(
+        L_Find, "text",
+        {QStringLiteral("Localizar:"), QStringLiteral("Buscar:"), QStringLiteral("Find:")});
     t->addProperty(E_Find, "toolTip",
                    {QStringLiteral("Texto a localizar no relatório"),
                     QStringLiteral("Texto a buscar en el informe"),
                     QStringLiteral("Text to find in the report")});
-    t->addProperty(B_FindPrevious, "text",
-                   {QStringLiteral("Anterior"), QStringLiteral("Anterior"), QStringLiteral("Previous")});
+    t->addProperty(
+        B_FindPrevious, "text",
+        {QStringLiteral("Anterior"), QStringLiteral("Anterior"), QStringLiteral("Previous")});
     t->addProperty(B_FindPrevious, "toolTip",
                    {QStringLiteral("Ocorrência anterior (Shift+F3)"),
                     QStringLiteral("Coincidencia anterior (Mayús+F3)"),
                     QStringLiteral("Previous match (Shift+F3)")});
-    t->addProperty(B_FindNext, "text",
-                   {QStringLiteral("Próxima"), QStringLiteral("Siguiente"), QStringLiteral("Next")});
+    t->addProperty(
+        B_FindNext, "text",
+        {QStringLiteral("Próxima"), QStringLiteral("Siguiente"), QStringLiteral("Next")});
     t->addProperty(B_FindNext, "toolTip",
                    {QStringLiteral("Próxima ocorrência (F3)"),
                     QStringLiteral("Siguiente coincidencia (F3)"),
                     QStringLiteral("Next match (F3)")});
     t->addProperty(B_FindClose, "toolTip",
-                   {QStringLiteral("Fechar a busca (Esc)"), QStringLiteral("Cerrar la búsqueda (Esc)"),
+                   {QStringLiteral("Fechar a busca (Esc)"),
+                    QStringLiteral("Cerrar la búsqueda (Esc)"),
                     QStringLiteral("Close find (Esc)")});
 
     Search = new report::PageSearch(ppViewer1);
     // The counter's words follow a language switch too.
-    t->addSetter(L_FindCount, [this](const QString&) { ShowFindCount(); }, Texts{"", "", ""});
+    t->addSetter(
+        L_FindCount, [this](const QString&) { ShowFindCount(); }, Texts{"", "", ""});
     ui::connectGuarded(Search, &report::PageSearch::changed, this, [this] { ShowFindCount(); });
     ui::connectGuarded(E_Find, &QLineEdit::textChanged, this,
                        [this](const QString& text) { Search->setText(text); });
@@ -582,7 +587,7 @@ void TF_Preview::ShowFindCount() {
     const QLocale locale;
     const int number = Search->currentNumber();
     // The place is only known once the pages before it are searched.
-    const QString place = number > 0 ? locale.toString(number)
+    const QString place = number > 0  ? locale.toString(number)
                           : count > 0 ? QStringLiteral("…")
                                       : QStringLiteral("0");
     const QString total = locale.toString(count) + (complete ? QString() : QStringLiteral("+"));

@@ -66,7 +66,8 @@ Pass runReport(shipping::ShippingLayouts& layouts, int expectedPages,
     report::QueryDataset main(rows), summary(resumo);
     report::DataSources sources{&main, {}};
     sources.named.insert(QStringLiteral("resumo"), &summary);
-    report::Generator generator(layouts.forKind(s.kind), sources, datetime::fromParts(2026, 12, 15, 10, 30));
+    report::Generator generator(layouts.forKind(s.kind), sources,
+                                datetime::fromParts(2026, 12, 15, 10, 30));
     Pass pass;
     while (auto page = generator.nextPage()) {
         onPage(*page);
@@ -104,23 +105,25 @@ int main(int argc, char** argv) {
     database.attach(db::ConnectionKind::Embedded, host.handle());
     shipping::ShippingLayouts layouts(benchReaders());
 
-    // A box label printed once on the last page but one, picked while making the pages alone.
+    // A text near the end, picked while making the pages alone: a box label (a long run of
+    // digits) on the last page but one, else the last text of that page.
     bench::stage("analytic report, pages alone (first run, picking the text to find)");
     int pageCount = 0;
     QString wanted;
     {
         std::vector<QString> lastTexts, beforeLast;
-        runReport(layouts, 0, [&](const report::Page& page) {
-            beforeLast = std::move(lastTexts);
-            lastTexts.clear();
-            for (const report::Item& item : page.items)
-                if (const auto* t = std::get_if<report::TextRun>(&item))
-                    lastTexts.push_back(t->text);
-        });
-        static const QRegularExpression boxLabel(QStringLiteral("^\\d{12,}$"));
+        pageCount = runReport(layouts, 0, [&](const report::Page& page) {
+                        beforeLast = std::move(lastTexts);
+                        lastTexts.clear();
+                        for (const report::Item& item : page.items)
+                            if (const auto* t = std::get_if<report::TextRun>(&item))
+                                lastTexts.push_back(t->text);
+                    }).pages;
+        static const QRegularExpression digits(QStringLiteral("\\d{12,}"));
         for (const QString& text : beforeLast)
-            if (boxLabel.match(text).hasMatch())
-                wanted = text;
+            if (const auto m = digits.match(text);
+                m.hasMatch() && m.captured().size() > wanted.size())
+                wanted = m.captured();
         if (wanted.isEmpty() && !beforeLast.empty())
             wanted = beforeLast.back();
     }
@@ -184,20 +187,21 @@ int main(int argc, char** argv) {
             return t.nsecsElapsed() / 1e6 / 200;
         };
         paintPages(); // every page made once, as paging does
-        double bare = 1e9, marked = 1e9;
-        int marks = 0;
-        for (int round = 0; round < 2; ++round) {
-            search->setText(QString());
-            bare = std::min(bare, paintPages());
-            search->setText(QStringLiteral("0"));
-            (void)QTest::qWaitFor([&] { return search->complete(); }, 600000);
-            marks = search->count();
-            marked = std::min(marked, paintPages());
+        // One mark a page (the page number), and a text in nearly every row.
+        for (const QString& text : {QStringLiteral("Página"), QStringLiteral("0")}) {
+            double bare = 1e9, marked = 1e9;
+            for (int round = 0; round < 2; ++round) {
+                search->setText(QString());
+                bare = std::min(bare, paintPages());
+                search->setText(text);
+                (void)QTest::qWaitFor([&] { return search->complete(); }, 600000);
+                marked = std::min(marked, paintPages());
+            }
+            std::printf("paging in the viewer, \"%s\": %.2f ms a page bare, %.2f ms with %.1f "
+                        "marks a page: %+.1f%%\n",
+                        qPrintable(text), bare, marked,
+                        search->count() / double(viewer.pageCount()), (marked / bare - 1) * 100);
         }
-        std::printf("paging in the viewer: %.2f ms a page bare, %.2f ms with %d marks over the "
-                    "pages (%.1f a page): %+.1f%%\n",
-                    bare, marked, marks, marks / double(viewer.pageCount()),
-                    (marked / bare - 1) * 100);
     }
     return 0;
 }

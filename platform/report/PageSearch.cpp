@@ -16,7 +16,8 @@ constexpr int kWholePage = std::numeric_limits<int>::max() / 2;
 PageSearch::PageSearch(Viewer* viewer) : QObject(viewer), viewer_(viewer) {
     timer_.setSingleShot(true);
     timer_.setInterval(0);
-    connect(&timer_, &QTimer::timeout, this, [this] { ui::runGuarded(viewer_, [this] { searchSome(); }); });
+    connect(&timer_, &QTimer::timeout, this,
+            [this] { ui::runGuarded(viewer_, [this] { searchSome(); }); });
     connect(viewer, &Viewer::pageProduced, this, [this](const Page& page) {
         if (!active() || searched(page.number))
             return;

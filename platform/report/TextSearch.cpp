@@ -20,7 +20,8 @@ const QString& foldedChar(char32_t c) {
     if (QChar::isSpace(c)) {
         folded = QStringLiteral(" ");
     } else {
-        const QString decomposed = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D);
+        const QString decomposed =
+            QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D);
         for (const char32_t d : decomposed.toUcs4()) {
             const auto category = QChar::category(d);
             if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
@@ -40,7 +41,8 @@ constexpr double kJoinedBlanks = 0.3;
 // A text run of a row with where its ink lies.
 struct Run {
     const TextRun* run;
-    FoldedText folded;
+    QString folded;
+    std::vector<int> from; // made once a match needs it
     double inkLeft = 0, inkRight = 0;
     bool measured = false;
 
@@ -87,10 +89,16 @@ int originalEnd(const QString& original, int start) {
 
 } // namespace
 
-FoldedText foldForSearch(const QString& text) {
-    FoldedText out;
-    out.text.reserve(text.size());
-    out.from.reserve(text.size());
+namespace {
+
+// The folding, with or without where each character came from.
+QString fold(const QString& text, std::vector<int>* from) {
+    QString out;
+    out.reserve(text.size());
+    if (from) {
+        from->clear();
+        from->reserve(text.size());
+    }
     for (int i = 0; i < text.size();) {
         const QChar c = text.at(i);
         const int at = i;
@@ -99,12 +107,13 @@ FoldedText foldForSearch(const QString& text) {
             if (u == '\t' || u == '\n' || u == '\r')
                 u = ' ';
             // Blanks in a row read as one.
-            if (u == ' ' && !out.text.isEmpty() && out.text.back() == QLatin1Char(' ')) {
+            if (u == ' ' && !out.isEmpty() && out.back() == QLatin1Char(' ')) {
                 ++i;
                 continue;
             }
-            out.text += QChar(u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u);
-            out.from.push_back(at);
+            out += QChar(u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u);
+            if (from)
+                from->push_back(at);
             ++i;
             continue;
         }
@@ -116,16 +125,25 @@ FoldedText foldForSearch(const QString& text) {
             ++i;
         }
         const QString& folded = foldedChar(code);
-        if (folded == QLatin1String(" ") && !out.text.isEmpty() && out.text.back() == QLatin1Char(' '))
+        if (folded == QLatin1String(" ") && !out.isEmpty() && out.back() == QLatin1Char(' '))
             continue;
-        out.text += folded;
-        out.from.insert(out.from.end(), folded.size(), at);
+        out += folded;
+        if (from)
+            from->insert(from->end(), folded.size(), at);
     }
     return out;
 }
 
+} // namespace
+
+FoldedText foldForSearch(const QString& text) {
+    FoldedText out;
+    out.text = fold(text, &out.from);
+    return out;
+}
+
 TextFinder::TextFinder(const QString& text) {
-    needle_ = foldForSearch(text).text;
+    needle_ = fold(text, nullptr);
     if (needle_.trimmed().isEmpty())
         needle_.clear();
 }
@@ -139,14 +157,14 @@ std::vector<TextMatch> TextFinder::find(const Page& page) const {
         std::vector<Run> runs;
         for (const Item* item : row.items)
             if (const auto* t = std::get_if<TextRun>(item))
-                runs.push_back({t, foldForSearch(t->text)});
+                runs.push_back({t, fold(t->text, nullptr), {}});
         QString line;
         std::size_t i = 0;
         while (i < runs.size()) {
-            // A segment: this run and those side by side after it that a match could run into.
-            QString text = runs[i].folded.text;
-            std::vector<int> runOf(text.size(), static_cast<int>(i));
-            std::vector<int> origin = runs[i].folded.from;
+            // A segment: this run and those side by side after it that a match could run into;
+            // where each run starts in the segment's text (a joining blank belongs to none).
+            QString text = runs[i].folded;
+            std::vector<qsizetype> starts{0};
             std::size_t end = i + 1;
             while (end < runs.size() && length > 1) {
                 // Only a match that starts in the last characters can reach the next run.
@@ -162,38 +180,30 @@ std::vector<TextMatch> TextFinder::find(const Page& page) const {
                 if (gap > kSideBySideBlanks * blank)
                     break;
                 if (gap > kJoinedBlanks * blank && !text.endsWith(QLatin1Char(' ')) &&
-                    !right.folded.text.startsWith(QLatin1Char(' '))) {
+                    !right.folded.startsWith(QLatin1Char(' ')))
                     text += QLatin1Char(' ');
-                    runOf.push_back(-1);
-                    origin.push_back(-1);
-                }
-                text += right.folded.text;
-                runOf.insert(runOf.end(), right.folded.text.size(), static_cast<int>(end));
-                origin.insert(origin.end(), right.folded.from.begin(), right.folded.from.end());
+                starts.push_back(text.size());
+                text += right.folded;
                 ++end;
             }
             for (qsizetype at = text.indexOf(needle_); at >= 0;
                  at = text.indexOf(needle_, at + length)) {
                 TextMatch match;
                 match.page = page.number;
-                // Per run covered: the first and last original characters matched.
-                int current = -1, first = 0, last = 0;
-                auto close = [&] {
-                    if (current >= 0)
-                        match.boxes.push_back(runs[current].box(
-                            first, originalEnd(runs[current].run->text, last)));
-                };
-                for (qsizetype k = at; k < at + length; ++k) {
-                    if (runOf[k] < 0)
+                // Per run covered: its first and last original characters matched.
+                for (std::size_t r = i; r < end; ++r) {
+                    Run& run = runs[r];
+                    const qsizetype start = starts[r - i];
+                    const qsizetype from = std::max(at, start);
+                    const qsizetype to = std::min(at + length, start + run.folded.size());
+                    if (from >= to)
                         continue;
-                    if (runOf[k] != current) {
-                        close();
-                        current = runOf[k];
-                        first = origin[k];
-                    }
-                    last = origin[k];
+                    if (run.from.empty())
+                        fold(run.run->text, &run.from);
+                    const int first = run.from[from - start];
+                    const int last = run.from[to - 1 - start];
+                    match.boxes.push_back(run.box(first, originalEnd(run.run->text, last)));
                 }
-                close();
                 if (line.isNull())
                     line = rowText(row);
                 match.line = line;

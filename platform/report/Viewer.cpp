@@ -326,8 +326,8 @@ void Viewer::paintEvent(QPaintEvent*) {
         return;
     const double s = scale();
     const QSizeF paper = QSizeF(shown->width, shown->height) * s;
-    const QPointF origin = pageOrigin(paper) -
-                           QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPointF origin =
+        pageOrigin(paper) - QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
     QPainter painter(viewport());
     painter.fillRect(QRectF(origin, paper), palette().color(QPalette::Base));
     paintPage(painter, *shown, s, origin);
@@ -338,10 +338,11 @@ void Viewer::paintEvent(QPaintEvent*) {
         painter.setPen(edge.isValid() ? QPen(edge, 1.5) : Qt::NoPen);
         painter.setBrush(fill);
         for (const QRectF& box : boxes)
-            painter.drawRect(QRectF(origin + box.topLeft() * s, box.size() * s).adjusted(-1, -1, 1, 1));
+            painter.drawRect(
+                QRectF(origin + box.topLeft() * s, box.size() * s).adjusted(-1, -1, 1, 1));
     };
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    // Translucent, so the text stays readable under the mark.
+    // Square boxes need no smoothing, which would cost on a page full of marks. Translucent, so the
+    // text stays readable under the mark.
     mark(marks.found, QColor(255, 225, 0, 90), QColor());
     mark(marks.current, QColor(255, 120, 0, 120), QColor(220, 80, 0));
 }

@@ -1,9 +1,9 @@
 #include "forms/Preview.h"
 #include "forms/NumEdit.h"
-#include "platform/report/TextSearch.h"
 #include "platform/report/LayoutReader.h"
 #include "platform/report/MemoryDataset.h"
 #include "platform/report/TextDump.h"
+#include "platform/report/TextSearch.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "support/ActiveWindow.h"
 #include "support/DropDown.h"
@@ -372,8 +372,8 @@ TEST_F(PreviewFindTest, FindBarFromTheKeyboard) {
         int number; // the match then current
     };
     const Step steps[] = {
-        {Qt::Key_Return, Qt::NoModifier, 2},   {Qt::Key_F3, Qt::NoModifier, 3},
-        {Qt::Key_F3, Qt::ShiftModifier, 2},    {Qt::Key_Return, Qt::ShiftModifier, 1},
+        {Qt::Key_Return, Qt::NoModifier, 2},     {Qt::Key_F3, Qt::NoModifier, 3},
+        {Qt::Key_F3, Qt::ShiftModifier, 2},      {Qt::Key_Return, Qt::ShiftModifier, 1},
         {Qt::Key_Return, Qt::ShiftModifier, 11}, // before the first: the last
         {Qt::Key_Enter, Qt::NoModifier, 1},      // after the last: the first again
     };
@@ -420,7 +420,8 @@ TEST_F(PreviewFindTest, SearchStartsFromThePageOnScreenAndMarksItsMatches) {
     const TextMatch* current = search()->current();
     ASSERT_NE(current, nullptr);
     const std::vector<int> rowPages = pagesOf(QStringLiteral("row"));
-    const auto rowsOnPage = static_cast<std::size_t>(std::count(rowPages.begin(), rowPages.end(), 5));
+    const auto rowsOnPage =
+        static_cast<std::size_t>(std::count(rowPages.begin(), rowPages.end(), 5));
     const Viewer::Highlights marks = search()->highlights(5);
     ASSERT_EQ(marks.current.size(), 1u);
     EXPECT_EQ(marks.current.front(), current->boxes.front());
@@ -449,8 +450,8 @@ TEST_F(PreviewFindTest, NextPastThePagesMadeWaitsForTheMatch) {
     EXPECT_TRUE(status().startsWith(QStringLiteral("Gerando... "))) << status().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return search()->current() != nullptr; }, 20000))
         << search()->count() << " found, waiting " << search()->waiting() << ", complete "
-        << search()->complete() << ", page " << page() << " of "
-        << preview->ppViewer1->pageCount() << ", busy " << preview->ppViewer1->busy();
+        << search()->complete() << ", page " << page() << " of " << preview->ppViewer1->pageCount()
+        << ", busy " << preview->ppViewer1->busy();
     const int last = preview->ppViewer1->pageCount();
     EXPECT_EQ(page(), last);
     EXPECT_EQ(search()->current()->line, QStringLiteral("row %1").arg(kLongRows));

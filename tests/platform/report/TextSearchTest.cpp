@@ -1,7 +1,7 @@
 // Finding printed text in pages: what matches, where it is marked.
+#include "platform/report/TextSearch.h"
 #include "ReportFixture.h"
 #include "platform/report/TextMetrics.h"
-#include "platform/report/TextSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,11 @@ protected:
     void SetUp() override {
         usePortugueseSeparators();
         layout = parseLayout(shippingLayoutJson(), QStringLiteral("shipping.json"));
-        rows = shippingRows({{500001, QStringLiteral("AÇOUGUE"), QStringLiteral("14/02/2024"),
-                              1208.144, QStringLiteral("Carga 50% _x*y\\z")},
-                             {500001, QStringLiteral("Expedição"), QStringLiteral("15/02/2024"), 10},
-                             {500002, QStringLiteral("Miúdos"), QStringLiteral("15/02/2024"), 3}});
+        rows =
+            shippingRows({{500001, QStringLiteral("AÇOUGUE"), QStringLiteral("14/02/2024"),
+                           1208.144, QStringLiteral("Carga 50% _x*y\\z")},
+                          {500001, QStringLiteral("Expedição"), QStringLiteral("15/02/2024"), 10},
+                          {500002, QStringLiteral("Miúdos"), QStringLiteral("15/02/2024"), 3}});
         pages = allPages(*layout, *rows);
         ASSERT_FALSE(pages.empty());
     }
@@ -106,8 +107,8 @@ TEST_F(TextSearchTest, MarksTheMatchedCharactersWhereTheyArePrinted) {
     const TextRun* order = runWithText(QStringLiteral("500001"));
     ASSERT_NE(order, nullptr);
     EXPECT_NEAR(across.front().boxes[1].left(), order->rect.left(), 0.01);
-    EXPECT_NEAR(across.front().boxes[1].width(),
-                textWidthMm(order->font, QStringLiteral("5000")), 0.01);
+    EXPECT_NEAR(across.front().boxes[1].width(), textWidthMm(order->font, QStringLiteral("5000")),
+                0.01);
 }
 
 TEST(FoldForSearch, DropsAccentsAndCaseAndKeepsWhereEachCharacterCameFrom) {

@@ -2,6 +2,7 @@
 
 #include "forms/NumEdit.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/WindowShortcuts.h"
 
 #include <QAction>
@@ -9,6 +10,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
@@ -20,6 +23,15 @@ namespace nexar::forms {
 namespace {
 
 constexpr int kBigStep = 10; // Page Up/Down scroll ten line increments
+
+using Texts = ui::TranslationTable::Texts;
+// The find bar's words, in the languages of the report windows' tool bars.
+enum FindText { CountOf, NotFound };
+const Texts kFindTexts[] = {
+    {QStringLiteral("%1 de %2"), QStringLiteral("%1 de %2"), QStringLiteral("%1 of %2")},
+    {QStringLiteral("Não encontrado"), QStringLiteral("No encontrado"),
+     QStringLiteral("Not found")},
+};
 
 template <class W> W* named(W* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
@@ -112,6 +124,8 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     layout->setSpacing(0);
     layout->addWidget(ToolBar1);
     layout->addWidget(ppViewer1, 1);
+    buildFindBar();
+    layout->addWidget(FindBar);
     layout->addWidget(Panel1);
     buildMenu();
     ui::giveWindowShortcutsPriority(this);
@@ -123,6 +137,84 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     NumEdit1->OnEnter = [this](TNumEdit*) { NumEdit1Enter(); };
     NumEdit1->OnExit = [this](TNumEdit*) { NumEdit1Exit(); };
     NumEdit1->installEventFilter(this);
+}
+
+void TF_Preview::buildFindBar() {
+    FindBar = named(new QFrame(this), "FindBar");
+    FindBar->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    L_Find = caption(FindBar, "L_Find", QString());
+    E_Find = named(new QLineEdit(FindBar), "E_Find");
+    E_Find->setFixedWidth(240);
+    auto findButton = [this](const char* name, Qt::ArrowType arrow) {
+        auto* b = named(new QToolButton(FindBar), name);
+        b->setArrowType(arrow);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    B_FindPrevious = findButton("B_FindPrevious", Qt::UpArrow);
+    B_FindNext = findButton("B_FindNext", Qt::DownArrow);
+    L_FindCount = named(new QLabel(FindBar), "L_FindCount");
+    L_FindCount->setMinimumWidth(110);
+    B_FindClose = named(new QToolButton(FindBar), "B_FindClose");
+    B_FindClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    B_FindClose->setAutoRaise(true);
+    B_FindClose->setFocusPolicy(Qt::NoFocus);
+    auto* row = new QHBoxLayout(FindBar);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->addWidget(L_Find);
+    row->addWidget(E_Find);
+    row->addWidget(B_FindPrevious);
+    row->addWidget(B_FindNext);
+    row->addWidget(L_FindCount);
+    row->addStretch();
+    row->addWidget(B_FindClose);
+    FindBar->hide();
+
+    auto* t = new ui::TranslationTable(FindBar);
+    t->addProperty(
+        L_Find, "text",
+        {QStringLiteral("Localizar:"), QStringLiteral("Buscar:"), QStringLiteral("Find:")});
+    t->addProperty(E_Find, "toolTip",
+                   {QStringLiteral("Texto a localizar no relatório"),
+                    QStringLiteral("Texto a buscar en el informe"),
+                    QStringLiteral("Text to find in the report")});
+    t->addProperty(
+        B_FindPrevious, "text",
+        {QStringLiteral("Anterior"), QStringLiteral("Anterior"), QStringLiteral("Previous")});
+    t->addProperty(B_FindPrevious, "toolTip",
+                   {QStringLiteral("Ocorrência anterior (Shift+F3)"),
+                    QStringLiteral("Coincidencia anterior (Mayús+F3)"),
+                    QStringLiteral("Previous match (Shift+F3)")});
+    t->addProperty(
+        B_FindNext, "text",
+        {QStringLiteral("Próxima"), QStringLiteral("Siguiente"), QStringLiteral("Next")});
+    t->addProperty(B_FindNext, "toolTip",
+                   {QStringLiteral("Próxima ocorrência (F3)"),
+                    QStringLiteral("Siguiente coincidencia (F3)"),
+                    QStringLiteral("Next match (F3)")});
+    t->addProperty(B_FindClose, "toolTip",
+                   {QStringLiteral("Fechar a busca (Esc)"),
+                    QStringLiteral("Cerrar la búsqueda (Esc)"),
+                    QStringLiteral("Close find (Esc)")});
+
+    Search = new report::PageSearch(ppViewer1);
+    // The counter's words follow a language switch too.
+    t->addSetter(
+        L_FindCount, [this](const QString&) { ShowFindCount(); }, Texts{"", "", ""});
+    ui::connectGuarded(Search, &report::PageSearch::changed, this, [this] { ShowFindCount(); });
+    ui::connectGuarded(E_Find, &QLineEdit::textChanged, this,
+                       [this](const QString& text) { Search->setText(text); });
+    ui::connectGuarded(B_FindNext, &QToolButton::clicked, this, [this](bool) { FindNext(); });
+    ui::connectGuarded(B_FindPrevious, &QToolButton::clicked, this,
+                       [this](bool) { FindPrevious(); });
+    ui::connectGuarded(B_FindClose, &QToolButton::clicked, this, [this](bool) { CloseFindBar(); });
+    E_Find->installEventFilter(this);
+}
+
+QString TF_Preview::findText(int index) const {
+    return ui::TranslationTable::pick(kFindTexts[index], ui::LanguageDispatcher::main().language());
 }
 
 TF_Preview::~TF_Preview() {
@@ -235,13 +327,29 @@ void TF_Preview::buildMenu() {
     Irparapgina1 = item("Irparapgina1", QStringLiteral("Ir para página ..."),
                         QKeySequence(Qt::CTRL | Qt::Key_G));
     Zoom1 = item("Zoom1", QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Localizar1 =
+        item("Localizar1", QStringLiteral("Localizar ..."), QKeySequence(Qt::CTRL | Qt::Key_F));
     PopupMenu1->addSeparator();
     Sair1 = item("Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
+    auto hidden = [this](const char* name, const QKeySequence& key) {
+        auto* a = new QAction(this);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        return a;
+    };
+    LocalizarProxima1 = hidden("LocalizarProxima1", QKeySequence(Qt::Key_F3));
+    LocalizarAnterior1 = hidden("LocalizarAnterior1", QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    ui::connectGuarded(Localizar1, &QAction::triggered, this, [this](bool) { Localizar1Click(); });
+    ui::connectGuarded(LocalizarProxima1, &QAction::triggered, this, [this](bool) { FindNext(); });
+    ui::connectGuarded(LocalizarAnterior1, &QAction::triggered, this,
+                       [this](bool) { FindPrevious(); });
     ui::connectGuarded(Imprime1, &QAction::triggered, this, [this](bool) { B_Imprime->click(); });
     ui::connectGuarded(Irparapgina1, &QAction::triggered, this,
                        [this](bool) { Irparapgina1Click(); });
     ui::connectGuarded(Zoom1, &QAction::triggered, this, [this](bool) { Zoom1Click(); });
-    ui::connectGuarded(Sair1, &QAction::triggered, this, [this](bool) { B_Sair->click(); });
+    ui::connectGuarded(Sair1, &QAction::triggered, this, [this](bool) { Sair1Click(); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     ppViewer1->setContextMenuPolicy(Qt::CustomContextMenu);
     auto popup = [this](QWidget* source) {
@@ -355,6 +463,14 @@ bool TF_Preview::NumEdit1KeyDown(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool TF_Preview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == E_Find && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        const bool back = key->modifiers() & Qt::ShiftModifier;
+        ui::runGuarded(this, [&] { back ? FindPrevious() : FindNext(); });
+        return true;
+    }
     if (watched == NumEdit1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool taken = false;
@@ -412,6 +528,70 @@ void TF_Preview::Irparapgina1Click() {
 
 void TF_Preview::Zoom1Click() {
     cbZoom->setFocus(Qt::ShortcutFocusReason);
+}
+
+} // namespace nexar::forms
+
+namespace nexar::forms {
+
+void TF_Preview::Localizar1Click() {
+    const bool opening = FindBar->isHidden();
+    FindBar->show();
+    E_Find->setFocus(Qt::ShortcutFocusReason);
+    E_Find->selectAll();
+    // Closing ended the search: the text left in the box is looked for again.
+    if (opening && Search->text() != E_Find->text())
+        Search->setText(E_Find->text());
+}
+
+void TF_Preview::FindNext() {
+    if (FindBar->isHidden()) {
+        Localizar1Click();
+        return;
+    }
+    Search->next();
+}
+
+void TF_Preview::FindPrevious() {
+    if (FindBar->isHidden()) {
+        Localizar1Click();
+        return;
+    }
+    Search->previous();
+}
+
+void TF_Preview::CloseFindBar() {
+    FindBar->hide();
+    Search->setText(QString());
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::Sair1Click() {
+    if (FindBar->isVisible())
+        CloseFindBar();
+    else
+        B_Sair->click();
+}
+
+void TF_Preview::ShowFindCount() {
+    if (!Search->active()) {
+        L_FindCount->clear();
+        return;
+    }
+    const bool complete = Search->complete();
+    const int count = Search->count();
+    if (complete && count == 0) {
+        L_FindCount->setText(findText(NotFound));
+        return;
+    }
+    const QLocale locale;
+    const int number = Search->currentNumber();
+    // The place is only known once the pages before it are searched.
+    const QString place = number > 0  ? locale.toString(number)
+                          : count > 0 ? QStringLiteral("…")
+                                      : QStringLiteral("0");
+    const QString total = locale.toString(count) + (complete ? QString() : QStringLiteral("+"));
+    L_FindCount->setText(findText(CountOf).arg(place, total));
 }
 
 } // namespace nexar::forms

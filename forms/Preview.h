@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/report/PageSearch.h"
 #include "platform/report/Viewer.h"
 
 #include <QDialog>
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QAction;
 class QToolButton;
@@ -55,7 +57,21 @@ public:
     QAction* Imprime1;
     QAction* Irparapgina1;
     QAction* Zoom1;
+    QAction* Localizar1;
     QAction* Sair1;
+    // F3 and Shift+F3: the next and previous match, wherever the focus is.
+    QAction* LocalizarProxima1;
+    QAction* LocalizarAnterior1;
+
+    // The find bar at the bottom: text box, previous and next, counter ("3 de 17"), close.
+    QFrame* FindBar;
+    QLabel* L_Find;
+    QLineEdit* E_Find;
+    QToolButton* B_FindPrevious;
+    QToolButton* B_FindNext;
+    QLabel* L_FindCount;
+    QToolButton* B_FindClose;
+    report::PageSearch* Search;
 
     void FormShow();
     void NumEdit1Enter();
@@ -73,6 +89,13 @@ public:
     void B_SairClick();
     void Irparapgina1Click();
     void Zoom1Click();
+    // Opens the find bar with its text selected; Esc closes it before it closes the window.
+    void Localizar1Click();
+    void FindNext();
+    void FindPrevious();
+    void CloseFindBar();
+    void Sair1Click();
+    void ShowFindCount();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -82,6 +105,8 @@ protected:
 private:
     void buildToolBar();
     void buildMenu();
+    void buildFindBar();
+    QString findText(int index) const;
 };
 
 } // namespace nexar::forms

@@ -14,22 +14,22 @@ constexpr double kRowTolerance = 1.2;
 struct Piece {
     double top;
     double left;
-    QString text;
+    const Item* item;
 };
 
 } // namespace
 
-QString pageText(const Page& page) {
+std::vector<PrintedRow> printedRows(const Page& page) {
     std::vector<Piece> pieces;
     for (const Item& item : page.items) {
         if (const auto* t = std::get_if<TextRun>(&item))
-            pieces.push_back({t->rect.top(), t->rect.left(), t->text});
+            pieces.push_back({t->rect.top(), t->rect.left(), &item});
         else if (const auto* i = std::get_if<ImageItem>(&item))
-            pieces.push_back({i->rect.top(), i->rect.left(), QStringLiteral("[image]")});
+            pieces.push_back({i->rect.top(), i->rect.left(), &item});
     }
     std::stable_sort(pieces.begin(), pieces.end(),
                      [](const Piece& a, const Piece& b) { return a.top < b.top; });
-    QStringList lines;
+    std::vector<PrintedRow> rows;
     std::size_t i = 0;
     while (i < pieces.size()) {
         const double rowTop = pieces[i].top;
@@ -38,12 +38,29 @@ QString pageText(const Page& page) {
             ++end;
         std::stable_sort(pieces.begin() + i, pieces.begin() + end,
                          [](const Piece& a, const Piece& b) { return a.left < b.left; });
-        QStringList row;
+        PrintedRow& row = rows.emplace_back();
         for (std::size_t k = i; k < end; ++k)
-            row << pieces[k].text;
-        lines << row.join(QStringLiteral("  "));
+            row.items.push_back(pieces[k].item);
         i = end;
     }
+    return rows;
+}
+
+QString rowText(const PrintedRow& row) {
+    QStringList texts;
+    for (const Item* item : row.items) {
+        if (const auto* t = std::get_if<TextRun>(item))
+            texts << t->text;
+        else
+            texts << QStringLiteral("[image]");
+    }
+    return texts.join(QStringLiteral("  "));
+}
+
+QString pageText(const Page& page) {
+    QStringList lines;
+    for (const PrintedRow& row : printedRows(page))
+        lines << rowText(row);
     return lines.join(QLatin1Char('\n'));
 }
 

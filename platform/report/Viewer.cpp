@@ -44,7 +44,9 @@ void Viewer::setReport(Report* report, DataSources sources) {
     current_ = 0;
     wantedPage_ = 0;
     printWanted_ = false;
+    othersWaiting_ = false;
     viewport()->update();
+    emit runStarted();
 }
 
 void Viewer::render() {
@@ -58,18 +60,33 @@ void Viewer::render() {
     current_ = 0;
     wantedPage_ = 0;
     printWanted_ = false;
+    othersWaiting_ = false;
     setStatus(statusTexts_.making);
     timer_.start();
+    emit runStarted();
 }
 
 void Viewer::stop() {
+    const bool running = timer_.isActive();
     timer_.stop();
     cancelWaiting();
+    if (running)
+        emit runEnded();
 }
 
 void Viewer::cancelWaiting() {
     wantedPage_ = 0;
     printWanted_ = false;
+    if (othersWaiting_) {
+        othersWaiting_ = false;
+        emit waitingCancelled();
+    }
+}
+
+void Viewer::setOthersWaiting(bool on) {
+    othersWaiting_ = on && busy();
+    if (othersWaiting_)
+        showWaiting();
 }
 
 bool Viewer::finished() const {
@@ -77,6 +94,7 @@ bool Viewer::finished() const {
 }
 
 void Viewer::produce() {
+    producing_ = true;
     ui::runGuarded(this, [this] {
         QElapsedTimer slice;
         slice.start();
@@ -84,6 +102,7 @@ void Viewer::produce() {
             auto before = generator_->checkpoint();
             auto page = generator_->nextPage();
             if (!page) {
+                producing_ = false;
                 runFinished();
                 return;
             }
@@ -91,6 +110,8 @@ void Viewer::produce() {
             const int number = page->number;
             pages_.insert(number, new Page(std::move(*page)));
             pageMade();
+            if (const Page* kept = pages_.object(number))
+                emit pageProduced(*kept);
         } while (slice.elapsed() < kSliceMs);
         if (waiting())
             showWaiting();
@@ -99,18 +120,21 @@ void Viewer::produce() {
         // A failure above ends the run here: the next slice is only asked for on success.
         timer_.start();
     });
+    producing_ = false;
     // A failed run makes no more pages: nothing waits for them.
-    if (!timer_.isActive() && !finished())
+    if (!timer_.isActive() && !finished()) {
         cancelWaiting();
+        emit runEnded();
+    }
 }
 
 void Viewer::pageMade() {
     if (current_ == 0)
-        gotoPage(1);
+        showPage(1);
     if (wantedPage_ > 0 && wantedPage_ != kLastPage && pageCount() >= wantedPage_) {
         const int wanted = wantedPage_;
         wantedPage_ = 0;
-        gotoPage(wanted);
+        showPage(wanted);
     }
 }
 
@@ -120,13 +144,15 @@ void Viewer::runFinished() {
     if (wantedPage_ > 0) {
         const int wanted = std::min(wantedPage_, pageCount());
         wantedPage_ = 0;
-        gotoPage(wanted);
+        showPage(wanted);
     }
     if (printWanted_) {
         printWanted_ = false;
         // Out of the production step, so the dialog's own loop runs from a clean stack.
         QTimer::singleShot(0, this, [this] { ui::runGuarded(this, [this] { printNow(); }); });
     }
+    othersWaiting_ = false;
+    emit runEnded();
 }
 
 void Viewer::showWaiting() {
@@ -150,7 +176,73 @@ const Page* Viewer::page(int number) {
     return page;
 }
 
+void Viewer::visitPages(int first, const std::function<bool(const Page&)>& visit) {
+    if (!generator_)
+        return;
+    std::shared_ptr<const Generator::State> resume;
+    int next = 0; // the page the generator makes next while making pages again
+    struct Resume {
+        Generator& generator;
+        std::shared_ptr<const Generator::State>& state;
+        ~Resume() {
+            if (state)
+                generator.restore(state);
+        }
+    } resumeOnExit{*generator_, resume};
+    for (int number = std::max(1, first); number <= pageCount(); ++number) {
+        if (const Page* cached = pages_.object(number)) {
+            if (!visit(*cached))
+                return;
+            continue;
+        }
+        if (!resume)
+            resume = generator_->checkpoint();
+        if (next != number)
+            generator_->restore(checkpoints_[number - 1]);
+        auto made = generator_->nextPage();
+        if (!made)
+            return;
+        next = number + 1;
+        if (!visit(*made))
+            return;
+    }
+}
+
+void Viewer::setHighlighter(std::function<Highlights(int page)> highlighter) {
+    highlighter_ = std::move(highlighter);
+    viewport()->update();
+}
+
+QPointF Viewer::pageOrigin(const QSizeF& paperPixels) const {
+    return QPointF(std::max<double>(kPageGap, (viewport()->width() - paperPixels.width()) / 2),
+                   kPageGap);
+}
+
+void Viewer::showArea(const QRectF& box) {
+    const double s = scale();
+    const QPointF origin = pageOrigin(pageSizeMm() * s);
+    const QRectF area(origin + box.topLeft() * s, box.size() * s);
+    constexpr int kMargin = 20;
+    QScrollBar* v = verticalScrollBar();
+    QScrollBar* h = horizontalScrollBar();
+    const QSize view = viewport()->size();
+    // Brought in view a third of the way down, where the eye looks first.
+    if (area.top() < v->value() + kMargin || area.bottom() > v->value() + view.height() - kMargin)
+        v->setValue(int(area.top() - view.height() / 3.0));
+    if (area.left() < h->value() + kMargin || area.right() > h->value() + view.width() - kMargin)
+        h->setValue(int(area.left() - kMargin));
+    viewport()->update();
+}
+
 void Viewer::gotoPage(int number) {
+    if (othersWaiting_) {
+        othersWaiting_ = false;
+        emit waitingCancelled();
+    }
+    showPage(number);
+}
+
+void Viewer::showPage(int number) {
     if (busy() && number > pageCount()) {
         wantedPage_ = number;
         showWaiting();
@@ -168,6 +260,10 @@ void Viewer::gotoPage(int number) {
 }
 
 void Viewer::lastPage() {
+    if (othersWaiting_) {
+        othersWaiting_ = false;
+        emit waitingCancelled();
+    }
     if (busy()) {
         wantedPage_ = kLastPage;
         showWaiting();
@@ -230,12 +326,25 @@ void Viewer::paintEvent(QPaintEvent*) {
         return;
     const double s = scale();
     const QSizeF paper = QSizeF(shown->width, shown->height) * s;
-    const double x = std::max<double>(kPageGap, (viewport()->width() - paper.width()) / 2) -
-                     horizontalScrollBar()->value();
-    const double y = kPageGap - verticalScrollBar()->value();
+    const QPointF origin =
+        pageOrigin(paper) - QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
     QPainter painter(viewport());
-    painter.fillRect(QRectF(QPointF(x, y), paper), palette().color(QPalette::Base));
-    paintPage(painter, *shown, s, QPointF(x, y));
+    painter.fillRect(QRectF(origin, paper), palette().color(QPalette::Base));
+    paintPage(painter, *shown, s, origin);
+    if (!highlighter_)
+        return;
+    const Highlights marks = highlighter_(current_);
+    auto mark = [&](const std::vector<QRectF>& boxes, const QColor& fill, const QColor& edge) {
+        painter.setPen(edge.isValid() ? QPen(edge, 1.5) : Qt::NoPen);
+        painter.setBrush(fill);
+        for (const QRectF& box : boxes)
+            painter.drawRect(
+                QRectF(origin + box.topLeft() * s, box.size() * s).adjusted(-1, -1, 1, 1));
+    };
+    // Square boxes need no smoothing, which would cost on a page full of marks. Translucent, so the
+    // text stays readable under the mark.
+    mark(marks.found, QColor(255, 225, 0, 90), QColor());
+    mark(marks.current, QColor(255, 120, 0, 120), QColor(220, 80, 0));
 }
 
 void Viewer::setStatus(const QString& text) {

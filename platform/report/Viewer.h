@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QCache>
 #include <QTimer>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -44,7 +45,8 @@ public:
     void render();
     // Stops producing pages (the pages made so far stay viewable).
     void stop();
-    bool busy() const { return timer_.isActive(); }
+    // Pages are still being made (also while a page just made is handed on).
+    bool busy() const { return timer_.isActive() || producing_; }
     bool finished() const;
 
     // The pages made so far; the report's page count once finished().
@@ -58,9 +60,28 @@ public:
     void priorPage() { gotoPage(current_ - 1); }
     void nextPage() { gotoPage(current_ + 1); }
     void lastPage();
-    // A page or the print is waiting for pages still being made.
-    bool waiting() const { return wantedPage_ > 0 || printWanted_; }
+    // A page, the print or something else (a search's next match) is waiting for pages still
+    // being made.
+    bool waiting() const { return wantedPage_ > 0 || printWanted_ || othersWaiting_; }
     void cancelWaiting();
+    // Something outside the viewer waits for pages still to be made: the status counts them as
+    // they come, as for a page asked for, until it stops waiting or waiting is cancelled.
+    void setOthersWaiting(bool on);
+    bool othersWaiting() const { return othersWaiting_; }
+
+    // Hands the pages made so far, from first on, to visit in order until it answers false:
+    // from the cache, else made again from the state saved before them (not kept); the run then
+    // goes on where it stood.
+    void visitPages(int first, const std::function<bool(const Page&)>& visit);
+
+    // Boxes marked on a page, in mm on the paper: text found, and where the user is.
+    struct Highlights {
+        std::vector<QRectF> found;
+        std::vector<QRectF> current;
+    };
+    void setHighlighter(std::function<Highlights(int page)> highlighter);
+    // Scrolls the page on screen so the box (mm on the paper) is in view.
+    void showArea(const QRectF& box);
 
     ZoomMode zoomMode() const { return zoomMode_; }
     int zoomPercentage() const { return zoomPercentage_; }
@@ -82,6 +103,14 @@ public:
 signals:
     void pageChanged(int number);
     void statusChanged(const QString& text);
+    // Each page as it is made, before it goes into the cache.
+    void pageProduced(const nexar::report::Page& page);
+    // A new run starts making pages: what was found in the last one is gone.
+    void runStarted();
+    // No more pages will come: the report is finished, failed or was stopped.
+    void runEnded();
+    // What waited for pages no longer does (the run ended early or was stopped).
+    void waitingCancelled();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -93,10 +122,12 @@ private:
     void pageMade();
     void runFinished();
     void showWaiting();
+    void showPage(int number);
     bool printNow();
     void setStatus(const QString& text);
     void updateScrollBars();
     QSizeF pageSizeMm() const;
+    QPointF pageOrigin(const QSizeF& paperPixels) const;
 
     Report* report_ = nullptr;
     DataSources sources_;
@@ -110,6 +141,9 @@ private:
     static constexpr int kLastPage = std::numeric_limits<int>::max();
     int wantedPage_ = 0; // 0: none; kLastPage: the last page, whichever it turns out to be
     bool printWanted_ = false;
+    bool othersWaiting_ = false;
+    bool producing_ = false;
+    std::function<Highlights(int page)> highlighter_;
     ZoomMode zoomMode_ = ZoomMode::PageWidth;
     int zoomPercentage_ = 100;
     QString status_;

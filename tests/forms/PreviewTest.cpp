@@ -3,6 +3,7 @@
 #include "platform/report/LayoutReader.h"
 #include "platform/report/MemoryDataset.h"
 #include "platform/report/TextDump.h"
+#include "platform/report/TextSearch.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "support/ActiveWindow.h"
 #include "support/DropDown.h"
@@ -325,6 +326,157 @@ TEST_F(PreviewTest, PageBoxTakesOnlyWhatFitsItsWidth) {
     EXPECT_TRUE(QStringLiteral("1234567890123").startsWith(typed));
     EXPECT_LE(preview->NumEdit1->fontMetrics().horizontalAdvance(typed),
               preview->NumEdit1->contentsRect().width());
+}
+
+} // namespace
+
+namespace {
+
+class PreviewFindTest : public PreviewTest {
+protected:
+    QString counter() { return preview->L_FindCount->text(); }
+    report::PageSearch* search() { return preview->Search; }
+    void typeToFocus(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    // The page the n-th match is on, by the text of the pages made without the window.
+    std::vector<int> pagesOf(const QString& text) {
+        Generator counting(*layout, DataSources{data.get(), {}}, 0);
+        const TextFinder finder(text);
+        std::vector<int> pages;
+        while (auto p = counting.nextPage())
+            for (const TextMatch& m : finder.find(*p))
+                pages.push_back(m.page);
+        return pages;
+    }
+};
+
+// Ctrl+F, typing, Enter, F3 and their Shift forms, Esc: all from the keyboard into whatever has
+// the focus, as a clerk works.
+TEST_F(PreviewFindTest, FindBarFromTheKeyboard) {
+    open(400);
+    waitFinished();
+    ASSERT_TRUE(test::focusOn(preview->NumEdit1));
+    test::keyToFocus(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(preview->FindBar->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), preview->E_Find);
+    typeToFocus(QStringLiteral("ROW 12"));
+    EXPECT_EQ(preview->E_Find->text(), QStringLiteral("ROW 12")) << "ordinary typing";
+    const std::vector<int> pages = pagesOf(QStringLiteral("row 12"));
+    ASSERT_EQ(pages.size(), 11u); // row 12 and rows 120 to 129
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search()->complete(); }, 5000));
+    EXPECT_EQ(counter(), QStringLiteral("1 de 11"));
+    EXPECT_EQ(search()->current()->line, QStringLiteral("row 12"));
+
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int number; // the match then current
+    };
+    const Step steps[] = {
+        {Qt::Key_Return, Qt::NoModifier, 2},     {Qt::Key_F3, Qt::NoModifier, 3},
+        {Qt::Key_F3, Qt::ShiftModifier, 2},      {Qt::Key_Return, Qt::ShiftModifier, 1},
+        {Qt::Key_Return, Qt::ShiftModifier, 11}, // before the first: the last
+        {Qt::Key_Enter, Qt::NoModifier, 1},      // after the last: the first again
+    };
+    for (const Step& s : steps) {
+        test::keyToFocus(s.key, s.modifiers);
+        EXPECT_EQ(search()->currentNumber(), s.number) << s.key;
+        EXPECT_EQ(counter(), QStringLiteral("%1 de 11").arg(s.number));
+        EXPECT_EQ(page(), pages[s.number - 1]) << s.number;
+        EXPECT_EQ(preview->NumEdit1->GetValue(), pages[s.number - 1]);
+    }
+    // Editing keys stay the text box's: Home moves its cursor, not the page.
+    test::keyToFocus(Qt::Key_Home);
+    EXPECT_EQ(preview->E_Find->cursorPosition(), 0);
+    EXPECT_EQ(page(), pages[0]);
+
+    // Esc closes the bar and its marks, a second Esc the window.
+    test::keyToFocus(Qt::Key_Escape);
+    EXPECT_FALSE(preview->FindBar->isVisible());
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_FALSE(search()->active());
+    test::keyToFocus(Qt::Key_Escape);
+    EXPECT_FALSE(preview->isVisible());
+}
+
+TEST_F(PreviewFindTest, SearchStartsFromThePageOnScreenAndMarksItsMatches) {
+    open(400);
+    waitFinished();
+    preview->ppViewer1->gotoPage(5);
+    preview->Localizar1->trigger();
+    typeToFocus(QStringLiteral("LISTÁGEM"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search()->complete(); }, 5000));
+    const int last = preview->ppViewer1->pageCount();
+    // The title on every page, accents and case aside; the first shown is this page's.
+    EXPECT_EQ(search()->count(), last);
+    EXPECT_EQ(page(), 5);
+    EXPECT_EQ(counter(), QStringLiteral("5 de %1").arg(last));
+
+    // Every row of the page is marked, the current one more strongly, and the marks stay on
+    // their text when the zoom changes.
+    preview->Localizar1->trigger();
+    typeToFocus(QStringLiteral("row"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search()->complete(); }, 5000));
+    EXPECT_EQ(page(), 5);
+    const TextMatch* current = search()->current();
+    ASSERT_NE(current, nullptr);
+    const std::vector<int> rowPages = pagesOf(QStringLiteral("row"));
+    const auto rowsOnPage =
+        static_cast<std::size_t>(std::count(rowPages.begin(), rowPages.end(), 5));
+    const Viewer::Highlights marks = search()->highlights(5);
+    ASSERT_EQ(marks.current.size(), 1u);
+    EXPECT_EQ(marks.current.front(), current->boxes.front());
+    EXPECT_EQ(marks.found.size(), rowsOnPage - 1);
+    EXPECT_TRUE(search()->highlights(6).current.empty());
+    EXPECT_EQ(current->page, 5);
+}
+
+// The generator still runs: the counter grows with a "+", Enter waits for the match on the last
+// page with the pages counted on the status line, and the window answers meanwhile.
+TEST_F(PreviewFindTest, NextPastThePagesMadeWaitsForTheMatch) {
+    openLong();
+    test::keyToFocus(Qt::Key_F, Qt::ControlModifier);
+    typeToFocus(QStringLiteral("row 1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search()->count() > 20; }, 10000));
+    EXPECT_TRUE(counter().endsWith(QStringLiteral("+"))) << counter().toStdString();
+    EXPECT_TRUE(preview->ppViewer1->busy());
+
+    preview->E_Find->selectAll();
+    typeToFocus(QStringLiteral("row %1").arg(kLongRows));
+    EXPECT_EQ(counter(), QStringLiteral("0 de 0+"));
+    test::keyToFocus(Qt::Key_Return);
+    EXPECT_TRUE(search()->waiting());
+    EXPECT_TRUE(preview->ppViewer1->waiting());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->ppViewer1->pageCount() > 50; }, 20000));
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Gerando... "))) << status().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search()->current() != nullptr; }, 20000))
+        << search()->count() << " found, waiting " << search()->waiting() << ", complete "
+        << search()->complete() << ", page " << page() << " of " << preview->ppViewer1->pageCount()
+        << ", busy " << preview->ppViewer1->busy();
+    const int last = preview->ppViewer1->pageCount();
+    EXPECT_EQ(page(), last);
+    EXPECT_EQ(search()->current()->line, QStringLiteral("row %1").arg(kLongRows));
+    waitFinished();
+    EXPECT_EQ(page(), pagesInAll());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search()->complete(); }, 60000));
+    EXPECT_EQ(counter(), QStringLiteral("1 de 1"));
+    EXPECT_FALSE(preview->ppViewer1->waiting());
+}
+
+// Before the first match while pages are still being made, the last match is only known at the
+// end: previous waits for it; Esc ends the wait with the bar.
+TEST_F(PreviewFindTest, PreviousFromTheFirstWaitsForTheLastAndEscEndsTheWait) {
+    openLong();
+    test::keyToFocus(Qt::Key_F, Qt::ControlModifier);
+    typeToFocus(QStringLiteral("row 2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search()->currentNumber() == 1; }, 10000));
+    test::keyToFocus(Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_TRUE(search()->waiting());
+    EXPECT_EQ(search()->currentNumber(), 1);
+    test::keyToFocus(Qt::Key_Escape);
+    EXPECT_FALSE(preview->FindBar->isVisible());
+    EXPECT_FALSE(search()->waiting());
+    EXPECT_FALSE(preview->ppViewer1->waiting());
+    EXPECT_TRUE(preview->isVisible());
 }
 
 } // namespace

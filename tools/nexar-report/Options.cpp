@@ -123,6 +123,10 @@ void addOptions(QCommandLineParser& parser) {
         {"printer", "Print on the named printer.", "NAME"},
         {"xlsx", "Write the report's rows to a workbook, with typed cells (- for standard output).",
          "FILE"},
+        {"find",
+         "Print the page and line of every place TEXT is printed (case and accents aside) "
+         "instead of an output; exit status 0 when found, 1 when not.",
+         "TEXT"},
         {{"q", "quiet"}, "No progress line."},
     });
     for (const CodeOption& o : kCodes)
@@ -178,10 +182,17 @@ RunOptions readOptions(const QCommandLineParser& parser) {
         throw EConvertError(
             QStringLiteral("--caixa: the box number is for the analytic kind only"));
     const int outputs = (parser.isSet("pdf") ? 1 : 0) + (parser.isSet("printer") ? 1 : 0) +
-                        (parser.isSet("dump") ? 1 : 0) + (parser.isSet("xlsx") ? 1 : 0);
+                        (parser.isSet("dump") ? 1 : 0) + (parser.isSet("xlsx") ? 1 : 0) +
+                        (parser.isSet("find") ? 1 : 0);
     if (outputs > 1)
-        throw EConvertError(QStringLiteral("choose one of --pdf, --printer, --xlsx and --dump"));
-    if (parser.isSet("pdf")) {
+        throw EConvertError(
+            QStringLiteral("choose one of --pdf, --printer, --xlsx, --dump and --find"));
+    if (parser.isSet("find")) {
+        o.output = Output::Find;
+        o.target = parser.value("find");
+        if (o.target.trimmed().isEmpty())
+            throw EConvertError(QStringLiteral("--find: nothing to look for"));
+    } else if (parser.isSet("pdf")) {
         o.output = Output::Pdf;
         o.target = parser.value("pdf");
     } else if (parser.isSet("xlsx")) {

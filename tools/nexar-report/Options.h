@@ -8,7 +8,7 @@ class QCommandLineParser;
 
 namespace nexar::reportcli {
 
-enum class Output { Pdf, Dump, Printer, Xlsx };
+enum class Output { Pdf, Dump, Printer, Xlsx, Find };
 
 // What a command line asks of one shipping report run.
 struct RunOptions {
@@ -19,7 +19,8 @@ struct RunOptions {
     shipping::FilterState state;
     bool nameGiven = false;
     Output output = Output::Dump;
-    QString target; // PDF, workbook or text path ("-" for standard output), or printer name
+    QString target; // PDF, workbook or text path ("-" for standard output), or printer name;
+                    // with Find, the text to look for
     bool quiet = false;
 };
 

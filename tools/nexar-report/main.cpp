@@ -13,6 +13,7 @@
 #include "platform/report/Generator.h"
 #include "platform/report/QueryDataset.h"
 #include "platform/report/TextDump.h"
+#include "platform/report/TextSearch.h"
 #include "reports/shipping/CompanyMode.h"
 #include "reports/shipping/DescriptionLookups.h"
 #include "reports/shipping/FilterChecks.h"
@@ -98,6 +99,30 @@ void writeText(const QString& target, const QString& text) {
     file.commit();
 }
 
+// One line per match, "page<TAB>printed line", as each page is made: nothing is kept.
+int find(const reportcli::RunOptions& o, report::Generator& generator) {
+    const report::TextFinder finder(o.target);
+    QElapsedTimer clock;
+    clock.start();
+    bool shown = false;
+    const report::ProgressCallback progress = progressLine(o.quiet, clock, shown);
+    int found = 0;
+    while (auto page = generator.nextPage()) {
+        for (const report::TextMatch& match : finder.find(*page)) {
+            if (shown) {
+                std::fputc('\n', stderr);
+                shown = false;
+            }
+            say(stdout, QStringLiteral("%1\t%2").arg(match.page).arg(match.line));
+            ++found;
+        }
+        progress(generator);
+    }
+    if (shown)
+        std::fputc('\n', stderr);
+    return found > 0 ? Done : Failed;
+}
+
 int render(const reportcli::RunOptions& o, report::Generator& generator) {
     QElapsedTimer clock;
     clock.start();
@@ -111,6 +136,7 @@ int render(const reportcli::RunOptions& o, report::Generator& generator) {
         report::printToPdf(generator, o.target, progress);
         break;
     case reportcli::Output::Xlsx:
+    case reportcli::Output::Find:
         break;
     case reportcli::Output::Printer: {
         QPrinter printer(QPrinter::HighResolution);
@@ -134,7 +160,7 @@ int run(reportcli::RunOptions& o) {
     // A target that will be refused is refused before the database is touched.
     const output::ProtectedFile erpFile(o.odbc.isEmpty() ? o.database
                                                          : reportcli::databaseFileOf(o.odbc));
-    if (o.output != reportcli::Output::Printer)
+    if (o.output != reportcli::Output::Printer && o.output != reportcli::Output::Find)
         output::checkTarget(o.target);
     // Logged in as the ERP logs its users in, so the same visibility rules apply.
     const reportcli::RunnerSession host(o);
@@ -178,6 +204,8 @@ int run(reportcli::RunOptions& o) {
     sources.main = &rows;
     sources.named.insert(QStringLiteral("resumo"), &summary);
     report::Generator generator(layouts.forKind(s.kind), sources, datetime::now());
+    if (o.output == reportcli::Output::Find)
+        return find(o, generator);
     return render(o, generator);
 }
 
@@ -193,7 +221,8 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "The shipping conference report of an ERP database, without a window.\n"
-        "Exit status: 0 done, 1 failure, 2 bad option, 3 filters refused, 4 nothing to print."));
+        "Exit status: 0 done, 1 failure, 2 bad option, 3 filters refused, 4 nothing to print; "
+        "with --find, 0 found and 1 not found."));
     parser.addHelpOption();
     parser.addVersionOption();
     reportcli::addOptions(parser);

@@ -183,6 +183,40 @@ TEST_F(ReportCliTest, DumpsBothKindsAsText) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("Pedido:  5001  Nota Fiscal:  90001")));
 }
 
+// --find answers a script: each match's page and printed line, status 0 found, 1 not found.
+TEST_F(ReportCliTest, FindPrintsPageAndLineOfEveryMatch) {
+    Outcome r = run({QStringLiteral("--romaneio=100"), QStringLiteral("--find=ROMANEIO:  100")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    // The page header's filter line and both orders' headers.
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("1\tRomaneio:  100 - ABC1D23")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1\tRomaneio:  100  Pedido:  5001")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("1\tRomaneio:  100  Pedido:  5002")));
+    // Accents and case aside, as printed.
+    r = run({QStringLiteral("--romaneio=100"), QStringLiteral("--find=conferencia de expedicao")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("1\tConferência de Expedição - Analítico")))
+        << r.out.toStdString();
+    r = run({QStringLiteral("--romaneio=100"), QStringLiteral("--find=total do pedido:")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.count(QLatin1Char('\n')), r.out.count(QStringLiteral("Total do Pedido:")));
+
+    for (const QString& absent : {QStringLiteral("2402100002870012"), QStringLiteral("%"),
+                                  QStringLiteral("Romaneio_"), QString(3000, QLatin1Char('x'))}) {
+        r = run({QStringLiteral("--romaneio=100"), QStringLiteral("--find=") + absent});
+        EXPECT_EQ(r.status, 1) << absent.left(20).toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+    r = run({QStringLiteral("--romaneio=100"), QStringLiteral("--find=  ")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("--find"))) << r.err.toStdString();
+    r = run({QStringLiteral("--romaneio=100"), QStringLiteral("--find=100"),
+             QStringLiteral("--pdf=") + out_.file(QStringLiteral("x.pdf"))});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(QFileInfo::exists(out_.file(QStringLiteral("x.pdf"))));
+}
+
 // A process with no locale of its own (C or POSIX) writes numbers the way the report's
 // language does; a locale the user did set wins.
 TEST_F(ReportCliTest, NumbersFollowTheLanguageWhereNoLocaleIsSet) {

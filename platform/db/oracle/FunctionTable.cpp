@@ -123,6 +123,7 @@ const FunctionDef kFunctions[] = {
     {"LISTAGG", 1, 2, "t", R::Text, F::Listagg, A::Any, "ora_listagg", nullptr, true,
      &kListaggBody},
     {"GROUPING", 1, 1, "*", R::Number, F::Grouping, A::Any, nullptr, nullptr, true},
+    {"GROUPING_ID", 1, kMany, "*", R::Number, F::Grouping, A::Any, nullptr, nullptr, true},
     {"SYS_CONNECT_BY_PATH", 2, 2, "t", R::Text, F::ConnectByPath, A::Any, nullptr, nullptr, true},
     // what the translator's rewrites call: operators, implicit conversions, routine helpers
     {nullptr, 1, kMany, "*", R::Text, F::Call, A::Any, "ora_concat", guarded<concat>, true},

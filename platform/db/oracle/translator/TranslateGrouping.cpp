@@ -130,16 +130,30 @@ Typed Translator::rolledUp(Typed t, Scope& scope) {
 }
 
 Typed Translator::groupingFunction(const Expr& e, Scope& scope) {
-    arity(e, 1, 1);
-    const QString sql = expr(*e.args[0], scope).sql;
+    if (e.path[0].toUpper() != QLatin1String("GROUPING_ID")) {
+        arity(e, 1, 1);
+        return {groupingBit(*e.args[0], scope), OType::Number};
+    }
+    // GROUPING of each argument as one bit, the first argument's the highest
+    arity(e, 1, kMaxGroupingColumns);
+    QStringList bits;
+    for (std::size_t i = 0; i < e.args.size(); ++i)
+        bits << QStringLiteral("%1 * %2")
+                    .arg(groupingBit(*e.args[i], scope))
+                    .arg(1 << (e.args.size() - 1 - i));
+    return {QLatin1Char('(') + bits.join(QStringLiteral(" + ")) + QLatin1Char(')'), OType::Number};
+}
+
+QString Translator::groupingBit(const Expr& arg, Scope& scope) {
+    const QString sql = expr(arg, scope).sql;
     if (grouping_ && grouping_->scope == &scope) {
         for (std::size_t i = 0; i < grouping_->rolled.size(); ++i)
             if (grouping_->rolled[i].sql == sql)
-                return {
-                    QStringLiteral("(CASE WHEN %1 & %2 THEN 0 ELSE 1 END)").arg(kLevel).arg(1 << i),
-                    OType::Number};
+                return QStringLiteral("(CASE WHEN %1 & %2 THEN 0 ELSE 1 END)")
+                    .arg(kLevel)
+                    .arg(1 << i);
         if (grouping_->plain.contains(sql))
-            return {QStringLiteral("0"), OType::Number};
+            return QStringLiteral("0");
     }
     raiseOra(979, QStringLiteral("not a GROUP BY expression"));
 }

@@ -320,6 +320,8 @@ private:
     // A value of the block that is a rolled-up expression, made NULL on its subtotal rows.
     Typed rolledUp(Typed t, Scope& scope);
     Typed groupingFunction(const Expr& e, Scope& scope);
+    // GROUPING(arg): 1 on the rows where arg is rolled up
+    QString groupingBit(const Expr& arg, Scope& scope);
 
     // DML and blocks
     void sequenceSteps(const Statement& st, Translation& tr);

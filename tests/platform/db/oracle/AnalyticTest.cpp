@@ -315,6 +315,13 @@ TEST_F(OracleAnalytic, RollupAndCubeAddSubtotalRows) {
         error("SELECT GROUPING(DIA) FROM VENDA GROUP BY ROLLUP(SETOR)").contains("ORA-00979"));
 }
 
+// "GROUPING_ID": the GROUPING bits of its arguments as one number, the first the highest.
+TEST_F(OracleAnalytic, GroupingIdNumbersTheSubtotalLevels) {
+    check({{"SELECT SETOR, DIA, GROUPING_ID(SETOR, DIA), GROUPING_ID(DIA) FROM VENDA "
+            "WHERE ID IN (1, 4) GROUP BY CUBE(SETOR, DIA) ORDER BY 3, 1, 2",
+            {"A|1|0|0", "B|1|0|0", "A|NULL|1|1", "B|NULL|1|1", "NULL|1|2|0", "NULL|NULL|3|1"}}});
+}
+
 TEST_F(OracleAnalytic, ConnectByWalksTheTreeDepthFirst) {
     check({
         {"SELECT LPAD(' ', 2 * (LEVEL - 1)) || NOME FROM FUNC START WITH PAI IS NULL "

@@ -39,12 +39,7 @@ protected:
         f.exec("INSERT INTO NEXAR_VEN.NETO VALUES (100, 'a')");
     }
     QString error(const QString& sql, const db::ParamList& params = {}) {
-        try {
-            f.exec(sql, params);
-        } catch (const EDatabaseError& e) {
-            return e.message();
-        }
-        return QStringLiteral("no error");
+        return f.execError(sql, params);
     }
     test::OracleFixture f;
 };

@@ -57,6 +57,15 @@ qint64 OracleFixture::exec(const QString& sql, const db::ParamList& params) {
     return conn_->execute(sql, params)->rowsAffected();
 }
 
+QString OracleFixture::execError(const QString& sql, const db::ParamList& params) {
+    try {
+        exec(sql, params);
+    } catch (const EDatabaseError& e) {
+        return e.message();
+    }
+    return QStringLiteral("no error");
+}
+
 void OracleFixture::addRoutine(const QString& name, const QString& kind, const QString& resultType,
                                const QString& body) {
     raw(QStringLiteral(

@@ -29,6 +29,8 @@ public:
     // Each row as its values joined by '|' ("NULL" for null).
     QStringList rowsAsText(const QString& sql, const db::ParamList& params = {});
     qint64 exec(const QString& sql, const db::ParamList& params = {});
+    // The database error a statement ends in, "no error" when it runs.
+    QString execError(const QString& sql, const db::ParamList& params = {});
 
     // The ERP routines of the tests: session company, date format, permission, error wording.
     void addStandardRoutines();

@@ -17,12 +17,7 @@ protected:
         f.raw("CREATE TABLE T (ID NUMBER)");
     }
     QString error(const QString& sql, const db::ParamList& params = {}) {
-        try {
-            f.exec(sql, params);
-        } catch (const EDatabaseError& e) {
-            return e.message();
-        }
-        return QStringLiteral("no error");
+        return f.execError(sql, params);
     }
     test::OracleFixture f;
 };

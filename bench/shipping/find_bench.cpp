@@ -2,6 +2,7 @@
 // the preview do: pages searched from the generator's stream, none kept. Compared in the same run
 // with making the pages alone; memory at 10% of the pages and at the end. Then the preview's
 // marks: painting pages on screen with a search marking every row against painting them bare.
+#include "bench/support/LargestReport.h"
 #include "bench/support/ProcessMemory.h"
 #include "bench/support/Progress.h"
 #include "platform/core/DateTime.h"
@@ -32,22 +33,6 @@ using namespace nexar;
 
 namespace {
 
-shipping::FilterState everything() {
-    shipping::FilterState s;
-    s.empresa = 1;
-    s.empresaRazaoSocial = QStringLiteral("( 01) EMPRESA");
-    s.kind = shipping::ReportKind::Analitico;
-    s.faturamento = {true, datetime::fromParts(2000, 1, 1), datetime::fromParts(2099, 12, 31)};
-    s.nomeRelatorio = shipping::defaultReportName(s.kind);
-    return s;
-}
-
-shipping::PrintReaders benchReaders() {
-    shipping::PrintReaders r = shipping::PrintReaders::session();
-    r.usuarioBanco = [] { return QStringLiteral("GERENTE"); };
-    return r;
-}
-
 struct Pass {
     double seconds = 0;
     int pages = 0;
@@ -57,7 +42,7 @@ struct Pass {
 // One forward run of the analytic report, each page handed to onPage and then dropped.
 Pass runReport(shipping::ShippingLayouts& layouts, int expectedPages,
                const std::function<void(const report::Page&)>& onPage) {
-    shipping::FilterState s = everything();
+    shipping::FilterState s = bench::everything(shipping::ReportKind::Analitico);
     db::Query rows{QStringLiteral("Data_Base")}, resumo{QStringLiteral("Data_Base")};
     rows.setUniDirectional(true);
     QElapsedTimer t;
@@ -103,7 +88,7 @@ int main(int argc, char** argv) {
     const sampledb::HostConnection host({QStringLiteral("GERENTE"), 1, 1, path});
     db::Database database{QStringLiteral("Data_Base")};
     database.attach(db::ConnectionKind::Embedded, host.handle());
-    shipping::ShippingLayouts layouts(benchReaders());
+    shipping::ShippingLayouts layouts(bench::benchReaders());
 
     // A text near the end, picked while making the pages alone: a box label (a long run of
     // digits) on the last page but one, else the last text of that page.
@@ -163,7 +148,7 @@ int main(int argc, char** argv) {
     // search that marks a text on every row.
     bench::stage("painting 200 pages in the viewer, bare and marked");
     {
-        shipping::FilterState s = everything();
+        shipping::FilterState s = bench::everything(shipping::ReportKind::Analitico);
         db::Query rows{QStringLiteral("Data_Base")}, resumo{QStringLiteral("Data_Base")};
         shipping::openShippingRun(s, layouts, rows, resumo);
         report::QueryDataset main(rows), summary(resumo);

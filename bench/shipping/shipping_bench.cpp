@@ -2,6 +2,7 @@
 // both kinds: statement open to first row, first preview page, whole report to PDF, memory; and
 // in the same run the query alone and painting the same pages straight into a PDF writer, so the
 // share of each stage shows.
+#include "bench/support/LargestReport.h"
 #include "bench/support/PaintAlone.h"
 #include "bench/support/ProcessMemory.h"
 #include "platform/core/DateTime.h"
@@ -34,23 +35,6 @@ void say(const char* format, auto... args) {
 
 double ms(const QElapsedTimer& t) {
     return t.nsecsElapsed() / 1e6;
-}
-
-// Every invoiced order of the first company: the largest report a clerk can ask for.
-shipping::FilterState everything(shipping::ReportKind kind) {
-    shipping::FilterState s;
-    s.empresa = 1;
-    s.empresaRazaoSocial = QStringLiteral("( 01) EMPRESA");
-    s.kind = kind;
-    s.faturamento = {true, datetime::fromParts(2000, 1, 1), datetime::fromParts(2099, 12, 31)};
-    s.nomeRelatorio = shipping::defaultReportName(kind);
-    return s;
-}
-
-shipping::PrintReaders benchReaders() {
-    shipping::PrintReaders r = shipping::PrintReaders::session();
-    r.usuarioBanco = [] { return QStringLiteral("GERENTE"); };
-    return r;
 }
 
 struct QueryFigures {
@@ -90,15 +74,15 @@ struct Sources {
 void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
     const char* name = kind == shipping::ReportKind::Analitico ? "analytic" : "synthetic";
     const double printDate = datetime::fromParts(2026, 12, 15, 10, 30);
-    shipping::ShippingLayouts layouts(benchReaders());
+    shipping::ShippingLayouts layouts(bench::benchReaders());
 
     say("  %s: query alone...\n", name);
-    const QueryFigures query = queryAlone(everything(kind));
+    const QueryFigures query = queryAlone(bench::everything(kind));
     say("  %s: %d rows; statement open to first row %.1f ms, every row read %.1f ms\n", name,
         query.rows, query.firstRowMs, query.allRowsMs);
 
     {
-        shipping::FilterState s = everything(kind);
+        shipping::FilterState s = bench::everything(kind);
         db::Query rows{QStringLiteral("Data_Base")}, resumo{QStringLiteral("Data_Base")};
         QElapsedTimer t;
         t.start();
@@ -118,7 +102,7 @@ void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
     int pages = 0;
     const long rssBefore = bench::processStatusKb("VmRSS:");
     {
-        shipping::FilterState s = everything(kind);
+        shipping::FilterState s = bench::everything(kind);
         db::Query rows{QStringLiteral("Data_Base")}, resumo{QStringLiteral("Data_Base")};
         // As the report runner prints: rows read forward only.
         rows.setUniDirectional(true);
@@ -150,7 +134,7 @@ void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
     say("  %s: paint alone...\n", name);
     std::vector<report::Page> made;
     {
-        shipping::FilterState s = everything(kind);
+        shipping::FilterState s = bench::everything(kind);
         db::Query rows{QStringLiteral("Data_Base")}, resumo{QStringLiteral("Data_Base")};
         rows.setUniDirectional(true);
         shipping::openShippingRun(s, layouts, rows, resumo);

@@ -1,7 +1,7 @@
 #include "forms/SortClause.h"
 
 #include "lookup/StatementMarkers.h"
-#include "platform/db/Identifiers.h"
+#include "platform/sqlite/Identifiers.h"
 
 namespace nexar::forms {
 
@@ -11,7 +11,7 @@ QStringList sortedByField(QStringList lines, const QString& fieldName) {
         lines.erase(lines.begin() + last, lines.end());
     else
         lines << lookup::whereMarker();
-    lines << lookup::orderByMarker() << QStringLiteral("ORDER BY ") + db::quoteIdentifier(fieldName);
+    lines << lookup::orderByMarker() << QStringLiteral("ORDER BY ") + sqlite::quoteIdentifier(fieldName);
     return lines;
 }
 

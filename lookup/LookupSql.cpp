@@ -35,7 +35,7 @@ QString Predicado(const QString& operador, const QString& valor) {
 
 QString searchLine(CaseMode mode, const QString& column, const QString& operador,
                    const QString& word) {
-    const QString quoted = quoteIdentifier(column);
+    const QString quoted = sqlite::quoteIdentifier(column);
     QString expression;
     QString value;
     switch (mode) {
@@ -71,7 +71,7 @@ void putWhereLine(QStringList& lines, const QString& whereLine) {
 void putOrderLine(QStringList& lines, const QString& columnName) {
     const int o = findMarkerLine(lines, orderByMarker());
     lines.remove(o, lines.size() - o);
-    lines << orderByMarker() << QStringLiteral("ORDER BY ") + quoteIdentifier(columnName);
+    lines << orderByMarker() << QStringLiteral("ORDER BY ") + sqlite::quoteIdentifier(columnName);
 }
 
 QStringList wrapStatement(const QString& sql, const QString& orderField) {
@@ -79,7 +79,7 @@ QStringList wrapStatement(const QString& sql, const QString& orderField) {
                       orderByMarker()};
     const QString order = trimBlanks(orderField);
     if (!order.isEmpty())
-        lines << QStringLiteral("ORDER BY ") + quoteIdentifier(order);
+        lines << QStringLiteral("ORDER BY ") + sqlite::quoteIdentifier(order);
     return lines;
 }
 

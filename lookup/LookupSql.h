@@ -4,14 +4,14 @@
 #include <QStringList>
 
 #include "lookup/StatementMarkers.h"
-#include "platform/db/Identifiers.h"
+#include "platform/sqlite/Identifiers.h"
 
 // The statement-line vocabulary shared by the lookup dialogs: the caller's SELECT wrapped as an
 // inline view, a WHERE slot and an ORDER BY slot located by marker lines, and the search
 // condition built from the user's word. The word only ever reaches SQL inside a string literal.
 namespace nexar::lookup {
 
-using db::quoteIdentifier;
+using sqlite::quoteIdentifier;
 
 
 // How the search column and the word are compared.

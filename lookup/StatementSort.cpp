@@ -44,7 +44,7 @@ QString resortStatement(const QStringList& lines, const QString& columnName) {
     QString result = head;
     if (!filter.isEmpty())
         result += QStringLiteral(" where ") + trimBlanks(filter);
-    const QString quoted = quoteIdentifier(columnName);
+    const QString quoted = sqlite::quoteIdentifier(columnName);
     const QString direction = text.contains(QStringLiteral(" order by ") + quoted + kAscending)
                                   ? kDescending
                                   : kAscending;

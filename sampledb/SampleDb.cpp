@@ -2,7 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/core/RemoveOnInterrupt.h"
-#include "platform/db/oracle/DatabaseObjects.h"
+#include "platform/oracle/catalog/DatabaseObjects.h"
 #include "sampledb/Generator.h"
 #include "sampledb/Logo.h"
 #include "sampledb/Role.h"
@@ -29,7 +29,7 @@ void writeRole(SqliteWriter& writer) {
     Statement role(
         writer.handle(),
         QStringLiteral("INSERT INTO \"NEXAR$ROLES\" (ROLE, PASSWORD_HASH) VALUES (?1, ?2)"));
-    role.run({kRoleName, db::oracle::rolePasswordHash(rolePassword())});
+    role.run({kRoleName, oracle::rolePasswordHash(rolePassword())});
 }
 
 // Plants 1 and 3 have a logo; plant 2 has none.

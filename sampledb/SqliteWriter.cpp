@@ -3,9 +3,9 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/db/SqliteConnection.h"
-#include "platform/db/oracle/ColumnLimits.h"
-#include "platform/db/oracle/Functions.h"
-#include "platform/db/oracle/Session.h"
+#include "platform/oracle/catalog/ColumnLimits.h"
+#include "platform/oracle/functions/RegisterFunctions.h"
+#include "platform/oracle/catalog/Session.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -103,10 +103,10 @@ SqliteWriter::~SqliteWriter() {
 
 void SqliteWriter::enforceColumnLimits() {
     if (!session_) {
-        session_ = std::make_unique<db::oracle::SessionState>(db_);
-        db::oracle::registerOracleFunctions(db_, session_.get());
+        session_ = std::make_unique<oracle::SessionState>(db_);
+        oracle::registerOracleFunctions(db_, session_.get());
     }
-    db::oracle::installColumnLimits(db_);
+    oracle::installColumnLimits(db_);
 }
 
 void SqliteWriter::exec(const QString& script) {

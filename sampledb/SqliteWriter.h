@@ -9,7 +9,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace nexar::db::oracle {
+namespace nexar::oracle {
 class SessionState;
 }
 
@@ -52,7 +52,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
-    std::unique_ptr<db::oracle::SessionState> session_;
+    std::unique_ptr<oracle::SessionState> session_;
 };
 
 // Parses 'yyyy-mm-dd', 'yyyy-mm-dd hh:mm' or 'yyyy-mm-dd hh:mm:ss' into days since 1899-12-30;

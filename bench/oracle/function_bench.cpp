@@ -2,15 +2,15 @@
 // dates, TRUNC of dates, SUBSTR, INSTR) and of the newer ones, run by SQLite over a generated
 // row source. Prints CPU nanoseconds per row of the whole statement, and that of a statement that
 // calls no function of ours for scale.
-#include "platform/db/oracle/Functions.h"
-#include "platform/db/oracle/Session.h"
+#include "platform/oracle/functions/RegisterFunctions.h"
+#include "platform/oracle/catalog/Session.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 #include <ctime>
 #include <sqlite3.h>
 
-using namespace nexar::db::oracle;
+using namespace nexar::oracle;
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqliteConnection.h"
-#include "platform/db/oracle/Catalog.h"
-#include "platform/db/oracle/TranslationCache.h"
-#include "platform/db/oracle/Translator.h"
+#include "platform/oracle/catalog/Catalog.h"
+#include "platform/oracle/translator/TranslationCache.h"
+#include "platform/oracle/translator/Translator.h"
 #include "reports/shipping/StatementCatalog.h"
 #include "sampledb/SampleDb.h"
 
@@ -18,7 +18,7 @@
 #include <functional>
 
 using namespace nexar;
-using namespace nexar::db::oracle;
+using namespace nexar::oracle;
 
 namespace {
 

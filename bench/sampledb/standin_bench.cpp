@@ -8,7 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqliteConnection.h"
-#include "platform/db/oracle/Translator.h"
+#include "platform/oracle/translator/Translator.h"
 #include "reports/shipping/ReportStatement.h"
 #include "sampledb/SampleDb.h"
 
@@ -172,12 +172,12 @@ int main(int argc, char** argv) {
         const QStringList oracle = oracleReport();
         const QByteArray hand =
             readFile(QStringLiteral(NEXAR_BENCH_DIR "/handwritten_analitico.sql")).toUtf8();
-        db::oracle::SqliteCatalog catalog(embedded->handle());
-        const db::oracle::Translation translation =
-            db::oracle::translate(oracle.join('\n'), catalog,
-                                  {{"EMPRESA", db::oracle::OType::Number},
-                                   {"DT_FATURA_INI", db::oracle::OType::Date},
-                                   {"DT_FATURA_FIM", db::oracle::OType::Date}});
+        oracle::SqliteCatalog catalog(embedded->handle());
+        const oracle::Translation translation =
+            oracle::translate(oracle.join('\n'), catalog,
+                                  {{"EMPRESA", oracle::OType::Number},
+                                   {"DT_FATURA_INI", oracle::OType::Date},
+                                   {"DT_FATURA_FIM", oracle::OType::Date}});
         Totals translated, raw, handWritten;
         bench::stage("analytic template, translated, through Query");
         const double tMs = medianMs([&] { return runTranslated(oracle); }, translated);

@@ -1,6 +1,6 @@
 #include "platform/db/BindMarkers.h"
 
-#include "platform/db/oracle/Lexer.h"
+#include "platform/oracle/parser/Lexer.h"
 
 namespace nexar::db {
 

@@ -1,6 +1,6 @@
 #include "platform/db/FieldType.h"
 
-#include "platform/db/oracle/Catalog.h"
+#include "platform/oracle/catalog/Catalog.h"
 
 namespace nexar::db {
 

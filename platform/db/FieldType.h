@@ -2,11 +2,11 @@
 
 #include <QString>
 
-namespace nexar::db {
-
-namespace oracle {
+namespace nexar::oracle {
 enum class OType;
 }
+
+namespace nexar::db {
 
 enum class FieldType { Unknown, Float, Date, DateTime, Text, Blob };
 

@@ -2,11 +2,11 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
-#include "platform/db/Identifiers.h"
+#include "platform/sqlite/Identifiers.h"
 #include "platform/db/OdbcStatement.h"
-#include "platform/db/oracle/DatabaseObjects.h"
-#include "platform/db/oracle/TranslationCache.h"
-#include "platform/db/oracle/Translator.h"
+#include "platform/oracle/catalog/DatabaseObjects.h"
+#include "platform/oracle/translator/TranslationCache.h"
+#include "platform/oracle/translator/Translator.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -57,7 +57,7 @@ public:
             return it->get();
         std::shared_ptr<Table> table;
         for (const auto& row : rowsOrNone(
-                 dbc_, QStringLiteral("PRAGMA main.table_info(%1)").arg(quoteIdentifier(key)))) {
+                 dbc_, QStringLiteral("PRAGMA main.table_info(%1)").arg(sqlite::quoteIdentifier(key)))) {
             if (!table) {
                 table = std::make_shared<Table>();
                 table->sqlName = key;

@@ -2,7 +2,7 @@
 
 #include "platform/core/Variant.h"
 #include "platform/db/Connection.h"
-#include "platform/db/oracle/Translator.h"
+#include "platform/oracle/translator/Translator.h"
 
 #include <QList>
 #include <memory>

@@ -2,18 +2,18 @@
 
 #include "platform/core/Exception.h"
 #include "platform/core/OutputFile.h"
-#include "platform/db/Identifiers.h"
-#include "platform/db/SqliteStatement.h"
-#include "platform/db/oracle/Catalog.h"
-#include "platform/db/oracle/ColumnLimits.h"
-#include "platform/db/oracle/DatabaseObjects.h"
-#include "platform/db/oracle/Errors.h"
-#include "platform/db/oracle/Functions.h"
-#include "platform/db/oracle/Roles.h"
-#include "platform/db/oracle/Routines.h"
-#include "platform/db/oracle/Session.h"
-#include "platform/db/oracle/TranslationCache.h"
-#include "platform/db/oracle/Translator.h"
+#include "platform/sqlite/Identifiers.h"
+#include "platform/sqlite/SqliteStatement.h"
+#include "platform/oracle/catalog/Catalog.h"
+#include "platform/oracle/catalog/ColumnLimits.h"
+#include "platform/oracle/catalog/DatabaseObjects.h"
+#include "platform/oracle/Errors.h"
+#include "platform/oracle/functions/RegisterFunctions.h"
+#include "platform/oracle/catalog/Roles.h"
+#include "platform/oracle/catalog/Routines.h"
+#include "platform/oracle/catalog/Session.h"
+#include "platform/oracle/translator/TranslationCache.h"
+#include "platform/oracle/translator/Translator.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -27,7 +27,7 @@ namespace {
 QString oracleColumnName(const QString& name) {
     QStringList parts = name.split(QLatin1Char('.'));
     for (QString& p : parts)
-        p = quoteIdentifier(p);
+        p = sqlite::quoteIdentifier(p);
     return parts.join(QLatin1Char('.'));
 }
 
@@ -106,7 +106,7 @@ class SqliteCursor : public Cursor {
 public:
     // Names and types of the result columns as Oracle gives them, when the statement was
     // translated.
-    SqliteCursor(sqlite3* db, SqliteStatement stmt,
+    SqliteCursor(sqlite3* db, sqlite::SqliteStatement stmt,
                  const std::vector<oracle::OutputColumn>* described = nullptr)
         : db_(db), stmt_(std::move(stmt)), described_(described) {}
 
@@ -207,7 +207,7 @@ private:
     }
 
     sqlite3* db_;
-    SqliteStatement stmt_;
+    sqlite::SqliteStatement stmt_;
     const std::vector<oracle::OutputColumn>* described_;
     QList<ColumnInfo> columns_;
     std::vector<bool> isDate_;
@@ -219,7 +219,7 @@ private:
 // A translated statement that keeps its translation alive while its cursor lives.
 class TranslatedCursor : public SqliteCursor {
 public:
-    TranslatedCursor(sqlite3* db, SqliteStatement stmt,
+    TranslatedCursor(sqlite3* db, sqlite::SqliteStatement stmt,
                      std::shared_ptr<const oracle::Translation> tr)
         : SqliteCursor(db, std::move(stmt), &tr->columns), tr_(std::move(tr)) {}
 
@@ -244,9 +244,9 @@ oracle::OType bindType(const Param& p) {
     }
 }
 
-SqliteStatement prepare(sqlite3* db, const QString& sql) {
+sqlite::SqliteStatement prepare(sqlite3* db, const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
-    SqliteStatement stmt;
+    sqlite::SqliteStatement stmt;
     if (stmt.prepare(db, utf8.constData(), static_cast<int>(utf8.size())) != SQLITE_OK)
         fail(db);
     if (!stmt)
@@ -256,13 +256,13 @@ SqliteStatement prepare(sqlite3* db, const QString& sql) {
 
 // As prepare(), for a text passed through as written: a second statement after the first would
 // otherwise be dropped unseen.
-SqliteStatement prepareWhole(sqlite3* db, const QString& sql) {
+sqlite::SqliteStatement prepareWhole(sqlite3* db, const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
-    SqliteStatement stmt;
+    sqlite::SqliteStatement stmt;
     if (stmt.prepare(db, utf8.constData(), static_cast<int>(utf8.size()), &tail) != SQLITE_OK)
         fail(db);
-    SqliteStatement more;
+    sqlite::SqliteStatement more;
     const int rest = static_cast<int>(utf8.constData() + utf8.size() - tail);
     if (stmt && tail && rest > 0 && (more.prepare(db, tail, rest) != SQLITE_OK || more))
         throw EDatabaseError(QStringLiteral("ORA-00911: invalid character"));
@@ -294,7 +294,7 @@ void bindTranslated(sqlite3* db, sqlite3_stmt* stmt, const oracle::SqlText& text
 }
 
 // Runs a statement that returns no rows to its end.
-void runToEnd(sqlite3* db, const SqliteStatement& stmt) {
+void runToEnd(sqlite3* db, const sqlite::SqliteStatement& stmt) {
     int rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
@@ -320,7 +320,7 @@ struct SqliteConnection::Oracle {
     oracle::SqliteCatalog catalog;
     oracle::TranslationCache cache;
     int schemaVersion = -1;
-    SqliteStatement schemaQuery;
+    sqlite::SqliteStatement schemaQuery;
     // the column limits' triggers, made before the first write after a schema change
     bool limitsInstalled = false;
 };
@@ -400,7 +400,7 @@ std::unique_ptr<Cursor> SqliteConnection::runBlock(const oracle::Translation& tr
     try {
         for (const oracle::Translation::Step& step : tr.steps) {
             if (step.routine.isEmpty()) {
-                const SqliteStatement stmt = prepare(db_, step.dml.sql);
+                const sqlite::SqliteStatement stmt = prepare(db_, step.dml.sql);
                 bindTranslated(db_, stmt.get(), step.dml, params, oracle_->session);
                 runToEnd(db_, stmt);
                 changes += sqlite3_changes64(db_);
@@ -408,7 +408,7 @@ std::unique_ptr<Cursor> SqliteConnection::runBlock(const oracle::Translation& tr
             }
             std::vector<sqlite3_value*> args;
             if (!step.args.sql.isEmpty()) {
-                const SqliteStatement stmt = prepare(db_, step.args.sql);
+                const sqlite::SqliteStatement stmt = prepare(db_, step.args.sql);
                 bindTranslated(db_, stmt.get(), step.args, params, oracle_->session);
                 if (sqlite3_step(stmt.get()) != SQLITE_ROW)
                     throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db_)));
@@ -514,7 +514,7 @@ std::unique_ptr<Cursor> SqliteConnection::execute(const QString& sql, const Para
         return std::make_unique<DoneCursor>(0);
     case oracle::Translation::Kind::Ddl: {
         // DDL is SQLite's own; it only has to be recognised
-        SqliteStatement stmt = prepareWhole(db_, tr->main.sql);
+        sqlite::SqliteStatement stmt = prepareWhole(db_, tr->main.sql);
         bindParams(db_, stmt.get(), params);
         auto cursor = std::make_unique<SqliteCursor>(db_, std::move(stmt));
         cursor->start();
@@ -524,7 +524,7 @@ std::unique_ptr<Cursor> SqliteConnection::execute(const QString& sql, const Para
     default:
         break;
     }
-    SqliteStatement stmt = prepare(db_, tr->main.sql);
+    sqlite::SqliteStatement stmt = prepare(db_, tr->main.sql);
     bindTranslated(db_, stmt.get(), tr->main, params, oracle_->session);
     auto cursor = std::make_unique<TranslatedCursor>(db_, std::move(stmt), tr);
     cursor->start();

@@ -8,20 +8,20 @@ namespace nexar::output {
 class ProtectedFile;
 }
 
-namespace nexar::db {
-
-namespace oracle {
+namespace nexar::oracle {
 struct Translation;
 }
+
+namespace nexar::db {
 
 // How long every connection the project opens on an embedded database waits for another
 // process's lock before the statement fails (ORA-00054).
 inline constexpr int kLockWaitMilliseconds = 10000;
 
 // The embedded driver: a SQLite database file, opened here or adopted from the host. Statements
-// are Oracle SQL; each goes through the Oracle dialect translator (platform/db/oracle), whose
+// are Oracle SQL; each goes through the Oracle dialect translator (platform/oracle), whose
 // translations are cached per statement text and bind types. The database objects it relies on
-// (routines, session state, roles) are described in platform/db/oracle/DatabaseObjects.h.
+// (routines, session state, roles) are described in platform/oracle/catalog/DatabaseObjects.h.
 // CREATE, DROP and ALTER statements are SQLite's own and pass through unchanged.
 class SqliteConnection : public Connection {
 public:
@@ -41,7 +41,7 @@ public:
 
     sqlite3* handle() const { return db_; }
 
-    // Session state seen by the SQL (see platform/db/oracle/DatabaseObjects.h).
+    // Session state seen by the SQL (see platform/oracle/catalog/DatabaseObjects.h).
     // What USER answers.
     void setSessionUser(const QString& user);
     // The session's NLS_DATE_FORMAT, as ALTER SESSION or the ERP's log-in left it.

@@ -1,4 +1,4 @@
--- The packages of the ERP as routines of the embedded driver (platform/db/oracle/DatabaseObjects.h).
+-- The packages of the ERP as routines of the embedded driver (platform/oracle/catalog/DatabaseObjects.h).
 -- Session state (current company, date format, user) lives in the driver's per-connection table
 -- temp."NEXAR$SESSION"(key, value).
 

@@ -1,13 +1,13 @@
 // libFuzzer target: any text through the tokenizer, the parser and the translator must end in a
 // translation or an EDatabaseError, never in a crash, a hang or another exception.
 #include "platform/core/Exception.h"
-#include "platform/db/oracle/Catalog.h"
-#include "platform/db/oracle/Translator.h"
+#include "platform/oracle/catalog/Catalog.h"
+#include "platform/oracle/translator/Translator.h"
 
 #include <cstddef>
 #include <cstdint>
 
-using namespace nexar::db::oracle;
+using namespace nexar::oracle;
 
 namespace {
 

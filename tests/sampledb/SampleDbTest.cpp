@@ -1,7 +1,7 @@
 // The generator: determinism, scale, the role's stored hash, and what it leaves on failure.
 #include "sampledb/SampleDb.h"
 #include "platform/core/Exception.h"
-#include "platform/db/oracle/DatabaseObjects.h"
+#include "platform/oracle/catalog/DatabaseObjects.h"
 #include "sampledb/Role.h"
 #include "support/TempDir.h"
 
@@ -111,7 +111,7 @@ TEST(SampleDbTest, RoleKeepsOnlyTheHashOfItsPassword) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_FALSE(bytes.contains(sampledb::rolePassword().toUtf8()));
-    EXPECT_TRUE(bytes.contains(db::oracle::rolePasswordHash(sampledb::rolePassword()).toUtf8()));
+    EXPECT_TRUE(bytes.contains(oracle::rolePasswordHash(sampledb::rolePassword()).toUtf8()));
 }
 
 TEST(SampleDbTest, RefusesAnExistingFileAndLeavesNothingOnFailure) {

@@ -6,7 +6,7 @@
 #include "errors/ErrorStatements.h"
 #include "platform/core/Exception.h"
 #include "platform/db/SqliteConnection.h"
-#include "platform/db/oracle/Translator.h"
+#include "platform/oracle/translator/Translator.h"
 #include "reports/shipping/DescriptionLookups.h"
 #include "reports/shipping/StatementTexts.h"
 #include "sampledb/SampleDb.h"
@@ -104,20 +104,20 @@ TEST(SchemaCrossCheckTest, EveryStatementTranslatesAndPreparesOnTheStandIn) {
     // The driver's connection brings the runtime functions the translations call.
     const auto connection = db::SqliteConnection::open(CorpusSession::fixturePath());
     sqlite3* db = connection->handle();
-    db::oracle::SqliteCatalog catalog(db);
+    oracle::SqliteCatalog catalog(db);
     const auto statements = everyStatement();
     ASSERT_GE(statements.size(), 40);
     for (const auto& [name, sql] : statements) {
         SCOPED_TRACE(name.toStdString());
         try {
-            const db::oracle::Translation t = db::oracle::translate(sql, catalog);
+            const oracle::Translation t = oracle::translate(sql, catalog);
             QStringList texts;
             if (!t.main.sql.isEmpty())
                 texts << t.main.sql;
             for (const auto& step : t.steps)
                 texts << step.dml.sql << step.args.sql;
             for (const QString& text : texts) {
-                if (text.isEmpty() || t.kind == db::oracle::Translation::Kind::SetRole)
+                if (text.isEmpty() || t.kind == oracle::Translation::Kind::SetRole)
                     continue;
                 sqlite3_stmt* stmt = nullptr;
                 const int rc =

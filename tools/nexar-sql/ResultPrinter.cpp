@@ -2,7 +2,7 @@
 
 #include "platform/core/TerminalText.h"
 #include "platform/db/Query.h"
-#include "platform/db/oracle/Formats.h"
+#include "platform/oracle/functions/Formats.h"
 
 namespace nexar::sqlconsole {
 
@@ -16,7 +16,7 @@ QString cellText(db::Field& field, const QString& dateFormat) {
     const bool isDate =
         field.type() == db::FieldType::DateTime || field.type() == db::FieldType::Date;
     QString text = isDate && !dateFormat.isEmpty()
-                       ? db::oracle::formatDate(field.asDateTime(), dateFormat)
+                       ? oracle::formatDate(field.asDateTime(), dateFormat)
                        : field.displayText();
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));

@@ -1,6 +1,6 @@
 #include "tools/nexar-sql/StatementSplitter.h"
 
-#include "platform/db/oracle/Lexer.h"
+#include "platform/oracle/parser/Lexer.h"
 
 namespace nexar::sqlconsole {
 
@@ -106,8 +106,8 @@ qsizetype StatementSplitter::scan(const QString& line) {
             if (c.isSpace())
                 break;
             noteCode(line, i);
-            if (db::oracle::isAlternativeQuote(line, i)) {
-                closing_ = db::oracle::closingQuoteDelimiter(line[i + 2]);
+            if (oracle::isAlternativeQuote(line, i)) {
+                closing_ = oracle::closingQuoteDelimiter(line[i + 2]);
                 within_ = Within::AlternativeQuote;
                 i += 2;
             } else if (c == QLatin1Char('\'')) {
@@ -127,7 +127,7 @@ void StatementSplitter::noteCode(const QString& line, qsizetype i) {
     if (leadingDone_)
         return;
     const QChar c = line[i];
-    if (!isWordChar(c) || db::oracle::isAlternativeQuote(line, i)) {
+    if (!isWordChar(c) || oracle::isAlternativeQuote(line, i)) {
         leadingDone_ = true;
         return;
     }

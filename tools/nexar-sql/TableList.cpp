@@ -3,7 +3,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/OdbcConnection.h"
 #include "platform/db/SqliteConnection.h"
-#include "platform/db/SqliteStatement.h"
+#include "platform/sqlite/SqliteStatement.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -33,7 +33,7 @@ QString odbcText(SQLHSTMT stmt, SQLUSMALLINT column) {
 } // namespace
 
 std::vector<TableEntry> embeddedTables(sqlite3* db) {
-    const db::SqliteStatement statement = db::SqliteStatement::prepared(
+    const sqlite::SqliteStatement statement = sqlite::SqliteStatement::prepared(
         db, "SELECT name, upper(type) FROM sqlite_schema WHERE type IN ('table', 'view') "
             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     std::vector<TableEntry> tables;

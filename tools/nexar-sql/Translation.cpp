@@ -1,6 +1,6 @@
 #include "tools/nexar-sql/Translation.h"
 
-#include "platform/db/oracle/Translator.h"
+#include "platform/oracle/translator/Translator.h"
 
 #include <QStringList>
 
@@ -8,13 +8,13 @@ namespace nexar::sqlconsole {
 
 namespace {
 
-using db::oracle::SqlText;
-using db::oracle::Translation;
+using oracle::SqlText;
+using oracle::Translation;
 
 QString describe(const SqlText& text) {
     QString out = text.sql;
     for (int i = 0; i < text.binds.size(); ++i)
-        out += text.binds[i] == db::oracle::kSysdateBind
+        out += text.binds[i] == oracle::kSysdateBind
                    ? QStringLiteral("\n-- ?%1 = SYSDATE, read once per statement").arg(i + 1)
                    : QStringLiteral("\n-- ?%1 = :%2").arg(i + 1).arg(text.binds[i]);
     return out;
@@ -23,8 +23,8 @@ QString describe(const SqlText& text) {
 } // namespace
 
 QString describeTranslation(sqlite3* db, const QString& oracleSql) {
-    db::oracle::SqliteCatalog catalog(db);
-    const Translation t = db::oracle::translate(oracleSql, catalog);
+    oracle::SqliteCatalog catalog(db);
+    const Translation t = oracle::translate(oracleSql, catalog);
     switch (t.kind) {
     case Translation::Kind::SetRole:
         return QStringLiteral("-- enable role %1 (password checked against its hash)").arg(t.role);

@@ -67,8 +67,16 @@ TEST_F(DeviceTest, PdfHasEveryPageAtTheLayoutPaperSizeAndBoldFonts) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
     EXPECT_EQ(pdfPageCount(pdf), pages);
-    // 210 x 100 mm in points.
-    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595.000000 283.000000]"));
+    // 210 x 100 mm in points, on every page.
+    static const QRegularExpression mediaBox(
+        QStringLiteral(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])"));
+    int boxes = 0;
+    for (auto it = mediaBox.globalMatch(QString::fromLatin1(pdf)); it.hasNext(); ++boxes) {
+        const auto m = it.next();
+        EXPECT_NEAR(m.captured(1).toDouble(), 595.3, 0.5);
+        EXPECT_NEAR(m.captured(2).toDouble(), 283.5, 0.6);
+    }
+    EXPECT_EQ(boxes, pages);
     EXPECT_TRUE(pdf.contains("Bold")) << "bold face embedded";
 }
 

@@ -107,7 +107,7 @@ inline double writeBytesAlone(qint64 bytes, const QString& path) {
     for (qint64 left = bytes; left > 0; left -= static_cast<qint64>(block.size()))
         std::fwrite(block.data(), 1, std::min<qint64>(left, block.size()), f);
     std::fclose(f);
-    return timer.elapsed() / 1000.0;
+    return timer.nsecsElapsed() / 1e9;
 }
 
 } // namespace nexar::bench

@@ -302,6 +302,8 @@ TEST(CairoPdf, KeepsThePaintingOrderAndCutsTextAtItsBox) {
         const char* what;
         std::vector<Item> items;
         QRectF inked, clear;
+        // the text is white on black: where it is, the page is lighter
+        bool whiteOnBlack = false;
     };
     const std::vector<Case> cases = {
         {"text cut at the sides of its box",
@@ -324,7 +326,8 @@ TEST(CairoPdf, KeepsThePaintingOrderAndCutsTextAtItsBox) {
         {"text after a black rule is drawn over it",
          {rule({20, 23}, {90, 23}, 40, Qt::black), text({22, 21, 30, 4}, wide, Qt::white)},
          {20, 20, 70, 6},
-         {}},
+         {},
+         true},
     };
     nexar::test::TempDir dir;
     const QString pdf = dir.file(QStringLiteral("order.pdf"));
@@ -353,13 +356,62 @@ TEST(CairoPdf, KeepsThePaintingOrderAndCutsTextAtItsBox) {
         ASSERT_FALSE(image.isNull());
         if (!c.inked.isEmpty()) {
             const double share = nexar::test::inkShare(image, pixels(c.inked));
-            // white text over black: the clear pixels are the ink
-            const bool whiteText =
-                c.what == std::string("text after a black rule is drawn over it");
-            EXPECT_TRUE(whiteText ? share < 0.95 : share > 0.05) << share;
+            EXPECT_TRUE(c.whiteOnBlack ? share < 0.95 : share > 0.05) << share;
         }
-        if (!c.clear.isEmpty())
+        if (!c.clear.isEmpty()) {
             EXPECT_EQ(nexar::test::inkShare(image, pixels(c.clear)), 0.0);
+        }
+    }
+}
+
+// Right-aligned and centred text lands where the engine's own measurement puts it: the device's
+// glyph advances and the engine's metrics agree for every face and size.
+TEST(CairoPdf, AlignsTextWhereTheEngineMeasuresIt) {
+    if (!nexar::test::popplerInstalled())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const std::vector<FontStyle> fonts = {{QStringLiteral("Arial"), 8, false, false},
+                                          {QStringLiteral("Arial"), 10, true, false},
+                                          {QStringLiteral("MS Sans Serif"), 7, false, true},
+                                          {QStringLiteral("Arial"), 14, true, true}};
+    const QStringList texts = {QStringLiteral("132.611.700,000"), QStringLiteral("Açougue"),
+                               QStringLiteral("WMW/iil")};
+    Page page;
+    double y = 10;
+    for (const FontStyle& font : fonts)
+        for (const QString& text : texts)
+            for (const Align align : {Align::Right, Align::Center}) {
+                TextRun t;
+                t.rect = QRectF(20, y, 150, 8);
+                t.text = text;
+                t.font = font;
+                t.align = align;
+                page.items.push_back(t);
+                y += 10;
+            }
+    page.height = y + 10;
+    nexar::test::TempDir dir;
+    const QString pdf = dir.file(QStringLiteral("aligned.pdf"));
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        CairoPdfDocument document(file, QString());
+        document.addPage(page);
+        document.finish();
+    }
+    const auto words = nexar::test::pdfWords(pdf);
+    ASSERT_EQ(words.size(), page.items.size());
+    for (const Item& item : page.items) {
+        const TextRun& t = std::get<TextRun>(item);
+        SCOPED_TRACE(t.text.toStdString() + " " + t.font.family.toStdString() + " " +
+                     std::to_string(t.font.pointSize));
+        const double width = textWidthMm(t.font, t.text);
+        const double left =
+            t.align == Align::Right ? t.rect.right() - width : t.rect.center().x() - width / 2;
+        double nearest = 1e9;
+        for (const auto& w : words)
+            if (w.text == t.text && std::abs(w.box.top() - t.rect.top()) < 5)
+                nearest = std::min(nearest, std::abs(w.box.left() - left));
+        EXPECT_LT(nearest, 0.01);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/core/Exception.h"
 #include "platform/report/Fonts.h"
-#include "platform/report/TextMetrics.h"
 
 #include <QFont>
 #include <QHash>
@@ -185,7 +184,11 @@ struct CairoPdfDocument::State {
         cairo_matrix_init_scale(&user, kPointsPerMm, kPointsPerMm);
         made->font = cairo_scaled_font_create(face(style), &size, &user, options);
         check(cairo_scaled_font_status(made->font), "font");
-        made->ascent = ascentMm(style);
+        // The face's own ascent, which is the engine's for the same unhinted font; nothing here
+        // asks Qt's text machinery, as pages are painted beside the generator.
+        cairo_font_extents_t extents;
+        cairo_scaled_font_extents(made->font, &extents);
+        made->ascent = extents.ascent;
         fonts.push_back(std::move(made));
         return *(lastFont = fonts.back().get());
     }

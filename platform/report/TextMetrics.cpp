@@ -25,13 +25,12 @@ QString fontKey(const FontStyle& f) {
 }
 
 const Measurer& measurer(const FontStyle& style) {
-    // Most calls ask for the font of the call before: skip building the key then. Per thread,
-    // as a PDF is painted beside the generator.
-    thread_local FontStyle lastStyle;
-    thread_local const Measurer* last = nullptr;
+    // Most calls ask for the font of the call before: skip building the key then.
+    static FontStyle lastStyle;
+    static const Measurer* last = nullptr;
     if (last && style == lastStyle)
         return *last;
-    thread_local QHash<QString, std::shared_ptr<Measurer>> cache;
+    static QHash<QString, std::shared_ptr<Measurer>> cache;
     const QString key = fontKey(style);
     auto it = cache.find(key);
     if (it == cache.end()) {

@@ -135,10 +135,16 @@ int main(int argc, char** argv) {
         std::printf(
             "cairo beside the generator: %d pages in %.2f s (CPU %.2f s), peak RSS %ld kB\n",
             n.pages, n.seconds, n.cpu, n.peakKb);
+        // The fastest run's figures, with the lowest peak: a later run's peak starts from what
+        // the run before left resident.
+        const long oldPeak = round == 1 ? o.peakKb : std::min(old.peakKb, o.peakKb);
+        const long newPeak = round == 1 ? n.peakKb : std::min(now.peakKb, n.peakKb);
         if (round == 1 || o.seconds < old.seconds)
             old = o;
         if (round == 1 || n.seconds < now.seconds)
             now = n;
+        old.peakKb = oldPeak;
+        now.peakKb = newPeak;
     }
     std::printf("memory of the new path: RSS %ld kB before the run, %ld kB at 10%% of the rows, "
                 "%ld kB at the end (growth from 10%% to end: %ld kB), peak %ld kB (old path: peak "

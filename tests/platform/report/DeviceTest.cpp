@@ -125,7 +125,7 @@ private:
     bool mounted_ = false;
 };
 
-TEST_F(DeviceTest, FullDiskUnderThePrinterKeepsTheEarlierFileAndReportsTheFailure) {
+TEST_F(DeviceTest, AFullDiskKeepsTheEarlierFileAndReportsTheFailure) {
     const QString probe = dir.path() + QStringLiteral("/probe.pdf");
     {
         Generator generator(*layout, sources, printDate());
@@ -146,20 +146,28 @@ TEST_F(DeviceTest, FullDiskUnderThePrinterKeepsTheEarlierFileAndReportsTheFailur
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(earlier), earlier.size());
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    Generator generator(*layout, sources, printDate());
-    bool done = true;
-    EXPECT_THROW(done = printToDevice(generator, printer, 1, 0), nexar::Exception);
-    EXPECT_TRUE(done) << "no silent 'false' either: the failure is raised";
+    // A printer printing to a file goes the default device's way; Qt's writer is the fallback.
+    for (const bool printer : {true, false}) {
+        SCOPED_TRACE(printer ? "printer to a file" : "Qt's writer");
+        Generator generator(*layout, sources, printDate());
+        bool done = true;
+        if (printer) {
+            QPrinter toFile(QPrinter::HighResolution);
+            toFile.setOutputFormat(QPrinter::PdfFormat);
+            toFile.setOutputFileName(path);
+            EXPECT_THROW(done = printToDevice(generator, toFile, 1, 0), nexar::Exception);
+        } else {
+            EXPECT_THROW(done = printToPdf(generator, path, {}, PdfDevice::Qt), nexar::Exception);
+        }
+        EXPECT_TRUE(done) << "no silent 'false' either: the failure is raised";
 
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), earlier);
-    EXPECT_EQ(QDir(dir.path() + QStringLiteral("/disk")).entryList(QDir::Files),
-              QStringList{QStringLiteral("report.pdf")})
-        << "nothing left beside it";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), earlier);
+        EXPECT_EQ(QDir(dir.path() + QStringLiteral("/disk")).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("report.pdf")})
+            << "nothing left beside it";
+    }
 }
 
 // Where pdftotext finds a word on the first page, in millimetres.

@@ -206,7 +206,8 @@ struct CairoPdfDocument::State {
         unsigned char* target = cairo_image_surface_get_data(copy);
         const int stride = cairo_image_surface_get_stride(copy);
         for (int y = 0; y < argb.height(); ++y)
-            std::memcpy(target + y * stride, argb.constScanLine(y), argb.width() * 4);
+            std::memcpy(target + static_cast<std::ptrdiff_t>(y) * stride, argb.constScanLine(y),
+                        static_cast<std::size_t>(argb.width()) * 4);
         cairo_surface_mark_dirty(copy);
         return images.insert(source.cacheKey(), copy).value();
     }

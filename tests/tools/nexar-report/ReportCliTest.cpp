@@ -181,9 +181,18 @@ TEST_F(ReportCliTest, BothKindsMatchTheQtDeviceWordForWord) {
         qunsetenv("NEXAR_PDF_DEVICE");
         ASSERT_EQ(r.status, 0) << r.err.toStdString();
 
-        const std::vector<PdfWord> expected = pdfWords(qt);
+        // the two runs may print different minutes of the clock in their footers
+        auto words = [](const QString& file) {
+            std::vector<PdfWord> read = pdfWords(file);
+            static const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d$"));
+            for (PdfWord& w : read)
+                if (clock.match(w.text).hasMatch())
+                    w.text = QStringLiteral("hh:mm");
+            return read;
+        };
+        const std::vector<PdfWord> expected = words(qt);
         ASSERT_GT(expected.size(), 200u);
-        EXPECT_EQ(wordDifferences(expected, pdfWords(pdf), 0.2), QStringList());
+        EXPECT_EQ(wordDifferences(expected, words(pdf), 0.2), QStringList());
         int fonts = 0;
         EXPECT_EQ(fontsNotEmbeddedAsSubsets(pdf, &fonts), QStringList());
         EXPECT_GE(fonts, 2);

@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     std::printf("new path / old path: %.2fx faster (target >= 3x; CPU %.2fx)\n",
                 old.seconds / now.seconds, old.cpu / now.cpu);
     std::printf("engine + PDF / paint only: %.2fx on the old path (QPdfWriter), %.2fx on the new "
-                "(cairo; below 1 when painting hides the engine)\n",
+                "(cairo; 1.0x when painting hides the engine)\n",
                 old.seconds / paint, now.seconds / cairo);
     return 0;
 }

@@ -194,8 +194,8 @@ void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
             QFile::copy(dir.filePath(QStringLiteral("%1-%2.pdf").arg(name, path)), kept);
         }
     }
-    say("  %s: whole report beside the generator / painting alone = %.2fx (the painter is the "
-        "floor at 1.0x)\n",
+    say("  %s: whole report beside the generator / painting alone = %.2fx (1.0x: painting hides "
+        "the query and the generator)\n",
         name, now.wall / cairoS);
 }
 

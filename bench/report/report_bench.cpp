@@ -1,6 +1,7 @@
 // Report engine figures on a generated dataset of 100,000 boxes in three nested groups:
-// time to the first page, whole report to PDF, memory while printing, and the engine's cost
-// over painting the same pages straight into a PDF writer.
+// time to the first page, whole report to PDF through the path as it was (QPdfWriter on the
+// generator's thread) and through today's (cairo painted beside the generator), memory while
+// printing, and the engine's cost over painting the same pages straight into each device.
 #include "bench/support/PaintAlone.h"
 #include "bench/support/ProcessMemory.h"
 #include "bench/support/Progress.h"
@@ -47,19 +48,25 @@ std::unique_ptr<MemoryDataset> boxes(int count) {
 }
 
 struct Run {
-    double seconds = 0;
+    double seconds = 0, cpu = 0;
     int pages = 0;
-    long rssAtTenthKb = 0, rssAtEndKb = 0;
+    qint64 bytes = 0;
+    long rssAtTenthKb = 0, rssAtEndKb = 0, peakKb = 0;
 };
 
-Run engineToPdf(Report& layout, Dataset& data, const QString& path, double printDate) {
+enum class Path { OneThreadQt, Beside };
+
+Run engineToPdf(Report& layout, Dataset& data, const QString& path, double printDate,
+                Path through) {
+    bench::resetPeakKb();
     Generator generator(layout, DataSources{&data, {}}, printDate);
     Run run;
     int expected = 0;
+    bench::Stopwatch clock;
     QElapsedTimer timer;
     timer.start();
     int quartersShown = 0;
-    printToPdf(generator, path, [&](const Generator& g) {
+    const ProgressCallback progress = [&](const Generator& g) {
         if (expected == 0 && g.recordsRead() * 10 >= data.recordCount()) {
             run.rssAtTenthKb = bench::processStatusKb("VmRSS:");
             expected = 1;
@@ -73,10 +80,17 @@ Run engineToPdf(Report& layout, Dataset& data, const QString& path, double print
                         timer.elapsed() / 1000.0);
         }
         return true;
-    });
-    run.seconds = timer.elapsed() / 1000.0;
+    };
+    if (through == Path::OneThreadQt)
+        bench::printToPdfInOneThread(generator, path, progress);
+    else
+        printToPdf(generator, path, progress);
+    run.seconds = clock.wall();
+    run.cpu = clock.cpu();
     run.pages = generator.pagesDone();
+    run.bytes = QFile(path).size();
     run.rssAtEndKb = bench::processStatusKb("VmRSS:");
+    run.peakKb = bench::processStatusKb("VmHWM:");
     return run;
 }
 
@@ -107,15 +121,38 @@ int main(int argc, char** argv) {
         std::printf("time to first page: %.1f ms (target < 100 ms)\n", timer.nsecsElapsed() / 1e6);
     }
 
-    bench::stage("whole report to PDF, first run");
-    Run run = engineToPdf(*layout, *data, dir.filePath(QStringLiteral("engine.pdf")), printDate);
-    std::printf("first run: %d pages in %.2f s\n", run.pages, run.seconds);
-    std::printf("memory: RSS %ld kB before the run, %ld kB at 10%% of the rows, %ld kB at the end "
-                "(growth from 10%% to end: %ld kB)\n",
-                baseKb, run.rssAtTenthKb, run.rssAtEndKb, run.rssAtEndKb - run.rssAtTenthKb);
-    std::printf("peak RSS of the PDF run: %ld kB\n", bench::processStatusKb("VmHWM:"));
+    // Each path twice, in turns, best of two: a busy machine weighs on both alike.
+    const QString oldPdf = dir.filePath(QStringLiteral("qt.pdf"));
+    const QString newPdf = dir.filePath(QStringLiteral("new.pdf"));
+    Run old, now;
+    for (int round = 1; round <= 2; ++round) {
+        bench::stage("whole report to PDF, QPdfWriter on the generator's thread, run %d", round);
+        const Run o = engineToPdf(*layout, *data, oldPdf, printDate, Path::OneThreadQt);
+        std::printf("QPdfWriter on one thread: %d pages in %.2f s (CPU %.2f s), peak RSS %ld kB\n",
+                    o.pages, o.seconds, o.cpu, o.peakKb);
+        bench::stage("whole report to PDF, cairo painted beside the generator, run %d", round);
+        const Run n = engineToPdf(*layout, *data, newPdf, printDate, Path::Beside);
+        std::printf(
+            "cairo beside the generator: %d pages in %.2f s (CPU %.2f s), peak RSS %ld kB\n",
+            n.pages, n.seconds, n.cpu, n.peakKb);
+        // The fastest run's figures, with the lowest peak: a later run's peak starts from what
+        // the run before left resident.
+        const long oldPeak = round == 1 ? o.peakKb : std::min(old.peakKb, o.peakKb);
+        const long newPeak = round == 1 ? n.peakKb : std::min(now.peakKb, n.peakKb);
+        if (round == 1 || o.seconds < old.seconds)
+            old = o;
+        if (round == 1 || n.seconds < now.seconds)
+            now = n;
+        old.peakKb = oldPeak;
+        now.peakKb = newPeak;
+    }
+    std::printf("memory of the new path: RSS %ld kB before the run, %ld kB at 10%% of the rows, "
+                "%ld kB at the end (growth from 10%% to end: %ld kB), peak %ld kB (old path: peak "
+                "%ld kB)\n",
+                baseKb, now.rssAtTenthKb, now.rssAtEndKb, now.rssAtEndKb - now.rssAtTenthKb,
+                now.peakKb, old.peakKb);
 
-    // Baseline: the same display lists, made beforehand, painted straight into a PDF writer.
+    // Baseline: the same display lists, made beforehand, painted straight into each device.
     bench::stage("pages alone, no device");
     std::vector<Page> pages;
     {
@@ -127,24 +164,28 @@ int main(int argc, char** argv) {
         std::printf("pages alone, no device: %zu pages in %.2f s\n", pages.size(),
                     timer.elapsed() / 1000.0);
     }
-    // Best of two runs each, taken in turns, so a busy machine weighs on both alike.
-    bench::stage("painting the pages straight into QPdfWriter, first run");
-    double paint = bench::paintAlone(pages, dir.filePath(QStringLiteral("paint.pdf")), true);
-    std::printf("first paint: %.2f s\n", paint);
-    bench::stage("whole report to PDF, second run");
-    const Run again =
-        engineToPdf(*layout, *data, dir.filePath(QStringLiteral("engine.pdf")), printDate);
-    std::printf("second run: %.2f s\n", again.seconds);
-    run.seconds = std::min(run.seconds, again.seconds);
-    bench::stage("painting the pages straight into QPdfWriter, second run");
-    const double paintAgain =
-        bench::paintAlone(pages, dir.filePath(QStringLiteral("paint.pdf")), true);
-    std::printf("second paint: %.2f s\n", paintAgain);
-    paint = std::min(paint, paintAgain);
-    std::printf("whole report to PDF: %d pages in %.2f s = %.0f pages/s (best of two)\n", run.pages,
-                run.seconds, run.pages / run.seconds);
-    std::printf("painting the same %zu pages straight into QPdfWriter: %.2f s (best of two)\n",
-                pages.size(), paint);
-    std::printf("engine + PDF / paint only: %.2fx (target <= 1.5x)\n", run.seconds / paint);
+    bench::stage("painting the pages straight into QPdfWriter");
+    double qtCpu = 0, cairoCpu = 0;
+    const double paint =
+        bench::paintAlone(pages, dir.filePath(QStringLiteral("paint.pdf")), true, &qtCpu);
+    std::printf("QPdfWriter alone: %.2f s (CPU %.2f s)\n", paint, qtCpu);
+    bench::stage("painting the pages straight into the cairo device");
+    const double cairo =
+        bench::paintAloneCairo(pages, dir.filePath(QStringLiteral("cairo.pdf")), &cairoCpu);
+    std::printf("cairo alone: %.2f s (CPU %.2f s)\n", cairo, cairoCpu);
+    const double floor = bench::writeBytesAlone(now.bytes, dir.filePath(QStringLiteral("floor")));
+
+    std::printf("whole report to PDF, QPdfWriter on one thread: %d pages in %.2f s = %.0f pages/s, "
+                "%.1f KB a page (best of two)\n",
+                old.pages, old.seconds, old.pages / old.seconds, old.bytes / 1024.0 / old.pages);
+    std::printf("whole report to PDF, cairo beside the generator: %d pages in %.2f s = %.0f "
+                "pages/s, %.1f KB a page (best of two); fwrite of as many bytes: %.0f pages/s\n",
+                now.pages, now.seconds, now.pages / now.seconds, now.bytes / 1024.0 / now.pages,
+                now.pages / floor);
+    std::printf("new path / old path: %.2fx faster (target >= 3x; CPU %.2fx)\n",
+                old.seconds / now.seconds, old.cpu / now.cpu);
+    std::printf("engine + PDF / paint only: %.2fx on the old path (QPdfWriter), %.2fx on the new "
+                "(cairo; 1.0x when painting hides the engine)\n",
+                old.seconds / paint, now.seconds / cairo);
     return 0;
 }

@@ -1,7 +1,8 @@
 // The shipping report end to end on generated ERP databases of about 10,000 and 120,000 boxes,
-// both kinds: statement open to first row, first preview page, whole report to PDF, memory; and
-// in the same run the query alone and painting the same pages straight into a PDF writer, so the
-// share of each stage shows.
+// both kinds: statement open to first row, first preview page, whole report to PDF through the
+// path as it was (QPdfWriter on the generator's thread) and through today's (cairo painted beside
+// the generator), memory; and in the same run the query alone and painting the same pages
+// straight into each device, with a plain fwrite of as many bytes as the floor.
 #include "bench/support/LargestReport.h"
 #include "bench/support/PaintAlone.h"
 #include "bench/support/ProcessMemory.h"
@@ -96,41 +97,69 @@ void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
             name, ms(t) - opened, opened);
     }
 
-    say("  %s: whole report to PDF...\n", name);
-    long rssTenth = 0;
-    double pdfMs = 0;
-    int pages = 0;
-    const long rssBefore = bench::processStatusKb("VmRSS:");
-    {
+    // The whole report to PDF through the path as it was (QPdfWriter on the generator's thread)
+    // and through today's (cairo on a second thread), in turns.
+    enum class Path { OneThreadQt, Beside };
+    struct WholeRun {
+        double wall = 0, cpu = 0;
+        int pages = 0;
+        qint64 bytes = 0;
+        long rssTenthKb = 0, peakKb = 0;
+    };
+    auto wholeReport = [&](Path path) {
+        const char* label = path == Path::OneThreadQt ? "QPdfWriter on the generator's thread"
+                                                      : "cairo painted beside the generator";
+        say("  %s: whole report to PDF, %s...\n", name, label);
+        const QString file = dir.filePath(
+            QStringLiteral("%1-%2.pdf")
+                .arg(name)
+                .arg(path == Path::OneThreadQt ? QStringLiteral("qt") : QStringLiteral("new")));
+        WholeRun run;
+        bench::resetPeakKb();
         shipping::FilterState s = bench::everything(kind);
         db::Query rows{QStringLiteral("Data_Base")}, resumo{QStringLiteral("Data_Base")};
         // As the report runner prints: rows read forward only.
         rows.setUniDirectional(true);
-        QElapsedTimer t;
-        t.start();
+        bench::Stopwatch clock;
         shipping::openShippingRun(s, layouts, rows, resumo);
         Sources src(rows, resumo);
         report::Generator generator(layouts.forKind(kind), src.sources, printDate);
         int lastShown = 0;
-        report::printToPdf(generator, dir.filePath(QStringLiteral("%1.pdf").arg(name)),
-                           [&](const report::Generator& g) {
-                               if (!rssTenth && g.recordsRead() * 10 >= query.rows)
-                                   rssTenth = bench::processStatusKb("VmRSS:");
-                               if (g.pagesDone() - lastShown >= 500) {
-                                   lastShown = g.pagesDone();
-                                   say("    ... %d pages, %d rows\n", g.pagesDone(),
-                                       g.recordsRead());
-                               }
-                               return true;
-                           });
-        pdfMs = ms(t);
-        pages = generator.pagesDone();
-    }
-    const long rssAfter = bench::processStatusKb("VmRSS:");
-    say("  %s: whole report to PDF %d pages in %.2f s = %.0f pages/s; RSS %ld kB before, %ld kB "
-        "at 10%% of the rows, %ld kB after\n",
-        name, pages, pdfMs / 1000, pages / (pdfMs / 1000), rssBefore, rssTenth, rssAfter);
-
+        const report::ProgressCallback progress = [&](const report::Generator& g) {
+            if (!run.rssTenthKb && g.recordsRead() * 10 >= query.rows)
+                run.rssTenthKb = bench::processStatusKb("VmRSS:");
+            if (g.pagesDone() - lastShown >= 1000) {
+                lastShown = g.pagesDone();
+                say("    ... %d pages, %d rows, %.1f s\n", g.pagesDone(), g.recordsRead(),
+                    clock.wall());
+            }
+            return true;
+        };
+        if (path == Path::OneThreadQt)
+            bench::printToPdfInOneThread(generator, file, progress);
+        else
+            report::printToPdf(generator, file, progress);
+        run.wall = clock.wall();
+        run.cpu = clock.cpu();
+        run.pages = generator.pagesDone();
+        run.bytes = QFileInfo(file).size();
+        run.peakKb = bench::processStatusKb("VmHWM:");
+        say("  %s: %s: %d pages in %.2f s (CPU %.2f s) = %.0f pages/s, %.1f KB a page; RSS %ld "
+            "kB at 10%% of the rows, peak %ld kB\n",
+            name, label, run.pages, run.wall, run.cpu, run.pages / run.wall,
+            run.bytes / 1024.0 / std::max(1, run.pages), run.rssTenthKb, run.peakKb);
+        return run;
+    };
+    const WholeRun old = wholeReport(Path::OneThreadQt);
+    const WholeRun now = wholeReport(Path::Beside);
+    const double floorS =
+        bench::writeBytesAlone(now.bytes, dir.filePath(QStringLiteral("floor.bin")));
+    say("  %s: whole report to PDF %.2fx faster than QPdfWriter on one thread (target >= 3x; CPU "
+        "%.2fx); %.0f pages/s where fwrite writes as many bytes at %.0f pages/s; %.1f KB a page "
+        "(was %.1f); peak RSS %ld kB (was %ld kB)\n",
+        name, old.wall / now.wall, old.cpu / now.cpu, now.pages / now.wall, now.pages / floorS,
+        now.bytes / 1024.0 / std::max(1, now.pages), old.bytes / 1024.0 / std::max(1, old.pages),
+        now.peakKb, old.peakKb);
     say("  %s: paint alone...\n", name);
     std::vector<report::Page> made;
     {
@@ -143,33 +172,31 @@ void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
         while (auto page = generator.nextPage())
             made.push_back(std::move(*page));
     }
-    const double paintMs =
-        bench::paintAlone(made, dir.filePath(QStringLiteral("paint.pdf"))) * 1000;
+    double paintCpu = 0, cairoCpu = 0;
+    const double paintS =
+        bench::paintAlone(made, dir.filePath(QStringLiteral("paint.pdf")), false, &paintCpu);
     const qint64 qtBytes = QFileInfo(dir.filePath(QStringLiteral("paint.pdf"))).size();
-    say("  %s: painting the same %zu pages straight into QPdfWriter %.2f s = %.0f pages/s, %.1f "
-        "KB a page\n",
-        name, made.size(), paintMs / 1000, made.size() / (paintMs / 1000),
-        qtBytes / 1024.0 / made.size());
-    const long rssBeforeCairo = bench::processStatusKb("VmRSS:");
-    const double cairoMs =
-        bench::paintAloneCairo(made, dir.filePath(QStringLiteral("cairo.pdf"))) * 1000;
+    say("  %s: painting the same %zu pages straight into QPdfWriter %.2f s (CPU %.2f s) = %.0f "
+        "pages/s, %.1f KB a page\n",
+        name, made.size(), paintS, paintCpu, made.size() / paintS, qtBytes / 1024.0 / made.size());
+    const double cairoS =
+        bench::paintAloneCairo(made, dir.filePath(QStringLiteral("cairo.pdf")), &cairoCpu);
     const qint64 cairoBytes = QFileInfo(dir.filePath(QStringLiteral("cairo.pdf"))).size();
-    const double floorMs =
-        bench::writeBytesAlone(cairoBytes, dir.filePath(QStringLiteral("floor.bin"))) * 1000;
-    say("  %s: the same pages through cairo's PDF surface %.2f s = %.0f pages/s, %.1f KB a page "
-        "(%.1fx QPdfWriter); RSS %+ld kB; fwrite of as many bytes %.3f s\n",
-        name, cairoMs / 1000, made.size() / (cairoMs / 1000), cairoBytes / 1024.0 / made.size(),
-        paintMs / cairoMs, bench::processStatusKb("VmRSS:") - rssBeforeCairo, floorMs / 1000);
-    // Both devices' files, to compare their look: NEXAR_BENCH_KEEP names a folder.
+    say("  %s: the same pages through the cairo device %.2f s (CPU %.2f s) = %.0f pages/s, %.1f "
+        "KB a page: %.1fx QPdfWriter (CPU %.1fx)\n",
+        name, cairoS, cairoCpu, made.size() / cairoS, cairoBytes / 1024.0 / made.size(),
+        paintS / cairoS, paintCpu / cairoCpu);
+    // The files of both paths, to compare their look: NEXAR_BENCH_KEEP names a folder.
     if (const QString keep = qEnvironmentVariable("NEXAR_BENCH_KEEP"); !keep.isEmpty()) {
-        for (const char* device : {"paint", "cairo"}) {
-            const QString kept = QStringLiteral("%1/%2-%3.pdf").arg(keep, name, device);
+        for (const char* path : {"qt", "new"}) {
+            const QString kept = QStringLiteral("%1/%2-%3.pdf").arg(keep, name, path);
             QFile::remove(kept);
-            QFile::copy(dir.filePath(QStringLiteral("%1.pdf").arg(device)), kept);
+            QFile::copy(dir.filePath(QStringLiteral("%1-%2.pdf").arg(name, path)), kept);
         }
     }
-    say("  %s: whole report / (query alone + paint alone) = %.2fx (target <= 1.3x)\n", name,
-        pdfMs / (query.allRowsMs + paintMs));
+    say("  %s: whole report beside the generator / painting alone = %.2fx (1.0x: painting hides "
+        "the query and the generator)\n",
+        name, now.wall / cairoS);
 }
 
 } // namespace

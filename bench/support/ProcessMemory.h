@@ -17,4 +17,11 @@ inline long processStatusKb(const char* key) {
     return -1;
 }
 
+// Starts the peak ("VmHWM:") again from the resident size now, so a stage's own peak shows.
+inline void resetPeakKb() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
 } // namespace nexar::bench

@@ -11,8 +11,10 @@ namespace nexar::report {
 
 // Writes display-list pages as a PDF through cairo's PDF surface: fonts embedded as subsets with
 // their text searchable, each distinct image written once. Positions come from the display list
-// and alignment uses the engine's own text metrics, so a page lands where the QPdfWriter device
-// puts it. Failures raise Exception; the device is left to its owner.
+// and alignment from the glyphs' advances, which are the engine's metrics of the same unhinted
+// font, so a page lands where the QPdfWriter device puts it. Uses nothing of Qt's text machinery,
+// so a document may be written on a thread of its own. Failures raise Exception; the device is
+// left to its owner.
 class CairoPdfDocument {
 public:
     CairoPdfDocument(QIODevice& device, const QString& title);

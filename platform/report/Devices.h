@@ -16,14 +16,23 @@ using ProgressCallback = std::function<bool(const Generator& generator)>;
 // Pages fromPage..toPage (1-based, 0 = no limit) of a run to a paged device, one page in memory at
 // a time, each page taking its size from the layout. Answers false when cancelled; a device that
 // fails raises nexar::Exception. A printer set to print to a PDF file writes it as printToPdf
-// does, so a failed run never leaves a truncated file in place of an earlier one.
+// does, on the default PDF device, so a failed run never leaves a truncated file in place of an
+// earlier one.
 bool printToDevice(Generator& generator, QPagedPaintDevice& device, int fromPage, int toPage,
                    const ProgressCallback& progress = {});
 
-// A PDF file, without any dialog. The file appears only once complete; a cancelled or failed
-// run leaves no file (failures raise nexar::Exception). "-" is standard output; an open database
-// is refused (output::OutputFile).
-bool printToPdf(Generator& generator, const QString& path, const ProgressCallback& progress = {});
+// What writes a PDF file: cairo's PDF surface, or Qt's own PDF writer (slower and larger, kept
+// for comparison and as a fallback).
+enum class PdfDevice { Cairo, Qt };
+// Cairo, unless the environment sets NEXAR_PDF_DEVICE=qt.
+PdfDevice defaultPdfDevice();
+
+// A PDF file, without any dialog. Pages are painted on a second thread while the generator makes
+// the next ones, a few pages apart at most. The file appears only once complete; a cancelled or
+// failed run, on either thread, leaves no file (failures raise nexar::Exception on the caller's
+// thread). "-" is standard output; an open database is refused (output::OutputFile).
+bool printToPdf(Generator& generator, const QString& path, const ProgressCallback& progress = {},
+                PdfDevice device = defaultPdfDevice());
 
 // A printer already set up; its page range is honoured.
 bool printToPrinter(Generator& generator, QPrinter& printer, const ProgressCallback& progress = {});

@@ -134,6 +134,9 @@ bool Generator::finished() const {
 int Generator::pagesDone() const {
     return state_->pageNumber;
 }
+const QString& Generator::reportName() const {
+    return report_.name;
+}
 double Generator::contentEnd() const {
     return state_->bodyEnd;
 }

@@ -25,6 +25,8 @@ public:
     bool finished() const;
 
     int pagesDone() const;
+    // The layout's name, for a document's title.
+    const QString& reportName() const;
     // Where the body of the last page produced ended, in mm from the top of the paper.
     double contentEnd() const;
     int recordsRead() const;

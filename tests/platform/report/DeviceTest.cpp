@@ -4,6 +4,7 @@
 #include "platform/report/CairoPdf.h"
 #include "platform/report/Devices.h"
 #include "platform/report/TextMetrics.h"
+#include "support/PdfText.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -67,8 +68,16 @@ TEST_F(DeviceTest, PdfHasEveryPageAtTheLayoutPaperSizeAndBoldFonts) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
     EXPECT_EQ(pdfPageCount(pdf), pages);
-    // 210 x 100 mm in points.
-    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595.000000 283.000000]"));
+    // 210 x 100 mm in points, on every page.
+    static const QRegularExpression mediaBox(
+        QStringLiteral(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])"));
+    int boxes = 0;
+    for (auto it = mediaBox.globalMatch(QString::fromLatin1(pdf)); it.hasNext(); ++boxes) {
+        const auto m = it.next();
+        EXPECT_NEAR(m.captured(1).toDouble(), 595.3, 0.5);
+        EXPECT_NEAR(m.captured(2).toDouble(), 283.5, 0.6);
+    }
+    EXPECT_EQ(boxes, pages);
     EXPECT_TRUE(pdf.contains("Bold")) << "bold face embedded";
 }
 
@@ -116,7 +125,7 @@ private:
     bool mounted_ = false;
 };
 
-TEST_F(DeviceTest, FullDiskUnderThePrinterKeepsTheEarlierFileAndReportsTheFailure) {
+TEST_F(DeviceTest, AFullDiskKeepsTheEarlierFileAndReportsTheFailure) {
     const QString probe = dir.path() + QStringLiteral("/probe.pdf");
     {
         Generator generator(*layout, sources, printDate());
@@ -137,51 +146,36 @@ TEST_F(DeviceTest, FullDiskUnderThePrinterKeepsTheEarlierFileAndReportsTheFailur
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(earlier), earlier.size());
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    Generator generator(*layout, sources, printDate());
-    bool done = true;
-    EXPECT_THROW(done = printToDevice(generator, printer, 1, 0), nexar::Exception);
-    EXPECT_TRUE(done) << "no silent 'false' either: the failure is raised";
+    // A printer printing to a file goes the default device's way; Qt's writer is the fallback.
+    for (const bool printer : {true, false}) {
+        SCOPED_TRACE(printer ? "printer to a file" : "Qt's writer");
+        Generator generator(*layout, sources, printDate());
+        bool done = true;
+        if (printer) {
+            QPrinter toFile(QPrinter::HighResolution);
+            toFile.setOutputFormat(QPrinter::PdfFormat);
+            toFile.setOutputFileName(path);
+            EXPECT_THROW(done = printToDevice(generator, toFile, 1, 0), nexar::Exception);
+        } else {
+            EXPECT_THROW(done = printToPdf(generator, path, {}, PdfDevice::Qt), nexar::Exception);
+        }
+        EXPECT_TRUE(done) << "no silent 'false' either: the failure is raised";
 
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), earlier);
-    EXPECT_EQ(QDir(dir.path() + QStringLiteral("/disk")).entryList(QDir::Files),
-              QStringList{QStringLiteral("report.pdf")})
-        << "nothing left beside it";
-}
-
-// Every word pdftotext reads on the first page, with its box in millimetres.
-std::vector<std::pair<QString, QRectF>> allWords(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-             QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
-    std::vector<std::pair<QString, QRectF>> words;
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return words;
-    static const QRegularExpression re(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    constexpr double kMmPerPoint = 25.4 / 72;
-    auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
-    while (it.hasNext()) {
-        const auto m = it.next();
-        words.emplace_back(
-            m.captured(5),
-            QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) * kMmPerPoint,
-                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()) * kMmPerPoint));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), earlier);
+        EXPECT_EQ(QDir(dir.path() + QStringLiteral("/disk")).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("report.pdf")})
+            << "nothing left beside it";
     }
-    return words;
 }
 
 // Where pdftotext finds a word on the first page, in millimetres.
 std::vector<QRectF> wordBoxes(const QString& pdf, const QString& word) {
     std::vector<QRectF> boxes;
-    for (const auto& [text, box] : allWords(pdf))
-        if (text == word)
-            boxes.push_back(box);
+    for (const nexar::test::PdfWord& w : nexar::test::pdfWords(pdf, 1, 1))
+        if (w.text == word)
+            boxes.push_back(w.box);
     return boxes;
 }
 
@@ -263,52 +257,230 @@ TEST(NumberOverflow, NumbersShrinkOrShowHashesAndNeverLoseDigits) {
     }
 }
 
-// The cairo device writes the same words at the same places as the QPdfWriter one (within
-// 0.2 mm), with its fonts embedded as subsets that text search can read.
+// The cairo device, painting beside the generator, writes the same words at the same places as
+// the QPdfWriter one (within 0.2 mm) on every page, with its fonts embedded as subsets that text
+// search can read, and the layout's name as the document's title.
 TEST_F(DeviceTest, CairoPdfMatchesTheQtDeviceWordForWord) {
-    if (QProcess::execute(QStringLiteral("pdffonts"), {QStringLiteral("-v")}) < 0)
+    if (!nexar::test::popplerInstalled())
         GTEST_SKIP() << "poppler-utils is not installed";
     const QString qt = dir.file(QStringLiteral("qt.pdf"));
     Generator viaQt(*layout, sources, printDate());
-    ASSERT_TRUE(printToPdf(viaQt, qt));
+    ASSERT_TRUE(printToPdf(viaQt, qt, {}, PdfDevice::Qt));
     const QString cairo = dir.file(QStringLiteral("cairo.pdf"));
-    {
-        QFile file(cairo);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        CairoPdfDocument document(file, QStringLiteral("Conferência"));
-        Generator viaCairo(*layout, sources, printDate());
-        while (auto page = viaCairo.nextPage())
-            document.addPage(*page);
-        document.finish();
-    }
-    const auto expected = allWords(qt);
-    const auto got = allWords(cairo);
-    ASSERT_FALSE(expected.empty());
-    ASSERT_EQ(got.size(), expected.size());
-    for (const auto& [word, box] : expected) {
-        double nearest = 1e9;
-        for (const auto& [other, at] : got)
-            if (other == word)
-                nearest = std::min(nearest, std::max({std::abs(at.left() - box.left()),
-                                                      std::abs(at.right() - box.right()),
-                                                      std::abs(at.top() - box.top()),
-                                                      std::abs(at.bottom() - box.bottom())}));
-        EXPECT_LE(nearest, 0.2) << word.toStdString();
-    }
-    QProcess fonts;
-    fonts.start(QStringLiteral("pdffonts"), {cairo});
-    ASSERT_TRUE(fonts.waitForFinished(30000));
-    const QStringList lines = QString::fromUtf8(fonts.readAllStandardOutput()).split('\n');
+    Generator viaCairo(*layout, sources, printDate());
+    ASSERT_TRUE(printToPdf(viaCairo, cairo, {}, PdfDevice::Cairo));
+
+    const auto expected = nexar::test::pdfWords(qt);
+    ASSERT_GT(expected.size(), 100u);
+    ASSERT_EQ(expected.back().page, expectedPages());
+    EXPECT_EQ(nexar::test::wordDifferences(expected, nexar::test::pdfWords(cairo), 0.2),
+              QStringList());
     int listed = 0;
-    for (const QString& line : lines.mid(2)) {
-        if (line.trimmed().isEmpty())
-            continue;
-        ++listed;
-        // name+subset tag, then "emb sub uni" all yes
-        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("yes\\s+yes\\s+yes"))))
-            << line.toStdString();
-    }
-    EXPECT_GT(listed, 0);
+    EXPECT_EQ(nexar::test::fontsNotEmbeddedAsSubsets(cairo, &listed), QStringList());
+    EXPECT_GE(listed, 2) << "regular and bold";
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {cairo});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Title:\\s+shipping\n"))));
 }
 
+// The device draws many items in one operation where it can; what a person sees stays as the
+// display list orders it, and text is still cut at the sides of its box. Each case is a page:
+// the areas that must show ink and those that must stay clear, in mm.
+TEST(CairoPdf, KeepsThePaintingOrderAndCutsTextAtItsBox) {
+    if (!nexar::test::popplerInstalled())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const FontStyle font;
+    auto text = [&](QRectF rect, QString words, QColor color = Qt::black, bool clip = false) {
+        TextRun t;
+        t.rect = rect;
+        t.text = std::move(words);
+        t.font = font;
+        t.color = color;
+        t.clipSides = clip;
+        return Item(t);
+    };
+    auto box = [](QRectF rect, QColor fill) { return Item(BoxItem{rect, fill}); };
+    auto rule = [](QPointF from, QPointF to, double weightPt, QColor color) {
+        return Item(LineItem{from, to, weightPt, color});
+    };
+    const QString wide = QStringLiteral("WWWWWWWWWWWWWWWWWWWW");
+    struct Case {
+        const char* what;
+        std::vector<Item> items;
+        QRectF inked, clear;
+        // the text is white on black: where it is, the page is lighter
+        bool whiteOnBlack = false;
+    };
+    const std::vector<Case> cases = {
+        {"text cut at the sides of its box",
+         {text({20, 20, 15, 4}, wide, Qt::black, true)},
+         {20.5, 20, 14, 3},
+         {35.4, 15, 40, 14}},
+        {"text not cut when not asked to", {text({20, 20, 15, 4}, wide)}, {36, 20, 10, 3}, {}},
+        {"text over a shaded box shows",
+         {box({20, 20, 40, 8}, QColor(230, 230, 230)), text({22, 21, 30, 4}, wide)},
+         {22.5, 21.5, 20, 2},
+         {}},
+        {"a white box after text covers it",
+         {text({22, 21, 30, 4}, wide), box({20, 19, 60, 8}, Qt::white)},
+         {},
+         {19, 18, 62, 10}},
+        {"a white rule after text covers it",
+         {text({22, 21, 30, 4}, wide), rule({20, 23}, {90, 23}, 40, Qt::white)},
+         {},
+         {19, 18, 62, 10}},
+        {"text after a black rule is drawn over it",
+         {rule({20, 23}, {90, 23}, 40, Qt::black), text({22, 21, 30, 4}, wide, Qt::white)},
+         {20, 20, 70, 6},
+         {},
+         true},
+    };
+    nexar::test::TempDir dir;
+    const QString pdf = dir.file(QStringLiteral("order.pdf"));
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        CairoPdfDocument document(file, QString());
+        for (const Case& c : cases) {
+            Page page;
+            page.width = 100;
+            page.height = 50;
+            page.items = c.items;
+            document.addPage(page);
+        }
+        document.finish();
+    }
+    constexpr double kDots = 10; // per mm
+    auto pixels = [&](const QRectF& mm) {
+        return QRectF(mm.topLeft() * kDots, mm.size() * kDots).toAlignedRect();
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const QImage image = nexar::test::renderPage(
+            pdf, static_cast<int>(i) + 1, dir.file(QStringLiteral("page%1").arg(i)), kDots);
+        ASSERT_FALSE(image.isNull());
+        if (!c.inked.isEmpty()) {
+            const double share = nexar::test::inkShare(image, pixels(c.inked));
+            EXPECT_TRUE(c.whiteOnBlack ? share < 0.95 : share > 0.05) << share;
+        }
+        if (!c.clear.isEmpty()) {
+            EXPECT_EQ(nexar::test::inkShare(image, pixels(c.clear)), 0.0);
+        }
+    }
+}
+
+// Right-aligned and centred text lands where the engine's own measurement puts it: the device's
+// glyph advances and the engine's metrics agree for every face and size.
+TEST(CairoPdf, AlignsTextWhereTheEngineMeasuresIt) {
+    if (!nexar::test::popplerInstalled())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const std::vector<FontStyle> fonts = {{QStringLiteral("Arial"), 8, false, false},
+                                          {QStringLiteral("Arial"), 10, true, false},
+                                          {QStringLiteral("MS Sans Serif"), 7, false, true},
+                                          {QStringLiteral("Arial"), 14, true, true}};
+    const QStringList texts = {QStringLiteral("132.611.700,000"), QStringLiteral("Açougue"),
+                               QStringLiteral("WMW/iil")};
+    Page page;
+    double y = 10;
+    for (const FontStyle& font : fonts)
+        for (const QString& text : texts)
+            for (const Align align : {Align::Right, Align::Center}) {
+                TextRun t;
+                t.rect = QRectF(20, y, 150, 8);
+                t.text = text;
+                t.font = font;
+                t.align = align;
+                page.items.push_back(t);
+                y += 10;
+            }
+    page.height = y + 10;
+    nexar::test::TempDir dir;
+    const QString pdf = dir.file(QStringLiteral("aligned.pdf"));
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        CairoPdfDocument document(file, QString());
+        document.addPage(page);
+        document.finish();
+    }
+    const auto words = nexar::test::pdfWords(pdf);
+    ASSERT_EQ(words.size(), page.items.size());
+    for (const Item& item : page.items) {
+        const TextRun& t = std::get<TextRun>(item);
+        SCOPED_TRACE(t.text.toStdString() + " " + t.font.family.toStdString() + " " +
+                     std::to_string(t.font.pointSize));
+        const double width = textWidthMm(t.font, t.text);
+        const double left =
+            t.align == Align::Right ? t.rect.right() - width : t.rect.center().x() - width / 2;
+        double nearest = 1e9;
+        for (const auto& w : words)
+            if (w.text == t.text && std::abs(w.box.top() - t.rect.top()) < 5)
+                nearest = std::min(nearest, std::abs(w.box.left() - left));
+        EXPECT_LT(nearest, 0.01);
+    }
+}
+
+// A dataset that fails part of the way through, as a lost connection does.
+class FailingRows : public Dataset {
+public:
+    FailingRows(Dataset& rows, int failAt) : rows_(rows), failAt_(failAt) {}
+    QStringList columnNames() const override { return rows_.columnNames(); }
+    int columnIndex(const QString& name) const override { return rows_.columnIndex(name); }
+    void first() override { rows_.first(); }
+    void next() override {
+        if (rows_.position() + 1 >= failAt_)
+            throw Exception(QStringLiteral("The connection to the database was lost"));
+        rows_.next();
+    }
+    bool eof() const override { return rows_.eof(); }
+    Variant value(int column) const override { return rows_.value(column); }
+    int position() const override { return rows_.position(); }
+    void seek(int position) override { rows_.seek(position); }
+
+private:
+    Dataset& rows_;
+    int failAt_;
+};
+
+// The generator fails while the painter is at work on earlier pages: the run raises the
+// generator's error on the caller's thread and the earlier file stays, with nothing beside it.
+TEST_F(DeviceTest, AGeneratorFailureWhilePaintingKeepsTheEarlierFile) {
+    for (const PdfDevice device : {PdfDevice::Cairo, PdfDevice::Qt}) {
+        SCOPED_TRACE(device == PdfDevice::Cairo ? "cairo" : "qt");
+        nexar::test::TempDir folder;
+        const QString path = folder.file(QStringLiteral("report.pdf"));
+        const QByteArray earlier = "%PDF-1.4 the report printed yesterday\n%%EOF\n";
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(earlier), earlier.size());
+        }
+        FailingRows failing(*rows, 100);
+        DataSources failingSources{&failing, sources.named};
+        Generator generator(*layout, failingSources, printDate());
+        int pagesSeen = 0;
+        try {
+            printToPdf(
+                generator, path,
+                [&](const Generator& g) {
+                    pagesSeen = g.pagesDone();
+                    return true;
+                },
+                device);
+            ADD_FAILURE() << "the run reported success";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("connection")))
+                << e.message().toStdString();
+        }
+        EXPECT_GT(pagesSeen, 2) << "pages were painted before the failure";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), earlier);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("report.pdf")});
+    }
+}
 } // namespace

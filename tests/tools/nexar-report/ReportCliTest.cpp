@@ -1,6 +1,7 @@
 // The headless report runner as a user runs it: options, exit statuses, output files.
 #include "sampledb/SampleDb.h"
 #include "support/OdbcDataSource.h"
+#include "support/PdfText.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -158,6 +159,47 @@ TEST_F(ReportCliTest, BothKindsPrintVisiblePages) {
         const double ink = inkOnFirstPage(pdf, out_.file(QLatin1String(kind)));
         EXPECT_GT(ink, 0.01);
         EXPECT_LT(ink, 0.5);
+    }
+}
+
+// The run command's PDF of both kinds, painted by cairo beside the generator, reads as Qt's
+// writer prints it: the same words within 0.2 mm on every page, fonts embedded as searchable
+// subsets, and pages with ink on them.
+TEST_F(ReportCliTest, BothKindsMatchTheQtDeviceWordForWord) {
+    if (!popplerInstalled())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    for (const char* kind : {"analitico", "sintetico"}) {
+        SCOPED_TRACE(kind);
+        const QString pdf = out_.file(QStringLiteral("%1.pdf").arg(QLatin1String(kind)));
+        const QString qt = out_.file(QStringLiteral("%1-qt.pdf").arg(QLatin1String(kind)));
+        // every invoiced order of the sample database: a few pages of each kind
+        const QString period = QStringLiteral("--faturamento=01/01/2000..31/12/2099");
+        Outcome r = run({period, QStringLiteral("--kind=") + kind, QStringLiteral("--pdf=") + pdf});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        qputenv("NEXAR_PDF_DEVICE", "qt");
+        r = run({period, QStringLiteral("--kind=") + kind, QStringLiteral("--pdf=") + qt});
+        qunsetenv("NEXAR_PDF_DEVICE");
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+
+        // the two runs may print different minutes of the clock in their footers
+        auto words = [](const QString& file) {
+            std::vector<PdfWord> read = pdfWords(file);
+            static const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d$"));
+            for (PdfWord& w : read)
+                if (clock.match(w.text).hasMatch())
+                    w.text = QStringLiteral("hh:mm");
+            return read;
+        };
+        const std::vector<PdfWord> expected = words(qt);
+        ASSERT_GT(expected.size(), 200u);
+        EXPECT_EQ(wordDifferences(expected, words(pdf), 0.2), QStringList());
+        int fonts = 0;
+        EXPECT_EQ(fontsNotEmbeddedAsSubsets(pdf, &fonts), QStringList());
+        EXPECT_GE(fonts, 2);
+        const QImage page = renderPage(pdf, 1, out_.file(QLatin1String(kind)));
+        ASSERT_FALSE(page.isNull());
+        EXPECT_GT(inkShare(page), 0.01);
+        EXPECT_LT(inkShare(page), 0.5);
     }
 }
 

@@ -701,7 +701,7 @@ void TF_RExpedicaoV2::searchClick(const FilterRow& row) {
 }
 
 void TF_RExpedicaoV2::B_LinhasClick() {
-    auto dialog = std::make_unique<TF_RExpedicaoLinhas>(this, sEdit1);
+    auto dialog = std::make_unique<TF_RExpedicaoLinhas>(database_, this, sEdit1);
     F_RExpedicaoLinhas = dialog.get();
     const struct Clear {
         TF_RExpedicaoV2* window;

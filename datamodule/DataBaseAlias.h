@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Database.h"
+
 #include <QString>
 
 namespace nexar::datamodule {
@@ -9,6 +11,12 @@ namespace nexar::datamodule {
 // are set up.
 inline QString dataBaseAlias() {
     return QStringLiteral("Data_Base");
+}
+
+// The module's database, as the host's contract names it: the data module's, or whatever stands
+// in for it under the alias. Raises EDatabaseError when there is none.
+inline db::Database& moduleDatabase() {
+    return db::Database::resolve(dataBaseAlias());
 }
 
 } // namespace nexar::datamodule

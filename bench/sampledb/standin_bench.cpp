@@ -57,13 +57,13 @@ QStringList oracleReport() {
     shipping::FilterState state;
     state.empresa = kCompany;
     state.faturamento = {true, periodStart(), periodEnd()};
-    db::Query q{QStringLiteral("Data_Base")};
+    db::Query q{QString()}; // only built here
     shipping::buildReportStatement(state, q);
     return q.sql();
 }
 
-Totals runTranslated(const QStringList& sql) {
-    db::Query q{QStringLiteral("Data_Base")};
+Totals runTranslated(db::Database& database, const QStringList& sql) {
+    db::Query q{database};
     q.setSql(sql);
     q.paramByName("EMPRESA").setFloat(kCompany);
     q.paramByName("DT_FATURA_INI").setDateTime(periodStart());
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath("bench.db");
     try {
         bench::ensureBenchDatabase(path);
-        db::Database database{QStringLiteral("Data_Base")};
+        db::Database database;
         db::SqliteConnection* embedded = &bench::logIn(database, path, QString::fromLatin1(kUser));
         std::printf("database: %lld boxes\n", static_cast<long long>(boxes(embedded->handle())));
 
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
                                    {"DT_FATURA_FIM", oracle::OType::Date}});
         Totals translated, raw, handWritten;
         bench::stage("analytic template, translated, through Query");
-        const double tMs = medianMs([&] { return runTranslated(oracle); }, translated);
+        const double tMs = medianMs([&] { return runTranslated(database, oracle); }, translated);
         std::printf("analytic template, translated (translate + run + fetch every row): %8.1f ms, "
                     "%lld rows, PESO %.3f\n",
                     tMs, static_cast<long long>(translated.rows), translated.peso);

@@ -5,6 +5,7 @@
 #include "bench/support/LargestReport.h"
 #include "bench/support/ProcessMemory.h"
 #include "bench/support/Progress.h"
+#include "datamodule/DataBaseAlias.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -40,10 +41,10 @@ struct Pass {
 };
 
 // One forward run of the analytic report, each page handed to onPage and then dropped.
-Pass runReport(shipping::ShippingLayouts& layouts, int expectedPages,
+Pass runReport(db::Database& database, shipping::ShippingLayouts& layouts, int expectedPages,
                const std::function<void(const report::Page&)>& onPage) {
     shipping::FilterState s = bench::everything(shipping::ReportKind::Analitico);
-    db::Query rows{QStringLiteral("Data_Base")}, resumo{QStringLiteral("Data_Base")};
+    db::Query rows{database}, resumo{database};
     rows.setUniDirectional(true);
     QElapsedTimer t;
     t.start();
@@ -86,9 +87,10 @@ int main(int argc, char** argv) {
     const sampledb::Counts counts = sampledb::create(path, *scale);
     std::printf("%lld boxes\n", static_cast<long long>(counts.boxes));
     const sampledb::HostConnection host({QStringLiteral("GERENTE"), 1, 1, path});
-    db::Database database{QStringLiteral("Data_Base")};
+    // Under the alias the session utilities reach, as the host's data module registers it.
+    db::Database database{datamodule::dataBaseAlias()};
     database.attach(db::ConnectionKind::Embedded, host.handle());
-    shipping::ShippingLayouts layouts(bench::benchReaders());
+    shipping::ShippingLayouts layouts(bench::benchReaders(database));
 
     // A text near the end, picked while making the pages alone: a box label (a long run of
     // digits) on the last page but one, else the last text of that page.
@@ -97,7 +99,7 @@ int main(int argc, char** argv) {
     QString wanted;
     {
         std::vector<QString> lastTexts, beforeLast;
-        pageCount = runReport(layouts, 0, [&](const report::Page& page) {
+        pageCount = runReport(database, layouts, 0, [&](const report::Page& page) {
                         beforeLast = std::move(lastTexts);
                         lastTexts.clear();
                         for (const report::Item& item : page.items)
@@ -119,14 +121,14 @@ int main(int argc, char** argv) {
     // Best of two each, taken in turns, so a busy machine weighs on both alike.
     for (int round = 1; round <= 2; ++round) {
         bench::stage("pages alone, round %d", round);
-        const Pass a = runReport(layouts, pageCount, [](const report::Page&) {});
+        const Pass a = runReport(database, layouts, pageCount, [](const report::Page&) {});
         pageCount = a.pages;
         std::printf("pages alone: %d pages in %.2f s; RSS %ld kB at 10%%, %ld kB at the end\n",
                     a.pages, a.seconds, a.rssTenthKb, a.rssEndKb);
         bench::stage("finding the text, round %d", round);
         const report::TextFinder finder(wanted);
         found = 0;
-        const Pass f = runReport(layouts, pageCount, [&](const report::Page& page) {
+        const Pass f = runReport(database, layouts, pageCount, [&](const report::Page& page) {
             for (const report::TextMatch& m : finder.find(page)) {
                 ++found;
                 foundOnPage = m.page;
@@ -149,7 +151,7 @@ int main(int argc, char** argv) {
     bench::stage("painting 200 pages in the viewer, bare and marked");
     {
         shipping::FilterState s = bench::everything(shipping::ReportKind::Analitico);
-        db::Query rows{QStringLiteral("Data_Base")}, resumo{QStringLiteral("Data_Base")};
+        db::Query rows{database}, resumo{database};
         shipping::openShippingRun(s, layouts, rows, resumo);
         report::QueryDataset main(rows), summary(resumo);
         report::DataSources sources{&main, {}};

@@ -6,6 +6,7 @@
 #include "bench/support/LargestReport.h"
 #include "bench/support/PaintAlone.h"
 #include "bench/support/ProcessMemory.h"
+#include "datamodule/DataBaseAlias.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -44,8 +45,8 @@ struct QueryFigures {
     int rows = 0;
 };
 
-QueryFigures queryAlone(const shipping::FilterState& state) {
-    db::Query q{QStringLiteral("Data_Base")};
+QueryFigures queryAlone(db::Database& database, const shipping::FilterState& state) {
+    db::Query q{database};
     q.setUniDirectional(true);
     shipping::buildReportStatement(state, q);
     QElapsedTimer t;
@@ -72,19 +73,19 @@ struct Sources {
     report::DataSources sources;
 };
 
-void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
+void benchKind(db::Database& database, shipping::ReportKind kind, const QTemporaryDir& dir) {
     const char* name = kind == shipping::ReportKind::Analitico ? "analytic" : "synthetic";
     const double printDate = datetime::fromParts(2026, 12, 15, 10, 30);
-    shipping::ShippingLayouts layouts(bench::benchReaders());
+    shipping::ShippingLayouts layouts(bench::benchReaders(database));
 
     say("  %s: query alone...\n", name);
-    const QueryFigures query = queryAlone(bench::everything(kind));
+    const QueryFigures query = queryAlone(database, bench::everything(kind));
     say("  %s: %d rows; statement open to first row %.1f ms, every row read %.1f ms\n", name,
         query.rows, query.firstRowMs, query.allRowsMs);
 
     {
         shipping::FilterState s = bench::everything(kind);
-        db::Query rows{QStringLiteral("Data_Base")}, resumo{QStringLiteral("Data_Base")};
+        db::Query rows{database}, resumo{database};
         QElapsedTimer t;
         t.start();
         shipping::openShippingRun(s, layouts, rows, resumo);
@@ -117,7 +118,7 @@ void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
         WholeRun run;
         bench::resetPeakKb();
         shipping::FilterState s = bench::everything(kind);
-        db::Query rows{QStringLiteral("Data_Base")}, resumo{QStringLiteral("Data_Base")};
+        db::Query rows{database}, resumo{database};
         // As the report runner prints: rows read forward only.
         rows.setUniDirectional(true);
         bench::Stopwatch clock;
@@ -164,7 +165,7 @@ void benchKind(shipping::ReportKind kind, const QTemporaryDir& dir) {
     std::vector<report::Page> made;
     {
         shipping::FilterState s = bench::everything(kind);
-        db::Query rows{QStringLiteral("Data_Base")}, resumo{QStringLiteral("Data_Base")};
+        db::Query rows{database}, resumo{database};
         rows.setUniDirectional(true);
         shipping::openShippingRun(s, layouts, rows, resumo);
         Sources src(rows, resumo);
@@ -224,10 +225,11 @@ int main(int argc, char** argv) {
             static_cast<long long>(counts.orders), static_cast<long long>(counts.boxes),
             t.elapsed() / 1000.0);
         const sampledb::HostConnection host({QStringLiteral("GERENTE"), 1, 1, path});
-        db::Database database{QStringLiteral("Data_Base")};
+        // Under the alias the session utilities reach, as the host's data module registers it.
+        db::Database database{datamodule::dataBaseAlias()};
         database.attach(db::ConnectionKind::Embedded, host.handle());
-        benchKind(shipping::ReportKind::Analitico, dir);
-        benchKind(shipping::ReportKind::Sintetico, dir);
+        benchKind(database, shipping::ReportKind::Analitico, dir);
+        benchKind(database, shipping::ReportKind::Sintetico, dir);
         say("scale %s: peak RSS so far %ld kB\n", qPrintable(scaleName),
             bench::processStatusKb("VmHWM:"));
     }

@@ -36,7 +36,7 @@ inline db::SqliteConnection& logIn(db::Database& database, const QString& path,
     if (!embedded)
         throw Exception(QStringLiteral("not an embedded database"));
     embedded->setSessionUser(user);
-    db::Query nls{database.alias()};
+    db::Query nls{database};
     nls.setSql({QStringLiteral("BEGIN NEXAR.SET_NLS_PARAMETERS; END;")});
     nls.exec();
     return *embedded;

@@ -17,9 +17,9 @@ inline shipping::FilterState everything(shipping::ReportKind kind) {
     return s;
 }
 
-// The session's print readers, with the user fixed so runs need no login of their own.
-inline shipping::PrintReaders benchReaders() {
-    shipping::PrintReaders r = shipping::PrintReaders::session();
+// The session's print readers on database, with the user fixed so runs need no login of their own.
+inline shipping::PrintReaders benchReaders(db::Database& database) {
+    shipping::PrintReaders r = shipping::PrintReaders::session(database);
     r.usuarioBanco = [] { return QStringLiteral("GERENTE"); };
     return r;
 }

@@ -96,13 +96,13 @@ int main(int argc, char** argv) {
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath("bench.db");
     try {
         bench::ensureBenchDatabase(path);
-        db::Database database{QStringLiteral("Data_Base")};
+        db::Database database;
         bench::logIn(database, path, QStringLiteral("GERENTE"));
         std::printf("before any run: peak %.1f MB\n", peakMegabytes());
 
         {
             bench::stage("reading the analytic statement's rows");
-            db::Query q{QStringLiteral("Data_Base")};
+            db::Query q{database};
             QElapsedTimer timer;
             timer.start();
             AnalyticRows rows(q);
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         };
         for (const auto& w : writers) {
             bench::stage("%s", w.what);
-            db::Query q{QStringLiteral("Data_Base")};
+            db::Query q{database};
             const QString target = dir.filePath(QStringLiteral("rows.xlsx"));
             QElapsedTimer timer;
             timer.start();

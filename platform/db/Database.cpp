@@ -26,6 +26,10 @@ Database::Database(const QString& alias) : alias_(alias) {
 
 Database::~Database() {
     close();
+    for (Query* q : bound_) {
+        q->given_ = nullptr;
+        q->givenGone_ = true;
+    }
     registry().removeOne(this);
 }
 
@@ -146,6 +150,14 @@ void Database::registerQuery(Query* query) {
 
 void Database::unregisterQuery(Query* query) {
     queries_.removeOne(query);
+}
+
+void Database::bindQuery(Query* query) {
+    bound_.append(query);
+}
+
+void Database::unbindQuery(Query* query) {
+    bound_.removeOne(query);
 }
 
 } // namespace nexar::db

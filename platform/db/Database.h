@@ -69,6 +69,8 @@ private:
     friend class Query;
     void registerQuery(Query* query);
     void unregisterQuery(Query* query);
+    void bindQuery(Query* query);
+    void unbindQuery(Query* query);
     void requireDisconnected(const char* what) const;
 
     QString alias_;
@@ -77,6 +79,7 @@ private:
     AfterConnect afterConnect_;
     std::unique_ptr<Connection> connection_;
     QList<Query*> queries_;
+    QList<Query*> bound_; // made on this database, open or not
 };
 
 } // namespace nexar::db

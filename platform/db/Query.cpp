@@ -10,13 +10,31 @@ namespace nexar::db {
 
 Query::Query(const QString& databaseName) : databaseName_(databaseName) {}
 
+Query::Query(Database& database) : databaseName_(database.alias()), given_(&database) {
+    database.bindQuery(this);
+}
+
 Query::~Query() {
     close();
+    if (given_)
+        given_->unbindQuery(this);
 }
 
 void Query::setDatabaseName(const QString& name) {
     close();
+    if (given_)
+        given_->unbindQuery(this);
+    given_ = nullptr;
+    givenGone_ = false;
     databaseName_ = name;
+}
+
+Database& Query::target() const {
+    if (given_)
+        return *given_;
+    if (givenGone_)
+        throw EDatabaseError(QStringLiteral("The query's database is gone"));
+    return Database::resolve(databaseName_);
 }
 
 void Query::setSql(const QStringList& lines) {
@@ -36,7 +54,7 @@ void Query::clearSql() {
 
 void Query::run(bool keepCursor) {
     close();
-    Database& db = Database::resolve(databaseName_);
+    Database& db = target();
     std::unique_ptr<Cursor> cursor = db.connection().execute(sqlText(), params_);
     if (!keepCursor) {
         rows_.reset(0);

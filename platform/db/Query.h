@@ -25,11 +25,14 @@ public:
 
     // The database is named by its alias; there is no default, the alias is the caller's.
     explicit Query(const QString& databaseName);
+    // On that very database, whatever aliases others carry. Should it go first, opening raises.
+    explicit Query(Database& database);
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
     const QString& databaseName() const { return databaseName_; }
+    // Names the database by alias again, leaving the one it was given.
     void setDatabaseName(const QString& name);
 
     // The statement as lines, sent joined by "\n". Changing it closes the query.
@@ -90,6 +93,8 @@ public:
 
 private:
     friend class Field;
+    friend class Database;
+    Database& target() const;
     Variant currentValue(int column) const;
     const RowStore::Cell* currentCell(int column) const;
     void requireActive() const;
@@ -102,6 +107,8 @@ private:
     QStringList sql_;
     ParamList params_;
     Database* database_ = nullptr;
+    Database* given_ = nullptr; // the database it was given, while it lives
+    bool givenGone_ = false;
     std::unique_ptr<Cursor> cursor_;
     std::vector<std::unique_ptr<Field>> fields_;
     QHash<QString, QString> displayFormats_; // by upper-case field name

@@ -1,58 +1,43 @@
 #include "reports/shipping/DescriptionLookups.h"
 
 #include "datamodule/SessionUtils.h"
+#include "reports/shipping/Filters.h"
 #include "reports/shipping/Searches.h"
 
 namespace nexar::shipping {
 
-DescriptionLookup descriptionLookup(CodeField field, const FilterState& state) {
-    switch (field) {
-    case CodeField::Romaneio:
-        return {QStringLiteral("NEXAR_VEN.ROMANEIO"),
-                QStringLiteral("PLACA_VEICULO ||' - ' || TO_DATE(DATA, 'DD/MM/YYYY')"),
-                QStringLiteral("SEQUENCIAL_ROMANEIO"),
-                state.regiao.code <= 0
-                    ? QString()
-                    : QStringLiteral("SEQUENCIAL_REGIAO_VENDA = ") + sqlNumber(state.regiao.code)};
-    case CodeField::Pedido:
-        return {QStringLiteral("NEXAR_VEN.PEDIDO PED, NEXAR_FIN.REGIAO_VENDA REG"),
-                QStringLiteral("REG.NOME"), QStringLiteral("SEQUENCIAL_PEDIDO"),
-                QStringLiteral("PED.SEQUENCIAL_REGIAO_VENDA = REG.SEQUENCIAL_REGIAO_VENDA")};
-    case CodeField::Produto:
-        return {QStringLiteral("NEXAR_VEN.PRODUTO"), QStringLiteral("DESCRICAO"),
-                QStringLiteral("CODIGO_PRODUTO"), QString()};
-    case CodeField::Cliente:
-        return {QStringLiteral("NEXAR_VEN.PEDIDO PED, NEXAR_FIN.CLIENTE CLI"),
-                QStringLiteral("CLI.RAZAO_SOCIAL"), QStringLiteral("CLI.CODIGO_CLIENTE"),
-                QStringLiteral("PED.CODIGO_CLIENTE = CLI.CODIGO_CLIENTE")};
-    case CodeField::Agente:
-        return {QStringLiteral("NEXAR_VEN.PEDIDO PED, NEXAR_FIN.REPRESENTANTE REP"),
-                QStringLiteral("REP.RAZAO_SOCIAL"), QStringLiteral("REP.CODIGO_REPRESENTANTE"),
-                QStringLiteral("PED.CODIGO_REPRESENTANTE = REP.CODIGO_REPRESENTANTE")};
-    case CodeField::Regiao:
-        if (state.regionMode())
-            return {QStringLiteral("NEXAR_FIN.REGIAO_VENDA"), QStringLiteral("NOME"),
-                    QStringLiteral("SEQUENCIAL_REGIAO_VENDA"), QString()};
-        return {QStringLiteral("NEXAR_VEN.EQUIPE_VENDA"), QStringLiteral("DESCRICAO"),
-                QStringLiteral("ID_EQUIPE_VENDA"), QString()};
-    case CodeField::OrdemProducao:
-        return {QStringLiteral("NEXAR_PCP.TABELA_PCP"), QStringLiteral("DESCRICAO"),
-                QStringLiteral("ID_TABELA_PCP"), QString()};
+DescriptionLookup descriptionLookup(const FilterRow& row, const FilterState& state) {
+    const CodeLookup& l = !state.regionMode() && row.teamLookup.table ? row.teamLookup : row.lookup;
+    QString condition = QString::fromUtf8(l.condition);
+    for (const FilterRow& other : filterRows()) {
+        if (!other.placeholder || !condition.contains(QLatin1String(other.placeholder)))
+            continue;
+        const qint64 code = (state.*other.code).code;
+        if (code <= 0)
+            condition.clear();
+        else
+            condition.replace(QLatin1String(other.placeholder), codeText(code));
     }
-    return {};
+    return {QString::fromUtf8(l.table), QString::fromUtf8(l.field), QString::fromUtf8(l.keyField),
+            condition};
 }
 
-QString describeCode(CodeField field, const FilterState& state, double code) {
-    if (code == 0) {
-        if (field == CodeField::Regiao)
-            return QStringLiteral("<Todas>");
-        if (field == CodeField::OrdemProducao)
-            return QStringLiteral(" ");
-        return {};
-    }
-    const DescriptionLookup l = descriptionLookup(field, state);
-    return datamodule::BuscaValor(l.table, l.field, l.keyField, l.condition, Variant(code))
+QString describeCode(const FilterRow& row, const FilterState& state, qint64 code) {
+    if (code == 0)
+        return QString::fromUtf8(row.zeroText);
+    const DescriptionLookup l = descriptionLookup(row, state);
+    return datamodule::BuscaValor(l.table, l.field, l.keyField, l.condition,
+                                  Variant(static_cast<double>(code)))
         .toString();
+}
+
+void describeCodes(FilterState& state) {
+    for (const FilterRow& row : filterRows()) {
+        if (!row.hasDescription() || !row.on(state))
+            continue;
+        CodeFilter& filter = state.*row.code;
+        filter.description = describeCode(row, state, filter.code);
+    }
 }
 
 } // namespace nexar::shipping

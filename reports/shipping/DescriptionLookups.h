@@ -4,8 +4,7 @@
 
 namespace nexar::shipping {
 
-// The code fields whose description label is looked up on exit.
-enum class CodeField { Romaneio, Pedido, Produto, Cliente, Agente, Regiao, OrdemProducao };
+struct FilterRow;
 
 // The one-value lookup of a code field: table, field, key field and condition texts.
 struct DescriptionLookup {
@@ -15,10 +14,14 @@ struct DescriptionLookup {
     QString condition;
 };
 
-DescriptionLookup descriptionLookup(CodeField field, const FilterState& state);
+// The lookup of a code row in the state's mode, with the other codes it names written in.
+DescriptionLookup descriptionLookup(const FilterRow& row, const FilterState& state);
 
-// The label text for a code: looked up in the database for codes other than 0; for 0 empty,
-// except "<Todas>" for the region or team and a single blank for the production order.
-QString describeCode(CodeField field, const FilterState& state, double code);
+// The label text for a code: looked up in the database for codes other than 0; for 0 the row's
+// own text (empty, "<Todas>" for the region or team, a blank for the production order).
+QString describeCode(const FilterRow& row, const FilterState& state, qint64 code);
+
+// Every switched-on code described, as the window shows them beside the codes.
+void describeCodes(FilterState& state);
 
 } // namespace nexar::shipping

@@ -6,11 +6,14 @@
 
 namespace nexar::shipping {
 
+struct FilterRow;
+
 // A filter combination the view and print commands refuse: the message the user sees and the
-// object name of the control that takes the focus.
+// filter whose control takes the focus, its switch or its first edit.
 struct FilterProblem {
     QString message;
-    QString control;
+    const FilterRow* row;
+    bool atEdit;
 };
 
 // The checks of the view and print commands, in their order; none when the run may go on.

@@ -1,6 +1,7 @@
 #include "reports/shipping/FilterState.h"
 
-#include "platform/core/Format.h"
+#include <cmath>
+#include <limits>
 
 namespace nexar::shipping {
 
@@ -13,8 +14,18 @@ QString regionCaption(const FilterState& state) {
     return state.regionMode() ? QStringLiteral("Região") : QStringLiteral("Equipe");
 }
 
-QString codeText(double code) {
-    return format::floatToStr(code);
+QString codeText(qint64 code) {
+    return QString::number(code);
+}
+
+qint64 codeOf(double boxValue) {
+    // A box takes any number of digits; a code past the range stays past every stored one.
+    constexpr double limit = 9.2e18;
+    if (!(boxValue > -limit))
+        return std::numeric_limits<qint64>::min();
+    if (!(boxValue < limit))
+        return std::numeric_limits<qint64>::max();
+    return static_cast<qint64>(std::llround(boxValue));
 }
 
 } // namespace nexar::shipping

@@ -11,7 +11,7 @@ enum class Quebra { Linha = 0, Pedido = 1 };
 // reads it; a switched-on filter still compares with whatever code it holds.
 struct CodeFilter {
     bool on = false;
-    double code = 0;
+    qint64 code = 0;
     QString description; // the navy label beside the code
 };
 
@@ -65,7 +65,10 @@ struct FilterState {
 QString defaultReportName(ReportKind kind);
 // The caption of the region row: "Região" in region mode, "Equipe" in team mode.
 QString regionCaption(const FilterState& state);
-// A code as its box shows it: fixed notation, whole numbers without decimals.
-QString codeText(double code);
+// A code as its box shows it: its digits, no separators.
+QString codeText(qint64 code);
+// A code box's value as a code: the box holds whole numbers only, so nothing is cut; a value
+// past the range of codes becomes the nearest end of it.
+qint64 codeOf(double boxValue);
 
 } // namespace nexar::shipping

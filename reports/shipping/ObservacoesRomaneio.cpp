@@ -1,5 +1,4 @@
 #include "reports/shipping/ObservacoesRomaneio.h"
-#include "datamodule/DataBaseAlias.h"
 
 #include "platform/db/Query.h"
 #include "reports/shipping/FilterState.h"
@@ -7,14 +6,14 @@
 
 namespace nexar::shipping {
 
-QString ObservacoesRomaneio(double romaneio) {
-    db::Query q(datamodule::dataBaseAlias());
+QString ObservacoesRomaneio(db::Database& database, qint64 romaneio) {
+    db::Query q(database);
     q.setSql(statementLines(QStringLiteral("statements/ObservacoesRomaneio.sql")));
-    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setFloat(romaneio);
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setFloat(static_cast<double>(romaneio));
     q.open();
     QString text;
     for (; !q.eof(); q.next()) {
-        text += QStringLiteral("(Pedido: ") + codeText(q.field(0).asFloat()) +
+        text += QStringLiteral("(Pedido: ") + codeText(codeOf(q.field(0).asFloat())) +
                 QStringLiteral(") ") + q.field(1).asString() + QStringLiteral("\r\n");
     }
     return text;

@@ -3,6 +3,7 @@
 #include "datamodule/SessionUtils.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Query.h"
+#include "reports/shipping/Filters.h"
 #include "reports/shipping/LineList.h"
 #include "reports/shipping/StatementTexts.h"
 
@@ -16,97 +17,61 @@ const QString kDetalhes = QStringLiteral("/*DETALHES*/");
 
 enum class Target { Report, Resumo };
 
-void bindCode(db::Query& q, const char* name, const CodeFilter& filter) {
-    q.paramByName(QLatin1String(name)).setFloat(filter.code);
+void bindPeriod(db::Query& q, const FilterRow& row, const DateRange& range) {
+    // One parameter at a time: naming a new one may move the others.
+    const std::pair<const char*, double> ends[] = {{row.param, range.from},
+                                                   {row.paramTo, range.to}};
+    for (const auto& [name, days] : ends) {
+        db::Param& p = q.paramByName(QLatin1String(name));
+        if (row.value == FilterValue::Days)
+            p.setDate(days);
+        else if (row.value == FilterValue::Moments)
+            p.setDateTime(days);
+        else // boxes that hold dates only: at 00:00, as date-times
+            p.setDateTime(datetime::truncDay(days));
+    }
 }
 
-void bindDates(db::Query& q, const char* from, const char* to, const DateRange& range) {
-    q.paramByName(QLatin1String(from)).setDate(range.from);
-    q.paramByName(QLatin1String(to)).setDate(range.to);
+// A code of 0 or less adds no condition to a row that needs one: its text must sort after "0".
+bool adds(const FilterRow& row, const FilterState& s) {
+    return row.on(s) && (!row.needsCode || codeText((s.*row.code).code) > QLatin1String("0"));
 }
 
-// The invoicing boxes hold dates only, so both ends are bound at 00:00 as date-times.
-void bindDayTimes(db::Query& q, const char* from, const char* to, const DateRange& range) {
-    q.paramByName(QLatin1String(from)).setDateTime(datetime::truncDay(range.from));
-    q.paramByName(QLatin1String(to)).setDateTime(datetime::truncDay(range.to));
+// The row's condition line from file, and its parameters.
+void appendCondition(const FilterRow& row, const FilterState& s, db::Query& q, const QString& file,
+                     const QString& linhas) {
+    const bool team = !s.regionMode() && row.teamLine;
+    QString line = namedLine(file, QLatin1String(team ? row.teamLine : row.line));
+    if (row.value == FilterValue::Lines)
+        line.replace(QStringLiteral("{linhas}"), linhas);
+    q.addSql(line);
+    const QString param = QLatin1String(team ? row.teamParam : row.param);
+    if (row.code)
+        q.paramByName(param).setFloat(static_cast<double>((s.*row.code).code));
+    else if (row.value == FilterValue::Text)
+        q.paramByName(param).setText((s.*row.text).text);
+    else if (row.period)
+        bindPeriod(q, row, s.*row.period);
 }
 
-void addLine(db::Query& q, const QString& file, const char* name) {
-    q.addSql(namedLine(file, QLatin1String(name)));
-}
-
-// A positive production order: its box text sorts after "0".
-bool hasProductionOrder(const FilterState& s) {
-    return s.ordemProducao.on && codeText(s.ordemProducao.code) > QLatin1String("0");
-}
-
-// One condition line per switched-on filter, in the window's order, with its parameters.
+// One condition line per switched-on filter, in the rows' order, with its parameters.
 void appendFilters(const FilterState& s, db::Query& q, Target target, const QString& linhas) {
     const QString& file = target == Target::Report ? kReportFilters : kResumoFilters;
-    if (s.regiao.on) {
-        if (s.regionMode()) {
-            addLine(q, file, "REGIAO");
-            bindCode(q, "SEQUENCIAL_REGIAO_VENDA", s.regiao);
-        } else {
-            addLine(q, file, "EQUIPE");
-            bindCode(q, "ID_EQUIPE_VENDA", s.regiao);
-        }
-    }
-    if (s.romaneio.on) {
-        addLine(q, file, "ROMANEIO");
-        bindCode(q, "SEQ_ROM", s.romaneio);
-    }
-    if (s.pedido.on) {
-        addLine(q, file, "PEDIDO");
-        bindCode(q, "SEQ_PED", s.pedido);
-        if (target == Target::Report && s.synthetic())
+    for (const FilterRow& row : filterRows()) {
+        // The report compares such a row on the outer query, after the inline view.
+        if (!adds(row, s) || (target == Target::Report && row.outerFile))
+            continue;
+        appendCondition(row, s, q, file, linhas);
+        if (row.orderDetails && target == Target::Report && s.synthetic())
             datamodule::SubstituiNoSQL(q, kDetalhes, detailColumns());
     }
-    if (s.agente.on) {
-        addLine(q, file, "AGENTE");
-        bindCode(q, "cod_rep", s.agente);
-    }
-    if (s.cliente.on) {
-        addLine(q, file, "CLIENTE");
-        bindCode(q, "COD_CLI", s.cliente);
-    }
-    if (s.produto.on) {
-        addLine(q, file, "PRODUTO");
-        bindCode(q, "COD_PROD", s.produto);
-    }
-    if (s.linhas.on)
-        q.addSql(
-            namedLine(file, QStringLiteral("LINHAS")).replace(QStringLiteral("{linhas}"), linhas));
-    if (s.caixa.on) {
-        addLine(q, file, "CAIXA");
-        q.paramByName(QStringLiteral("CAIXA")).setText(s.caixa.text);
-    }
-    // The report compares the production range on the outer query, after the inline view.
-    if (s.producao.on && target == Target::Resumo) {
-        addLine(q, file, "PRODUCAO");
-        bindDates(q, "DT_PROD_INI", "DT_PROD_FIM", s.producao);
-    }
-    if (s.embalagem.on) {
-        addLine(q, file, "EMBALAGEM");
-        bindDates(q, "DT_ETQ_INI", "DT_ETQ_FIM", s.embalagem);
-    }
-    if (s.movimento.on) {
-        addLine(q, file, "MOVIMENTO");
-        q.paramByName(QStringLiteral("DT_MOVIM_INI")).setDateTime(s.movimento.from);
-        q.paramByName(QStringLiteral("DT_MOVIM_FIM")).setDateTime(s.movimento.to);
-    }
-    if (s.faturamento.on) {
-        addLine(q, file, "FATURAMENTO");
-        bindDayTimes(q, "DT_FATURA_INI", "DT_FATURA_FIM", s.faturamento);
-    }
-    if (s.unidadeFabril.on) {
-        addLine(q, file, "UNIDADE_FABRIL");
-        q.paramByName(QStringLiteral("UNID_FABRIL")).setText(s.unidadeFabril.text);
-    }
-    if (hasProductionOrder(s)) {
-        addLine(q, file, "ORDEM_PRODUCAO");
-        bindCode(q, "ID_TABELA_PCP", s.ordemProducao);
-    }
+}
+
+bool orderDetails(const FilterState& s) {
+    for (const FilterRow& row : filterRows())
+        if (row.orderDetails && row.on(s))
+            return true;
+    return false;
 }
 
 void appendLines(db::Query& q, const QString& path) {
@@ -117,12 +82,14 @@ void appendLines(db::Query& q, const QString& path) {
 void appendClosing(const FilterState& s, db::Query& q) {
     const QString kind = s.synthetic() ? QStringLiteral("sintetico") : QStringLiteral("analitico");
     appendLines(q, QStringLiteral("report/close_view.sql"));
-    if (s.producao.on) {
-        appendLines(q, QStringLiteral("report/where_producao.sql"));
-        bindDates(q, "DT_PROD_INI", "DT_PROD_FIM", s.producao);
+    for (const FilterRow& row : filterRows()) {
+        if (row.outerFile && row.on(s)) {
+            appendLines(q, QLatin1String(row.outerFile));
+            bindPeriod(q, row, s.*row.period);
+        }
     }
     appendLines(q, QStringLiteral("report/group_%1.sql").arg(kind));
-    if (s.synthetic() && s.pedido.on)
+    if (s.synthetic() && orderDetails(s))
         appendLines(q, QStringLiteral("report/group_pedido.sql"));
     appendLines(q, QStringLiteral("report/order_%1.sql").arg(kind));
     if (s.codRastreabilidade)

@@ -4,8 +4,7 @@
 
 namespace nexar::shipping {
 
-// The search buttons of the filter window.
-enum class Search { Romaneio, Pedido, Produto, Cliente, Agente, Regiao, OrdemProducao };
+struct FilterRow;
 
 // What a search button hands the lookup dialog: the statement with the filters already set
 // written in as numbers, the default search column and the default operator (1 "Iniciado",
@@ -17,10 +16,11 @@ struct SearchRequest {
 };
 
 // visualizarRegioes is the user's employee flag (0 without an employee row): 1 sees every region.
-SearchRequest searchRequest(Search search, const FilterState& state, double visualizarRegioes);
+SearchRequest searchRequest(const FilterRow& row, const FilterState& state,
+                            double visualizarRegioes);
 
-// The statement file a search sends in the state's mode.
-QString searchFile(Search search, const FilterState& state, double visualizarRegioes);
+// The statement file a row's search sends in the state's mode.
+QString searchFile(const FilterRow& row, const FilterState& state, double visualizarRegioes);
 
 // A number as an SQL literal: digits with a '.' decimal point, whatever the locale.
 QString sqlNumber(double value);

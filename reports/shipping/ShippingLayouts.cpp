@@ -61,9 +61,9 @@ QString movementText(const DateRange& range) {
 
 } // namespace
 
-PrintReaders PrintReaders::session() {
+PrintReaders PrintReaders::session(db::Database& database) {
     return {[] { return datamodule::UsuarioBanco(); }, [] { return datamodule::LogotipoEmpresa(); },
-            [](double romaneio) { return ObservacoesRomaneio(romaneio); }};
+            [&database](qint64 romaneio) { return ObservacoesRomaneio(database, romaneio); }};
 }
 
 ShippingLayouts::ShippingLayouts(PrintReaders readers) : readers_(std::move(readers)) {

@@ -7,6 +7,9 @@
 #include <memory>
 #include <optional>
 
+namespace nexar::db {
+class Database;
+}
 namespace nexar::report {
 class Report;
 }
@@ -14,13 +17,14 @@ class Report;
 namespace nexar::shipping {
 
 // What the print events ask the database: the session's user, the company logo and a load
-// list's order observations. Replaceable for tests; by default the session utilities.
+// list's order observations. Replaceable for tests.
 struct PrintReaders {
     std::function<QString()> usuarioBanco;
     std::function<std::optional<QImage>()> logotipoEmpresa;
-    std::function<QString(double romaneio)> observacoesRomaneio;
+    std::function<QString(qint64 romaneio)> observacoesRomaneio;
 
-    static PrintReaders session();
+    // The session utilities, and the observations read from database.
+    static PrintReaders session(db::Database& database);
 };
 
 // The two shipping layouts, loaded once and kept for the life of their owner, with their print
@@ -28,7 +32,7 @@ struct PrintReaders {
 // prints the same with or without one.
 class ShippingLayouts {
 public:
-    explicit ShippingLayouts(PrintReaders readers = PrintReaders::session());
+    explicit ShippingLayouts(PrintReaders readers);
     ~ShippingLayouts();
     ShippingLayouts(const ShippingLayouts&) = delete;
     ShippingLayouts& operator=(const ShippingLayouts&) = delete;

@@ -6,17 +6,17 @@
 
 namespace nexar::shipping {
 
-bool openShippingRun(FilterState& state, ShippingLayouts& layouts, db::Query& expedicao,
-                     db::Query& resumo) {
+RunResult openShippingRun(FilterState& state, ShippingLayouts& layouts, db::Query& expedicao,
+                          db::Query& resumo) {
     chooseKind(state);
     buildReportStatement(state, expedicao);
     layouts.adjust(state);
     expedicao.open();
     afterOpenExpedicao(expedicao);
     if (expedicao.isEmpty())
-        return false;
+        return {};
     openResumoAbate(state, resumo);
-    return true;
+    return {true};
 }
 
 void openResumoAbate(const FilterState& state, db::Query& resumo) {

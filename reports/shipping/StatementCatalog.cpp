@@ -1,10 +1,10 @@
 #include "reports/shipping/StatementCatalog.h"
-#include "datamodule/DataBaseAlias.h"
 
 #include "datamodule/SessionUtils.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Query.h"
 #include "reports/shipping/DescriptionLookups.h"
+#include "reports/shipping/Filters.h"
 #include "reports/shipping/ReportStatement.h"
 #include "reports/shipping/Searches.h"
 #include "reports/shipping/StatementTexts.h"
@@ -41,6 +41,7 @@ FilterState everyFilter(bool region, ReportKind kind, bool rast, bool pedido) {
     return s;
 }
 
+// Statements are only built here, never sent: the query names no database.
 CatalogStatement fromQuery(const QString& name, db::Query& q) {
     return {name, q.sql(), q.params()};
 }
@@ -56,34 +57,37 @@ std::vector<CatalogStatement> shippingStatementCatalog() {
     for (bool region : {true, false}) {
         const QString mode = region ? QStringLiteral("region") : QStringLiteral("team");
         for (bool rast : {false, true}) {
-            db::Query q(datamodule::dataBaseAlias());
+            db::Query q{QString()};
             buildReportStatement(everyFilter(region, ReportKind::Analitico, rast, true), q);
             out.push_back(
                 fromQuery(QStringLiteral("analytic %1%2").arg(mode, flag(rast, "rast")), q));
             for (bool pedido : {false, true}) {
-                db::Query s(datamodule::dataBaseAlias());
+                db::Query s{QString()};
                 buildReportStatement(everyFilter(region, ReportKind::Sintetico, rast, pedido), s);
                 out.push_back(fromQuery(QStringLiteral("synthetic %1%2%3")
                                             .arg(mode, flag(rast, "rast"), flag(pedido, "order")),
                                         s));
             }
         }
-        db::Query resumo(datamodule::dataBaseAlias());
+        db::Query resumo{QString()};
         buildResumoAbate(everyFilter(region, ReportKind::Analitico, false, true), resumo);
         out.push_back(fromQuery(QStringLiteral("slaughter summary %1").arg(mode), resumo));
 
         const FilterState state = everyFilter(region, ReportKind::Analitico, false, true);
-        for (Search search : {Search::Romaneio, Search::Pedido, Search::Produto, Search::Cliente,
-                              Search::Agente, Search::Regiao, Search::OrdemProducao}) {
+        for (const FilterRow& row : filterRows()) {
+            if (!row.hasSearch())
+                continue;
             for (double visualizarRegioes : {0.0, 1.0}) {
-                const QString file = searchFile(search, state, visualizarRegioes);
-                if (visualizarRegioes == 1 && file == searchFile(search, state, 0))
+                const QString file = searchFile(row, state, visualizarRegioes);
+                if (visualizarRegioes == 1 && file == searchFile(row, state, 0))
                     continue;
-                out.push_back({file, {searchRequest(search, state, visualizarRegioes).sql}, {}});
+                out.push_back({file, {searchRequest(row, state, visualizarRegioes).sql}, {}});
             }
         }
-        for (int f = 0; f <= static_cast<int>(CodeField::OrdemProducao); ++f) {
-            const DescriptionLookup l = descriptionLookup(static_cast<CodeField>(f), state);
+        for (const FilterRow& row : filterRows()) {
+            if (!row.hasDescription())
+                continue;
+            const DescriptionLookup l = descriptionLookup(row, state);
             CatalogStatement lookup{
                 QStringLiteral("description %1 of %2").arg(l.field, l.table),
                 datamodule::BuscaValorSql(l.table, l.field, l.keyField, l.condition),

@@ -1,5 +1,4 @@
 #include "reports/shipping/TF_RExpedicaoLinhas.h"
-#include "datamodule/DataBaseAlias.h"
 
 #include "forms/SpeedButton.h"
 #include "platform/db/Query.h"
@@ -18,7 +17,8 @@
 
 namespace nexar::shipping {
 
-TCF_RExpedicaoLinhas::TCF_RExpedicaoLinhas(QWidget* parent) : forms::TF_Single_Form5(parent) {
+TCF_RExpedicaoLinhas::TCF_RExpedicaoLinhas(db::Database& database, QWidget* parent)
+    : forms::TF_Single_Form5(parent) {
     SpeedButton1 = forms::makeSpeedButton(this, QStringLiteral("SpeedButton1"),
                                           QStringLiteral("Selecionar &Tudo"), QString(),
                                           style()->standardIcon(QStyle::SP_DialogApplyButton));
@@ -45,7 +45,7 @@ TCF_RExpedicaoLinhas::TCF_RExpedicaoLinhas(QWidget* parent) : forms::TF_Single_F
     client->setContentsMargins(0, 0, 0, 0);
     client->addWidget(Panel2);
 
-    Q_Linhas = std::make_unique<db::Query>(datamodule::dataBaseAlias());
+    Q_Linhas = std::make_unique<db::Query>(database);
     Q_Linhas->setSql(statementLines(QStringLiteral("statements/Q_Linhas.sql")));
     DS_Linhas = new ui::QueryTableModel(*Q_Linhas, this);
     DBGrid1->setModel(DS_Linhas);
@@ -56,8 +56,9 @@ TCF_RExpedicaoLinhas::~TCF_RExpedicaoLinhas() {
     DBGrid1->setModel(nullptr);
 }
 
-TF_RExpedicaoLinhas::TF_RExpedicaoLinhas(QWidget* owner, QLineEdit* lineList)
-    : TCF_RExpedicaoLinhas(owner), lineList_(lineList) {
+TF_RExpedicaoLinhas::TF_RExpedicaoLinhas(db::Database& database, QWidget* owner,
+                                         QLineEdit* lineList)
+    : TCF_RExpedicaoLinhas(database, owner), lineList_(lineList) {
     setObjectName(QStringLiteral("F_RExpedicaoLinhas"));
     setWindowTitle(QStringLiteral("Linhas de Produtos"));
     resize(360, 324);

@@ -9,8 +9,9 @@ class QTableView;
 class QToolButton;
 
 namespace nexar::db {
+class Database;
 class Query;
-}
+} // namespace nexar::db
 namespace nexar::ui {
 class QueryTableModel;
 }
@@ -21,7 +22,8 @@ namespace nexar::shipping {
 class TCF_RExpedicaoLinhas : public forms::TF_Single_Form5 {
     Q_OBJECT
 public:
-    explicit TCF_RExpedicaoLinhas(QWidget* parent = nullptr);
+    // The lines are read from database.
+    explicit TCF_RExpedicaoLinhas(db::Database& database, QWidget* parent = nullptr);
     ~TCF_RExpedicaoLinhas() override;
 
     QToolButton* SpeedButton1;
@@ -37,7 +39,7 @@ public:
 class TF_RExpedicaoLinhas : public TCF_RExpedicaoLinhas {
     Q_OBJECT
 public:
-    TF_RExpedicaoLinhas(QWidget* owner, QLineEdit* lineList);
+    TF_RExpedicaoLinhas(db::Database& database, QWidget* owner, QLineEdit* lineList);
 
     void FormShow() override;
     void SpeedButton1Click();

@@ -1,6 +1,6 @@
 #include "reports/shipping/TF_RExpedicaoV2.h"
-#include "datamodule/DataBaseAlias.h"
 
+#include "datamodule/DataBaseAlias.h"
 #include "datamodule/SessionUtils.h"
 #include "forms/NumEdit.h"
 #include "lookup/LookupInstances.h"
@@ -17,8 +17,10 @@
 #include "reports/shipping/CompanyMode.h"
 #include "reports/shipping/DescriptionLookups.h"
 #include "reports/shipping/FilterChecks.h"
+#include "reports/shipping/Filters.h"
 #include "reports/shipping/LineList.h"
 #include "reports/shipping/ReportStatement.h"
+#include "reports/shipping/Searches.h"
 #include "reports/shipping/ShippingLayouts.h"
 #include "reports/shipping/ShippingRun.h"
 #include "reports/shipping/StatementTexts.h"
@@ -63,12 +65,11 @@ QDateTimeEdit* dateTimeEdit(QWidget* parent, const char* name) {
     return edit;
 }
 
-double dayOf(const QDateEdit* edit) {
-    return datetime::fromDate(edit->date());
-}
-
-double momentOf(const QDateTimeEdit* edit) {
-    return datetime::fromDateTime(edit->dateTime());
+// A period's end as its row reads it: the day alone, or the moment.
+double periodEnd(const QWidget* edit, FilterValue value) {
+    const auto* date = static_cast<const QDateTimeEdit*>(edit);
+    return value == FilterValue::Moments ? datetime::fromDateTime(date->dateTime())
+                                         : datetime::fromDate(date->date());
 }
 
 // The window colour while a filter is on, the menu grey while it is off.
@@ -100,22 +101,6 @@ void TLookupComboBox::hidePopup() {
 TCF_RExpedicao::TCF_RExpedicao(QWidget* owner) : TF_Print_Form5(owner) {
     Label4 = named(new QLabel(QStringLiteral("Empresa"), this), "Label4");
     DBLookupComboBox1 = named(new TLookupComboBox(this), "DBLookupComboBox1");
-    cbRomaneio = checkBox("cbRomaneio", QStringLiteral("Romaneio"));
-    nEdit1 = codeEdit("nEdit1");
-    B_Romaneio = searchButton("B_Romaneio", QStringLiteral("Pesquisa Romaneios"));
-    Label1 = descriptionLabel("Label1");
-    cbPedido = checkBox("cbPedido", QStringLiteral("Pedido"));
-    nEdit2 = codeEdit("nEdit2");
-    B_Pedido = searchButton("B_Pedido", QStringLiteral("Pesquisa Pedidos"));
-    Label2 = descriptionLabel("Label2");
-    cbProduto = checkBox("cbProduto", QStringLiteral("Produto"));
-    nEdit3 = codeEdit("nEdit3");
-    B_Produto = searchButton("B_Produto", QStringLiteral("Pesquisa Produtos"));
-    Label3 = descriptionLabel("Label3");
-    cbCliente = checkBox("cbCliente", QStringLiteral("Cliente"));
-    nEdit4 = codeEdit("nEdit4");
-    B_Cliente = searchButton("B_Cliente", QStringLiteral("Pesquisa Clientes"));
-    Label6 = descriptionLabel("Label6");
     CheckBox1 = checkBox("CheckBox1", QStringLiteral("Imprimir Observação nos Pedidos"));
     rgTipoImpressao = named(new QGroupBox(this), "rgTipoImpressao");
     rgTipoImpressao->setVisible(false);
@@ -160,27 +145,168 @@ QCheckBox* TCF_RExpedicao::checkBox(const char* name, const QString& caption) {
 
 // ---------------------------------------------------------------------------------------------
 
-// One filter row: its switch, the controls it enables and what switching it off clears.
-struct TF_RExpedicaoV2::FilterRow {
+// How a filter row shows: the published names of its controls, caption, hint and sizes.
+struct TF_RExpedicaoV2::RowView {
+    const char* filter;
+    QCheckBox* TF_RExpedicaoV2::*check;
+    const char* checkName;
+    const char* caption;
+    forms::TNumEdit* TF_RExpedicaoV2::*code = nullptr;
+    const char* codeName = nullptr;
+    QLineEdit* TF_RExpedicaoV2::*text = nullptr;
+    const char* textName = nullptr;
+    QDateEdit* TF_RExpedicaoV2::*dayFrom = nullptr;
+    const char* dayFromName = nullptr;
+    QDateEdit* TF_RExpedicaoV2::*dayTo = nullptr;
+    const char* dayToName = nullptr;
+    QDateTimeEdit* TF_RExpedicaoV2::*momentFrom = nullptr;
+    const char* momentFromName = nullptr;
+    QDateTimeEdit* TF_RExpedicaoV2::*momentTo = nullptr;
+    const char* momentToName = nullptr;
+    QToolButton* TF_RExpedicaoV2::*button = nullptr;
+    const char* buttonName = nullptr;
+    const char* hint = "";
+    QLabel* TF_RExpedicaoV2::*label = nullptr;
+    const char* labelName = nullptr;
+    bool wide = false; // a text spanning the code columns, its button after them
+    int minWidth = 0;
+    int maxWidth = 0;
+    bool focusBeforeSearch = false;
+};
+
+// One filter row as built: its switch, the controls it enables and what switching it off clears.
+struct TF_RExpedicaoV2::RowControls {
+    const FilterRow* row;
+    const RowView* view;
     QCheckBox* check;
     std::vector<QWidget*> edits;
     QToolButton* button;
     QLabel* label;
+    forms::TNumEdit* code() const { return static_cast<forms::TNumEdit*>(edits.front()); }
 };
 
-TF_RExpedicaoV2::TF_RExpedicaoV2(QWidget* owner) : TCF_RExpedicao(owner) {
+namespace {
+
+#define PUBLISHED(slot, member) .slot = &TF_RExpedicaoV2::member, .slot##Name = #member
+
+// The rows top to bottom, which is also the tab order.
+const TF_RExpedicaoV2::RowView kRowViews[] = {
+    {.filter = "regiao",
+     PUBLISHED(check, cbRegiao),
+     .caption = "Região",
+     PUBLISHED(code, nEdit6),
+     PUBLISHED(button, B_Regiao),
+     .hint = "",
+     PUBLISHED(label, Label10),
+     .focusBeforeSearch = true},
+    {.filter = "romaneio",
+     PUBLISHED(check, cbRomaneio),
+     .caption = "Romaneio",
+     PUBLISHED(code, nEdit1),
+     PUBLISHED(button, B_Romaneio),
+     .hint = "Pesquisa Romaneios",
+     PUBLISHED(label, Label1)},
+    {.filter = "pedido",
+     PUBLISHED(check, cbPedido),
+     .caption = "Pedido",
+     PUBLISHED(code, nEdit2),
+     PUBLISHED(button, B_Pedido),
+     .hint = "Pesquisa Pedidos",
+     PUBLISHED(label, Label2)},
+    {.filter = "agente",
+     PUBLISHED(check, cbAgente),
+     .caption = "Agente",
+     PUBLISHED(code, nEdit5),
+     PUBLISHED(button, B_Agente),
+     .hint = "Pesquisa Pedidos",
+     PUBLISHED(label, Label8)},
+    {.filter = "cliente",
+     PUBLISHED(check, cbCliente),
+     .caption = "Cliente",
+     PUBLISHED(code, nEdit4),
+     PUBLISHED(button, B_Cliente),
+     .hint = "Pesquisa Clientes",
+     PUBLISHED(label, Label6)},
+    {.filter = "produto",
+     PUBLISHED(check, cbProduto),
+     .caption = "Produto",
+     PUBLISHED(code, nEdit3),
+     PUBLISHED(button, B_Produto),
+     .hint = "Pesquisa Produtos",
+     PUBLISHED(label, Label3)},
+    {.filter = "linhas",
+     PUBLISHED(check, cbLinhas),
+     .caption = "Linhas",
+     PUBLISHED(text, sEdit1),
+     PUBLISHED(button, B_Linhas),
+     .hint = "Busca Linhas",
+     .wide = true,
+     .minWidth = 120},
+    {.filter = "caixa",
+     PUBLISHED(check, cbCaixa),
+     .caption = "No. Caixa",
+     PUBLISHED(text, sEdit4),
+     .wide = true},
+    {.filter = "op",
+     PUBLISHED(check, cbOp),
+     .caption = "Ordem de Produção",
+     PUBLISHED(code, nEdit7),
+     PUBLISHED(button, b_Op),
+     .hint = "Pesquisa Produtos",
+     PUBLISHED(label, Label12),
+     .focusBeforeSearch = true},
+    {.filter = "producao",
+     PUBLISHED(check, cbProducao),
+     .caption = "Produção",
+     PUBLISHED(dayFrom, cxDateProducaoInicial),
+     PUBLISHED(dayTo, cxDateProducaoFinal),
+     .minWidth = 100},
+    {.filter = "embalagem",
+     PUBLISHED(check, CbEtiqueta),
+     .caption = "Embalagem",
+     PUBLISHED(dayFrom, cxDateEtiquetaInicial),
+     PUBLISHED(dayTo, cxDateEtiquetaFinal),
+     .minWidth = 100},
+    {.filter = "movimento",
+     PUBLISHED(check, cbMovimento),
+     .caption = "Movimento",
+     PUBLISHED(momentFrom, cxDateMovimentoInicial),
+     PUBLISHED(momentTo, cxDateMovimentoFinal),
+     .minWidth = 135},
+    {.filter = "faturamento",
+     PUBLISHED(check, cbFaturamento),
+     .caption = "Faturamento",
+     PUBLISHED(dayFrom, cxDateFaturamentoInicial),
+     PUBLISHED(dayTo, cxDateFaturamentoFinal),
+     .minWidth = 100},
+    {.filter = "unidade",
+     PUBLISHED(check, cbUnidadeFabril),
+     .caption = "Unid. Fabril",
+     PUBLISHED(text, sEdit2),
+     .maxWidth = 50},
+};
+
+#undef PUBLISHED
+
+} // namespace
+
+TF_RExpedicaoV2::TF_RExpedicaoV2(QWidget* owner)
+    : TF_RExpedicaoV2(datamodule::moduleDatabase(), owner) {}
+
+TF_RExpedicaoV2::TF_RExpedicaoV2(db::Database& database, QWidget* owner)
+    : TCF_RExpedicao(owner), database_(database) {
     setObjectName(QStringLiteral("F_RExpedicaoV2"));
     buildControls();
     buildLayout();
     buildTexts();
     connectHandlers();
-    Q_Empresa = std::make_unique<db::Query>(datamodule::dataBaseAlias());
+    Q_Empresa = std::make_unique<db::Query>(database_);
     Q_Empresa->setSql(statementLines(QStringLiteral("statements/Q_Empresa.sql")));
-    Q_Permissao = std::make_unique<db::Query>(datamodule::dataBaseAlias());
+    Q_Permissao = std::make_unique<db::Query>(database_);
     Q_Permissao->setSql(statementLines(QStringLiteral("statements/Q_Permissao.sql")));
-    Q_Expedicao = std::make_unique<db::Query>(datamodule::dataBaseAlias());
-    Q_ResumoAbate = std::make_unique<db::Query>(datamodule::dataBaseAlias());
-    layouts_ = std::make_unique<ShippingLayouts>();
+    Q_Expedicao = std::make_unique<db::Query>(database_);
+    Q_ResumoAbate = std::make_unique<db::Query>(database_);
+    layouts_ = std::make_unique<ShippingLayouts>(PrintReaders::session(database_));
     resize(502, 620);
 }
 
@@ -189,38 +315,46 @@ TF_RExpedicaoV2::~TF_RExpedicaoV2() {
         F_RExpedicaoV2 = nullptr;
 }
 
+void TF_RExpedicaoV2::buildFilterRow(const RowView& v) {
+    const QString caption = QString::fromUtf8(v.caption);
+    QCheckBox* check = this->*v.check = checkBox(v.checkName, caption);
+    std::vector<QWidget*> edits;
+    if (v.code)
+        edits.push_back(this->*v.code = codeEdit(v.codeName));
+    if (v.text)
+        edits.push_back(this->*v.text = named(new QLineEdit(this), v.textName));
+    if (v.dayFrom) {
+        edits.push_back(this->*v.dayFrom = dateEdit(this, v.dayFromName));
+        edits.push_back(this->*v.dayTo = dateEdit(this, v.dayToName));
+    }
+    if (v.momentFrom) {
+        edits.push_back(this->*v.momentFrom = dateTimeEdit(this, v.momentFromName));
+        edits.push_back(this->*v.momentTo = dateTimeEdit(this, v.momentToName));
+    }
+    for (QWidget* edit : edits) {
+        if (v.minWidth)
+            edit->setMinimumWidth(v.minWidth);
+        if (v.maxWidth)
+            edit->setMaximumWidth(v.maxWidth);
+    }
+    QToolButton* button = v.button ? this->*v.button =
+                                         searchButton(v.buttonName, QString::fromUtf8(v.hint))
+                                   : nullptr;
+    QLabel* label = v.label ? this->*v.label = descriptionLabel(v.labelName) : nullptr;
+    filterRows_.push_back({&filterRow(v.filter), &v, check, std::move(edits), button, label});
+}
+
+const TF_RExpedicaoV2::RowControls& TF_RExpedicaoV2::controls(const FilterRow& row) const {
+    for (const RowControls& c : filterRows_)
+        if (c.row == &row)
+            return c;
+    throw Exception(
+        QStringLiteral("The window shows no filter \"%1\".").arg(QLatin1String(row.name)));
+}
+
 void TF_RExpedicaoV2::buildControls() {
-    cbRegiao = checkBox("cbRegiao", QStringLiteral("Região"));
-    nEdit6 = codeEdit("nEdit6");
-    B_Regiao = searchButton("B_Regiao", QString());
-    Label10 = descriptionLabel("Label10");
-    cbAgente = checkBox("cbAgente", QStringLiteral("Agente"));
-    nEdit5 = codeEdit("nEdit5");
-    B_Agente = searchButton("B_Agente", QStringLiteral("Pesquisa Pedidos"));
-    Label8 = descriptionLabel("Label8");
-    cbLinhas = checkBox("cbLinhas", QStringLiteral("Linhas"));
-    sEdit1 = named(new QLineEdit(this), "sEdit1");
-    B_Linhas = searchButton("B_Linhas", QStringLiteral("Busca Linhas"));
-    cbCaixa = checkBox("cbCaixa", QStringLiteral("No. Caixa"));
-    sEdit4 = named(new QLineEdit(this), "sEdit4");
-    cbOp = checkBox("cbOp", QStringLiteral("Ordem de Produção"));
-    nEdit7 = codeEdit("nEdit7");
-    b_Op = searchButton("b_Op", QStringLiteral("Pesquisa Produtos"));
-    Label12 = descriptionLabel("Label12");
-    cbProducao = checkBox("cbProducao", QStringLiteral("Produção"));
-    cxDateProducaoInicial = dateEdit(this, "cxDateProducaoInicial");
-    cxDateProducaoFinal = dateEdit(this, "cxDateProducaoFinal");
-    CbEtiqueta = checkBox("CbEtiqueta", QStringLiteral("Embalagem"));
-    cxDateEtiquetaInicial = dateEdit(this, "cxDateEtiquetaInicial");
-    cxDateEtiquetaFinal = dateEdit(this, "cxDateEtiquetaFinal");
-    cbMovimento = checkBox("cbMovimento", QStringLiteral("Movimento"));
-    cxDateMovimentoInicial = dateTimeEdit(this, "cxDateMovimentoInicial");
-    cxDateMovimentoFinal = dateTimeEdit(this, "cxDateMovimentoFinal");
-    cbFaturamento = checkBox("cbFaturamento", QStringLiteral("Faturamento"));
-    cxDateFaturamentoInicial = dateEdit(this, "cxDateFaturamentoInicial");
-    cxDateFaturamentoFinal = dateEdit(this, "cxDateFaturamentoFinal");
-    cbUnidadeFabril = checkBox("cbUnidadeFabril", QStringLiteral("Unid. Fabril"));
-    sEdit2 = named(new QLineEdit(this), "sEdit2");
+    for (const RowView& view : kRowViews)
+        buildFilterRow(view);
     cbCodRastreabilidade =
         checkBox("cbCodRastreabilidade", QStringLiteral("Imprimir Código de Rastreabilidade"));
 
@@ -241,23 +375,6 @@ void TF_RExpedicaoV2::buildControls() {
     EdtNomeRelatorio = named(new QLineEdit(pnlBottom), "EdtNomeRelatorio");
     EdtNomeRelatorio->setText(defaultReportName(ReportKind::Analitico));
     cbRomaneio->setChecked(true);
-
-    filterRows_ = {
-        {cbRegiao, {nEdit6}, B_Regiao, Label10},
-        {cbRomaneio, {nEdit1}, B_Romaneio, Label1},
-        {cbPedido, {nEdit2}, B_Pedido, Label2},
-        {cbAgente, {nEdit5}, B_Agente, Label8},
-        {cbCliente, {nEdit4}, B_Cliente, Label6},
-        {cbProduto, {nEdit3}, B_Produto, Label3},
-        {cbLinhas, {sEdit1}, B_Linhas, nullptr},
-        {cbCaixa, {sEdit4}, nullptr, nullptr},
-        {cbOp, {nEdit7}, b_Op, Label12},
-        {cbProducao, {cxDateProducaoInicial, cxDateProducaoFinal}, nullptr, nullptr},
-        {CbEtiqueta, {cxDateEtiquetaInicial, cxDateEtiquetaFinal}, nullptr, nullptr},
-        {cbMovimento, {cxDateMovimentoInicial, cxDateMovimentoFinal}, nullptr, nullptr},
-        {cbFaturamento, {cxDateFaturamentoInicial, cxDateFaturamentoFinal}, nullptr, nullptr},
-        {cbUnidadeFabril, {sEdit2}, nullptr, nullptr},
-    };
 }
 
 void TF_RExpedicaoV2::buildLayout() {
@@ -283,13 +400,12 @@ void TF_RExpedicaoV2::buildLayout() {
         grid->addWidget(box, row++, 1, 1, 3);
     };
     QWidget* previous = DBLookupComboBox1;
-    for (const FilterRow& r : filterRows_) {
-        if (r.check == cbProducao || r.check == CbEtiqueta || r.check == cbMovimento ||
-            r.check == cbFaturamento) {
+    for (const RowControls& r : filterRows_) {
+        if (r.row->isPeriod()) {
             dateRow(r.check, r.edits[0], r.edits[1]);
         } else {
             grid->addWidget(r.check, row, 0);
-            const bool wide = r.check == cbLinhas || r.check == cbCaixa;
+            const bool wide = r.view->wide;
             grid->addWidget(r.edits[0], row, 1, 1, wide ? 2 : 1);
             if (r.button)
                 grid->addWidget(r.button, row, wide ? 3 : 2, Qt::AlignLeft);
@@ -304,14 +420,6 @@ void TF_RExpedicaoV2::buildLayout() {
             previous = edit;
         }
     }
-    sEdit2->setMaximumWidth(50);
-    for (QWidget* date : std::initializer_list<QWidget*>{
-             cxDateProducaoInicial, cxDateProducaoFinal, cxDateEtiquetaInicial, cxDateEtiquetaFinal,
-             cxDateFaturamentoInicial, cxDateFaturamentoFinal})
-        date->setMinimumWidth(100);
-    cxDateMovimentoInicial->setMinimumWidth(135);
-    cxDateMovimentoFinal->setMinimumWidth(135);
-    sEdit1->setMinimumWidth(120);
     grid->addWidget(CheckBox1, row++, 0, 1, 4);
     grid->addWidget(cbCodRastreabilidade, row++, 0, 1, 4);
     setTabOrder(previous, CheckBox1);
@@ -360,20 +468,21 @@ void TF_RExpedicaoV2::connectHandlers() {
         ui::connectGuarded(button, &QAbstractButton::clicked, this,
                            [this, handler](bool) { (this->*handler)(); });
     };
-    for (QCheckBox* box : {cbRomaneio, cbPedido, cbProduto, cbProducao, cbCaixa, cbMovimento,
-                           cbCliente, cbLinhas, cbFaturamento, cbUnidadeFabril, CbEtiqueta})
-        onClick(box, &TF_RExpedicaoV2::cbRomaneioClick);
-    onClick(cbAgente, &TF_RExpedicaoV2::cbAgenteClick);
-    onClick(cbRegiao, &TF_RExpedicaoV2::cbRegiaoClick);
-    onClick(cbOp, &TF_RExpedicaoV2::cbOpClick);
-    onClick(B_Romaneio, &TF_RExpedicaoV2::B_RomaneioClick);
-    onClick(B_Pedido, &TF_RExpedicaoV2::B_PedidoClick);
-    onClick(B_Agente, &TF_RExpedicaoV2::B_AgenteClick);
-    onClick(B_Cliente, &TF_RExpedicaoV2::B_ClienteClick);
-    onClick(B_Produto, &TF_RExpedicaoV2::B_ProdutoClick);
-    onClick(B_Regiao, &TF_RExpedicaoV2::B_RegiaoClick);
-    onClick(b_Op, &TF_RExpedicaoV2::b_OpClick);
-    onClick(B_Linhas, &TF_RExpedicaoV2::B_LinhasClick);
+    for (const RowControls& r : filterRows_) {
+        onClick(r.check,
+                r.check == cbOp ? &TF_RExpedicaoV2::cbOpClick : &TF_RExpedicaoV2::cbRomaneioClick);
+        const FilterRow* row = r.row;
+        if (r.button && row->hasSearch())
+            ui::connectGuarded(r.button, &QAbstractButton::clicked, this,
+                               [this, row](bool) { searchClick(*row); });
+        else if (r.button)
+            onClick(r.button, &TF_RExpedicaoV2::B_LinhasClick);
+        if (row->isCode())
+            r.code()->OnExit = [this, row](forms::TNumEdit*) { codeExit(*row); };
+        // F3 in a field with a button runs it.
+        if (r.button)
+            r.edits.front()->installEventFilter(this);
+    }
     for (QRadioButton* b : {rbAnalitico, rbSintetico, rbQuebraLinha, rbQuebraPedido})
         onClick(b, &TF_RExpedicaoV2::rgTipoImpressaoNovoClick);
     ui::connectGuarded(rbSintetico, &QRadioButton::toggled, this,
@@ -390,17 +499,6 @@ void TF_RExpedicaoV2::connectHandlers() {
             DBLookupComboBox1CloseUp();
     });
 
-    const std::pair<forms::TNumEdit*, Handler> exits[] = {
-        {nEdit1, &TF_RExpedicaoV2::nEdit1Exit}, {nEdit2, &TF_RExpedicaoV2::nEdit2Exit},
-        {nEdit3, &TF_RExpedicaoV2::nEdit3Exit}, {nEdit4, &TF_RExpedicaoV2::nEdit4Exit},
-        {nEdit5, &TF_RExpedicaoV2::nEdit5Exit}, {nEdit6, &TF_RExpedicaoV2::nEdit6Exit},
-        {nEdit7, &TF_RExpedicaoV2::nEdit7Exit}};
-    for (const auto& [edit, handler] : exits)
-        edit->OnExit = [this, handler = handler](forms::TNumEdit*) { (this->*handler)(); };
-    for (QWidget* w : std::initializer_list<QWidget*>{nEdit1, nEdit2, nEdit3, nEdit4, nEdit5,
-                                                      nEdit6, nEdit7, sEdit1})
-        w->installEventFilter(this);
-
     // View and print run the same command.
     setClickHandler(B_Visualiza, [this](QObject* s) { B_ImprimeClick(s); });
     setClickHandler(B_Imprime, [this](QObject* s) { B_ImprimeClick(s); });
@@ -409,13 +507,10 @@ void TF_RExpedicaoV2::connectHandlers() {
 bool TF_RExpedicaoV2::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
         // F3, whatever the shift state, runs the row's search button.
-        const std::pair<QObject*, QToolButton*> searches[] = {
-            {nEdit1, B_Romaneio}, {nEdit2, B_Pedido}, {nEdit3, B_Produto}, {nEdit4, B_Cliente},
-            {nEdit5, B_Agente},   {nEdit6, B_Regiao}, {nEdit7, b_Op},      {sEdit1, B_Linhas}};
-        for (const auto& [edit, button] : searches) {
-            if (edit == watched) {
-                if (button->isEnabled())
-                    button->click();
+        for (const RowControls& r : filterRows_) {
+            if (r.button && r.edits.front() == watched) {
+                if (r.button->isEnabled())
+                    r.button->click();
                 return true;
             }
         }
@@ -445,27 +540,17 @@ FilterState TF_RExpedicaoV2::filterState() const {
         s.empresaRazaoSocial = Q_Empresa->fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString();
     }
     s.filtroDigitacaoPedido = Filtro_Digitacao_Pedido;
-    auto code = [](QCheckBox* check, forms::TNumEdit* edit, QLabel* label) {
-        return CodeFilter{check->isChecked(), edit->GetValue(), label->text()};
-    };
-    s.regiao = code(cbRegiao, nEdit6, Label10);
-    s.romaneio = code(cbRomaneio, nEdit1, Label1);
-    s.pedido = code(cbPedido, nEdit2, Label2);
-    s.agente = code(cbAgente, nEdit5, Label8);
-    s.cliente = code(cbCliente, nEdit4, Label6);
-    s.produto = code(cbProduto, nEdit3, Label3);
-    s.linhas = {cbLinhas->isChecked(), sEdit1->text()};
-    s.caixa = {cbCaixa->isChecked(), sEdit4->text()};
-    s.ordemProducao = code(cbOp, nEdit7, Label12);
-    s.producao = {cbProducao->isChecked(), dayOf(cxDateProducaoInicial),
-                  dayOf(cxDateProducaoFinal)};
-    s.embalagem = {CbEtiqueta->isChecked(), dayOf(cxDateEtiquetaInicial),
-                   dayOf(cxDateEtiquetaFinal)};
-    s.movimento = {cbMovimento->isChecked(), momentOf(cxDateMovimentoInicial),
-                   momentOf(cxDateMovimentoFinal)};
-    s.faturamento = {cbFaturamento->isChecked(), dayOf(cxDateFaturamentoInicial),
-                     dayOf(cxDateFaturamentoFinal)};
-    s.unidadeFabril = {cbUnidadeFabril->isChecked(), sEdit2->text()};
+    for (const RowControls& r : filterRows_) {
+        const FilterRow& row = *r.row;
+        const bool on = r.check->isChecked();
+        if (row.code)
+            s.*row.code = {on, codeOf(r.code()->GetValue()), r.label->text()};
+        else if (row.text)
+            s.*row.text = {on, static_cast<QLineEdit*>(r.edits.front())->text()};
+        else
+            s.*row.period = {on, periodEnd(r.edits[0], row.value),
+                             periodEnd(r.edits[1], row.value)};
+    }
     s.imprimirObservacao = CheckBox1->isChecked();
     s.codRastreabilidade = cbCodRastreabilidade->isChecked();
     s.kind = tipoImpressao() == 1 ? ReportKind::Sintetico : ReportKind::Analitico;
@@ -501,12 +586,11 @@ void TF_RExpedicaoV2::FormShow() {
     if (DBLookupComboBox1->currentIndex() >= 0)
         Q_Empresa->moveTo(DBLookupComboBox1->currentIndex() + 1);
 
-    const QDate today = QDate::currentDate();
-    for (QDateEdit* d : {cxDateProducaoInicial, cxDateProducaoFinal, cxDateEtiquetaInicial,
-                         cxDateEtiquetaFinal, cxDateFaturamentoInicial, cxDateFaturamentoFinal})
-        d->setDate(today);
-    for (QDateTimeEdit* d : {cxDateMovimentoInicial, cxDateMovimentoFinal})
-        d->setDateTime(QDateTime(today, QTime(0, 0)));
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    for (const RowControls& r : filterRows_)
+        if (r.row->isPeriod())
+            for (QWidget* edit : r.edits)
+                static_cast<QDateTimeEdit*>(edit)->setDateTime(today);
     HabilitaFiltros();
     EdtNomeRelatorio->setText(
         defaultReportName(tipoImpressao() == 1 ? ReportKind::Sintetico : ReportKind::Analitico));
@@ -515,7 +599,7 @@ void TF_RExpedicaoV2::FormShow() {
 }
 
 void TF_RExpedicaoV2::CarregaFiltroDigitacao(double empresa) {
-    Filtro_Digitacao_Pedido = loadFiltroDigitacaoPedido(empresa);
+    Filtro_Digitacao_Pedido = loadFiltroDigitacaoPedido(database_, empresa);
     cbRegiao->setText(Filtro_Digitacao_Pedido == QLatin1String("R") ? QStringLiteral("Região")
                                                                     : QStringLiteral("Equipe"));
 }
@@ -535,7 +619,7 @@ double TF_RExpedicaoV2::visualizarRegioes() const {
 // Switches, kind and break
 
 void TF_RExpedicaoV2::HabilitaFiltros() {
-    for (const FilterRow& r : filterRows_) {
+    for (const RowControls& r : filterRows_) {
         const bool on = r.check->isChecked();
         for (QWidget* edit : r.edits) {
             paintEnabled(edit, on);
@@ -554,14 +638,6 @@ void TF_RExpedicaoV2::HabilitaFiltros() {
 }
 
 void TF_RExpedicaoV2::cbRomaneioClick() {
-    HabilitaFiltros();
-}
-
-void TF_RExpedicaoV2::cbAgenteClick() {
-    HabilitaFiltros();
-}
-
-void TF_RExpedicaoV2::cbRegiaoClick() {
     HabilitaFiltros();
 }
 
@@ -603,72 +679,29 @@ void TF_RExpedicaoV2::cxRadioGroup1PropertiesChange() {
 // ---------------------------------------------------------------------------------------------
 // Code descriptions and searches
 
-void TF_RExpedicaoV2::describe(forms::TNumEdit* field, QLabel* label, CodeField codeField) {
-    label->setText(describeCode(codeField, filterState(), field->GetValue()));
+void TF_RExpedicaoV2::codeExit(const FilterRow& row) {
+    const RowControls& r = controls(row);
+    r.label->setText(describeCode(row, filterState(), codeOf(r.code()->GetValue())));
 }
 
-void TF_RExpedicaoV2::nEdit1Exit() {
-    describe(nEdit1, Label1, CodeField::Romaneio);
-}
-void TF_RExpedicaoV2::nEdit2Exit() {
-    describe(nEdit2, Label2, CodeField::Pedido);
-}
-void TF_RExpedicaoV2::nEdit3Exit() {
-    describe(nEdit3, Label3, CodeField::Produto);
-}
-void TF_RExpedicaoV2::nEdit4Exit() {
-    describe(nEdit4, Label6, CodeField::Cliente);
-}
-void TF_RExpedicaoV2::nEdit5Exit() {
-    describe(nEdit5, Label8, CodeField::Agente);
-}
-void TF_RExpedicaoV2::nEdit6Exit() {
-    describe(nEdit6, Label10, CodeField::Regiao);
-}
-void TF_RExpedicaoV2::nEdit7Exit() {
-    describe(nEdit7, Label12, CodeField::OrdemProducao);
-}
-
-void TF_RExpedicaoV2::search(Search which, forms::TNumEdit* field,
-                             void (TF_RExpedicaoV2::*exit)()) {
+void TF_RExpedicaoV2::searchClick(const FilterRow& row) {
+    const RowControls& r = controls(row);
+    if (r.view->focusBeforeSearch)
+        r.code()->setFocus();
     if (!lookup::F_PesquisaGlobal5)
         throw Exception(QStringLiteral("The lookup dialog has not been created."));
-    const SearchRequest request = searchRequest(which, filterState(), visualizarRegioes());
+    const SearchRequest request = searchRequest(row, filterState(), visualizarRegioes());
     const Variant chosen =
         lookup::F_PesquisaGlobal5->Open(request.sql, 1, request.defaultField,
                                         request.defaultOperator, lookup::pgWordSearch, QString());
     if (chosen.isNull())
         return;
-    field->SetValue(chosen.toDouble());
-    (this->*exit)();
-}
-
-void TF_RExpedicaoV2::B_RomaneioClick() {
-    search(Search::Romaneio, nEdit1, &TF_RExpedicaoV2::nEdit1Exit);
-}
-void TF_RExpedicaoV2::B_PedidoClick() {
-    search(Search::Pedido, nEdit2, &TF_RExpedicaoV2::nEdit2Exit);
-}
-void TF_RExpedicaoV2::B_ProdutoClick() {
-    search(Search::Produto, nEdit3, &TF_RExpedicaoV2::nEdit3Exit);
-}
-void TF_RExpedicaoV2::B_ClienteClick() {
-    search(Search::Cliente, nEdit4, &TF_RExpedicaoV2::nEdit4Exit);
-}
-void TF_RExpedicaoV2::B_AgenteClick() {
-    search(Search::Agente, nEdit5, &TF_RExpedicaoV2::nEdit5Exit);
-}
-void TF_RExpedicaoV2::B_RegiaoClick() {
-    nEdit6->setFocus();
-    search(Search::Regiao, nEdit6, &TF_RExpedicaoV2::nEdit6Exit);
-}
-void TF_RExpedicaoV2::b_OpClick() {
-    nEdit7->setFocus();
-    search(Search::OrdemProducao, nEdit7, &TF_RExpedicaoV2::nEdit7Exit);
+    r.code()->SetValue(chosen.toDouble());
+    codeExit(row);
 }
 
 void TF_RExpedicaoV2::B_LinhasClick() {
-    auto dialog = std::make_unique<TF_RExpedicaoLinhas>(this, sEdit1);
+    auto dialog = std::make_unique<TF_RExpedicaoLinhas>(database_, this, sEdit1);
     F_RExpedicaoLinhas = dialog.get();
     const struct Clear {
         TF_RExpedicaoV2* window;
@@ -689,8 +722,8 @@ bool TF_RExpedicaoV2::checkFilters() {
     if (!problem)
         return true;
     ui::showMessage(this, QString(), problem->message);
-    if (auto* control = findChild<QWidget*>(problem->control))
-        setFocusTo(control);
+    const RowControls& r = controls(*problem->row);
+    setFocusTo(problem->atEdit ? r.edits.front() : r.check);
     return false;
 }
 
@@ -702,16 +735,16 @@ void TF_RExpedicaoV2::B_ImprimeClick(QObject* sender) {
 void TF_RExpedicaoV2::runReport(QObject* sender) {
     rgTipoImpressaoNovoClick();
     FilterState state = filterState();
-    bool rows = false;
+    RunResult result;
     try {
-        rows = openShippingRun(state, *layouts_, *Q_Expedicao, *Q_ResumoAbate);
+        result = openShippingRun(state, *layouts_, *Q_Expedicao, *Q_ResumoAbate);
     } catch (const ELineListError& e) {
         ui::showMessage(this, QString(), QString::fromUtf8(e.what()));
         setFocusTo(sEdit1);
         return;
     }
-    if (!rows) {
-        ui::showMessage(this, QString(), QStringLiteral("Não há nada para Imprimir!!!"));
+    if (!result.hasRows) {
+        ui::showMessage(this, QString(), result.message());
         return;
     }
     showReport(sender);

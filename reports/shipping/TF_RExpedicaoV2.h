@@ -1,9 +1,7 @@
 #pragma once
 
 #include "forms/PrintForm5.h"
-#include "reports/shipping/DescriptionLookups.h"
 #include "reports/shipping/FilterState.h"
-#include "reports/shipping/Searches.h"
 
 #include <QComboBox>
 #include <memory>
@@ -21,8 +19,9 @@ class QRadioButton;
 class QToolButton;
 
 namespace nexar::db {
+class Database;
 class Query;
-}
+} // namespace nexar::db
 namespace nexar::forms {
 class TNumEdit;
 }
@@ -32,6 +31,7 @@ class Report;
 
 namespace nexar::shipping {
 
+struct FilterRow;
 class ShippingLayouts;
 class TF_RExpedicaoLinhas;
 
@@ -50,7 +50,8 @@ private:
     bool closeUpPending_ = false;
 };
 
-// The first filters of the shipping report window; no behaviour of its own.
+// The first filters of the shipping report window; no behaviour of its own. The filter rows'
+// controls are made by the window from its table of rows.
 class TCF_RExpedicao : public forms::TF_Print_Form5 {
     Q_OBJECT
 public:
@@ -58,22 +59,22 @@ public:
 
     QLabel* Label4;
     TLookupComboBox* DBLookupComboBox1;
-    QCheckBox* cbRomaneio;
-    forms::TNumEdit* nEdit1;
-    QToolButton* B_Romaneio;
-    QLabel* Label1;
-    QCheckBox* cbPedido;
-    forms::TNumEdit* nEdit2;
-    QToolButton* B_Pedido;
-    QLabel* Label2;
-    QCheckBox* cbProduto;
-    forms::TNumEdit* nEdit3;
-    QToolButton* B_Produto;
-    QLabel* Label3;
-    QCheckBox* cbCliente;
-    forms::TNumEdit* nEdit4;
-    QToolButton* B_Cliente;
-    QLabel* Label6;
+    QCheckBox* cbRomaneio = nullptr;
+    forms::TNumEdit* nEdit1 = nullptr;
+    QToolButton* B_Romaneio = nullptr;
+    QLabel* Label1 = nullptr;
+    QCheckBox* cbPedido = nullptr;
+    forms::TNumEdit* nEdit2 = nullptr;
+    QToolButton* B_Pedido = nullptr;
+    QLabel* Label2 = nullptr;
+    QCheckBox* cbProduto = nullptr;
+    forms::TNumEdit* nEdit3 = nullptr;
+    QToolButton* B_Produto = nullptr;
+    QLabel* Label3 = nullptr;
+    QCheckBox* cbCliente = nullptr;
+    forms::TNumEdit* nEdit4 = nullptr;
+    QToolButton* B_Cliente = nullptr;
+    QLabel* Label6 = nullptr;
     QCheckBox* CheckBox1;
     QGroupBox* rgTipoImpressao; // the ancestor's plain kind choice, hidden
 
@@ -90,40 +91,46 @@ protected:
 class TF_RExpedicaoV2 : public TCF_RExpedicao {
     Q_OBJECT
 public:
+    // On the module's database.
     explicit TF_RExpedicaoV2(QWidget* owner = nullptr);
+    explicit TF_RExpedicaoV2(db::Database& database, QWidget* owner = nullptr);
     ~TF_RExpedicaoV2() override;
 
-    QCheckBox* cbRegiao;
-    forms::TNumEdit* nEdit6;
-    QToolButton* B_Regiao;
-    QLabel* Label10;
-    QCheckBox* cbAgente;
-    forms::TNumEdit* nEdit5;
-    QToolButton* B_Agente;
-    QLabel* Label8;
-    QCheckBox* cbLinhas;
-    QLineEdit* sEdit1;
-    QToolButton* B_Linhas;
-    QCheckBox* cbCaixa;
-    QLineEdit* sEdit4;
-    QCheckBox* cbOp;
-    forms::TNumEdit* nEdit7;
-    QToolButton* b_Op;
-    QLabel* Label12;
-    QCheckBox* cbProducao;
-    QDateEdit* cxDateProducaoInicial;
-    QDateEdit* cxDateProducaoFinal;
-    QCheckBox* CbEtiqueta;
-    QDateEdit* cxDateEtiquetaInicial;
-    QDateEdit* cxDateEtiquetaFinal;
-    QCheckBox* cbMovimento;
-    QDateTimeEdit* cxDateMovimentoInicial;
-    QDateTimeEdit* cxDateMovimentoFinal;
-    QCheckBox* cbFaturamento;
-    QDateEdit* cxDateFaturamentoInicial;
-    QDateEdit* cxDateFaturamentoFinal;
-    QCheckBox* cbUnidadeFabril;
-    QLineEdit* sEdit2;
+    // A filter row's presentation, and the row as built.
+    struct RowView;
+    struct RowControls;
+
+    QCheckBox* cbRegiao = nullptr;
+    forms::TNumEdit* nEdit6 = nullptr;
+    QToolButton* B_Regiao = nullptr;
+    QLabel* Label10 = nullptr;
+    QCheckBox* cbAgente = nullptr;
+    forms::TNumEdit* nEdit5 = nullptr;
+    QToolButton* B_Agente = nullptr;
+    QLabel* Label8 = nullptr;
+    QCheckBox* cbLinhas = nullptr;
+    QLineEdit* sEdit1 = nullptr;
+    QToolButton* B_Linhas = nullptr;
+    QCheckBox* cbCaixa = nullptr;
+    QLineEdit* sEdit4 = nullptr;
+    QCheckBox* cbOp = nullptr;
+    forms::TNumEdit* nEdit7 = nullptr;
+    QToolButton* b_Op = nullptr;
+    QLabel* Label12 = nullptr;
+    QCheckBox* cbProducao = nullptr;
+    QDateEdit* cxDateProducaoInicial = nullptr;
+    QDateEdit* cxDateProducaoFinal = nullptr;
+    QCheckBox* CbEtiqueta = nullptr;
+    QDateEdit* cxDateEtiquetaInicial = nullptr;
+    QDateEdit* cxDateEtiquetaFinal = nullptr;
+    QCheckBox* cbMovimento = nullptr;
+    QDateTimeEdit* cxDateMovimentoInicial = nullptr;
+    QDateTimeEdit* cxDateMovimentoFinal = nullptr;
+    QCheckBox* cbFaturamento = nullptr;
+    QDateEdit* cxDateFaturamentoInicial = nullptr;
+    QDateEdit* cxDateFaturamentoFinal = nullptr;
+    QCheckBox* cbUnidadeFabril = nullptr;
+    QLineEdit* sEdit2 = nullptr;
     QCheckBox* cbCodRastreabilidade;
     QGroupBox* rgTipoImpressaoNovo;
     QRadioButton* rbAnalitico;
@@ -162,24 +169,13 @@ public:
     void DBLookupComboBox1CloseUp();
     void rgTipoImpressaoNovoClick();
     void cxRadioGroup1PropertiesChange();
+    // A filter switched on or off: every switch but the production order's.
     void cbRomaneioClick();
-    void cbAgenteClick();
-    void cbRegiaoClick();
     void cbOpClick();
-    void nEdit1Exit();
-    void nEdit2Exit();
-    void nEdit3Exit();
-    void nEdit4Exit();
-    void nEdit5Exit();
-    void nEdit6Exit();
-    void nEdit7Exit();
-    void B_RomaneioClick();
-    void B_PedidoClick();
-    void B_AgenteClick();
-    void B_ClienteClick();
-    void B_ProdutoClick();
-    void B_RegiaoClick();
-    void b_OpClick();
+    // Leaving a code field, and after its search filled it: the description label.
+    void codeExit(const FilterRow& row);
+    // A code row's search button.
+    void searchClick(const FilterRow& row);
     void B_LinhasClick();
     void Q_ExpedicaoAfterOpen();
     void AbreResumoAbate();
@@ -189,8 +185,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct FilterRow;
     void buildControls();
+    void buildFilterRow(const RowView& view);
     void buildLayout();
     void buildTexts();
     void connectHandlers();
@@ -198,11 +194,11 @@ private:
     bool checkFilters();
     void runReport(QObject* sender);
     void showReport(QObject* sender);
-    void search(Search search, forms::TNumEdit* field, void (TF_RExpedicaoV2::*exit)());
-    void describe(forms::TNumEdit* field, QLabel* label, CodeField codeField);
+    const RowControls& controls(const FilterRow& row) const;
     double visualizarRegioes() const;
 
-    std::vector<FilterRow> filterRows_;
+    db::Database& database_;
+    std::vector<RowControls> filterRows_;
     std::unique_ptr<ShippingLayouts> layouts_;
 };
 

@@ -103,6 +103,7 @@ QString CorpusSession::fixturePath() {
 CorpusSession::CorpusSession(const QString& user) : path_(dir_.file(QStringLiteral("erp.db"))) {
     if (!QFile::copy(fixturePath(), path_))
         throw Exception(QStringLiteral("cannot copy the fixture"));
+    // Under the alias the module's own lookups reach, as the host's data module registers it.
     database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
     database_->setParams({QStringLiteral("SERVER NAME=") + path_});
     database_->open();
@@ -147,14 +148,14 @@ Result readResult(db::Query& query) {
 }
 
 Result CorpusSession::select(const QStringList& sql, const QList<Bind>& binds) {
-    db::Query query{QStringLiteral("Data_Base")};
+    db::Query query{*database_};
     prepare(query, sql, binds);
     query.open();
     return readResult(query);
 }
 
 qint64 CorpusSession::exec(const QStringList& sql, const QList<Bind>& binds) {
-    db::Query query{QStringLiteral("Data_Base")};
+    db::Query query{*database_};
     prepare(query, sql, binds);
     return query.exec();
 }

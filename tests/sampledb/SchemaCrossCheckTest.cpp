@@ -8,6 +8,7 @@
 #include "platform/db/SqliteConnection.h"
 #include "platform/oracle/translator/Translator.h"
 #include "reports/shipping/DescriptionLookups.h"
+#include "reports/shipping/Filters.h"
 #include "reports/shipping/StatementTexts.h"
 #include "sampledb/SampleDb.h"
 
@@ -90,10 +91,12 @@ QList<std::pair<QString, QString>> everyStatement() {
         shipping::FilterState state;
         state.filtroDigitacaoPedido = QLatin1String(mode);
         state.regiao.code = 1;
-        for (int f = 0; f <= static_cast<int>(shipping::CodeField::OrdemProducao); ++f) {
-            const auto l = shipping::descriptionLookup(static_cast<shipping::CodeField>(f), state);
+        for (const shipping::FilterRow& row : shipping::filterRows()) {
+            if (!row.hasDescription())
+                continue;
+            const auto l = shipping::descriptionLookup(row, state);
             all << std::pair{
-                QStringLiteral("lookup %1 %2").arg(f).arg(QLatin1String(mode)),
+                QStringLiteral("lookup %1 %2").arg(QLatin1String(row.name), QLatin1String(mode)),
                 datamodule::BuscaValorSql(l.table, l.field, l.keyField, l.condition).join('\n')};
         }
     }

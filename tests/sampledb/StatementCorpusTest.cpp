@@ -8,6 +8,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "reports/shipping/DescriptionLookups.h"
+#include "reports/shipping/Filters.h"
 #include "sampledb/Role.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ TEST(StatementCorpusTest, SessionUtilities) {
     // Plant 2 has no logo, plant 1 a Windows bitmap.
     EXPECT_EQ(rowsOf(s, statement("LogotipoEmpresa")), Rows({{"<null>"}}));
     s.exec(statement("SetEmpresa"), {num("empresa", 1)});
-    db::Query logo{QStringLiteral("Data_Base")};
+    db::Query logo{s.database()};
     logo.setSql(statement("LogotipoEmpresa"));
     logo.open();
     EXPECT_TRUE(logo.field(0).asBlob().startsWith("BM"));
@@ -42,7 +43,7 @@ TEST(StatementCorpusTest, SessionUtilities) {
 
 TEST(StatementCorpusTest, ServerClockIsNow) {
     CorpusSession s;
-    db::Query q{QStringLiteral("Data_Base")};
+    db::Query q{s.database()};
     q.setSql(statement("DataHoraServidor"));
     const double before = datetime::roundToSeconds(datetime::now()) - 1.0 / 86400;
     q.open();
@@ -349,33 +350,32 @@ TEST(StatementCorpusTest, Searches) {
 
 // The code descriptions as the window looks them up: the key always travels as text.
 TEST(StatementCorpusTest, DescriptionLookups) {
-    using shipping::CodeField;
     const struct {
-        CodeField field;
+        const char* field;
         const char* mode;
         const char* key;
         int g;
         const char* first;
     } cases[] = {
-        {CodeField::Romaneio, "R", "100", 0, "ABC1D23 - 14/03/2024"},
-        {CodeField::Romaneio, "R", "100", 1, "ABC1D23 - 14/03/2024"},
-        {CodeField::Romaneio, "", "100", 2, nullptr},
-        {CodeField::Pedido, "R", "5002", 0, "Sul"},
-        {CodeField::Produto, "R", "205", 0, "Traseiro Bovino Casado"},
-        {CodeField::Produto, "R", "999", 0, nullptr},
-        {CodeField::Cliente, "R", "503", 0, "Açougue D'Ávila ME"},
-        {CodeField::Agente, "R", "32", 0, "Sul Carnes Representações"},
-        {CodeField::Regiao, "", "2", 0, "Equipe Atacado"},
-        {CodeField::Regiao, "R", "3", 0, "Centro-Oeste"},
-        {CodeField::OrdemProducao, "R", "2", 0, "OP 0045 - Cortes especiais"},
+        {"romaneio", "R", "100", 0, "ABC1D23 - 14/03/2024"},
+        {"romaneio", "R", "100", 1, "ABC1D23 - 14/03/2024"},
+        {"romaneio", "", "100", 2, nullptr},
+        {"pedido", "R", "5002", 0, "Sul"},
+        {"produto", "R", "205", 0, "Traseiro Bovino Casado"},
+        {"produto", "R", "999", 0, nullptr},
+        {"cliente", "R", "503", 0, "Açougue D'Ávila ME"},
+        {"agente", "R", "32", 0, "Sul Carnes Representações"},
+        {"regiao", "", "2", 0, "Equipe Atacado"},
+        {"regiao", "R", "3", 0, "Centro-Oeste"},
+        {"op", "R", "2", 0, "OP 0045 - Cortes especiais"},
     };
     CorpusSession s;
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(c.field)) + " " + c.key);
+        SCOPED_TRACE(std::string(c.field) + " " + c.key);
         shipping::FilterState state;
         state.filtroDigitacaoPedido = QLatin1String(c.mode);
         state.regiao.code = c.g;
-        const auto l = shipping::descriptionLookup(c.field, state);
+        const auto l = shipping::descriptionLookup(shipping::filterRow(c.field), state);
         const QStringList sql =
             datamodule::BuscaValorSql(l.table, l.field, l.keyField, l.condition);
         const Rows rows = rowsOf(s, sql, {text("1", c.key)});

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/core/Format.h"
+#include "reports/shipping/Filters.h"
 
 #include <QCommandLineParser>
 #include <cmath>
@@ -10,56 +11,12 @@ namespace nexar::reportcli {
 
 namespace {
 
-struct CodeOption {
-    const char* name;
-    const char* help;
-    shipping::CodeFilter shipping::FilterState::*filter;
-};
-
-const CodeOption kCodes[] = {
-    {"regiao", "sales region (region mode) or sales team (team mode)",
-     &shipping::FilterState::regiao},
-    {"romaneio", "load list number", &shipping::FilterState::romaneio},
-    {"pedido", "order number", &shipping::FilterState::pedido},
-    {"agente", "sales agent code", &shipping::FilterState::agente},
-    {"cliente", "customer code", &shipping::FilterState::cliente},
-    {"produto", "product code", &shipping::FilterState::produto},
-    {"op", "production order (production table) number", &shipping::FilterState::ordemProducao},
-};
-
-struct TextOption {
-    const char* name;
-    const char* help;
-    shipping::TextFilter shipping::FilterState::*filter;
-};
-
-const TextOption kTexts[] = {
-    {"linhas", "product lines, comma-separated codes (\"3,12\")", &shipping::FilterState::linhas},
-    {"caixa", "box number (analytic kind only)", &shipping::FilterState::caixa},
-    {"unidade", "plant code: the last three characters of the box number",
-     &shipping::FilterState::unidadeFabril},
-};
-
-struct PeriodOption {
-    const char* name;
-    const char* help;
-    shipping::DateRange shipping::FilterState::*range;
-    bool withTime;
-};
-
-const PeriodOption kPeriods[] = {
-    {"producao", "production period", &shipping::FilterState::producao, false},
-    {"embalagem", "packing-label period", &shipping::FilterState::embalagem, false},
-    {"movimento", "movement period, dates with time", &shipping::FilterState::movimento, true},
-    {"faturamento", "invoicing period", &shipping::FilterState::faturamento, false},
-};
-
-double wholeNumber(const QString& option, const QString& text) {
+qint64 wholeNumber(const QString& option, const QString& text) {
     bool ok = false;
     const qlonglong value = text.trimmed().toLongLong(&ok);
     if (!ok)
         throw EConvertError(QStringLiteral("--%1: \"%2\" is not a whole number").arg(option, text));
-    return static_cast<double>(value);
+    return value;
 }
 
 double moment(const QString& option, const QString& text, bool withTime) {
@@ -72,14 +29,15 @@ double moment(const QString& option, const QString& text, bool withTime) {
     }
 }
 
-shipping::DateRange period(const PeriodOption& p, const QString& text) {
-    const QString option = QLatin1String(p.name);
+shipping::DateRange period(const shipping::FilterRow& row, const QString& text) {
+    const QString option = QLatin1String(row.name);
+    const bool withTime = row.value == shipping::FilterValue::Moments;
     const qsizetype dots = text.indexOf(QStringLiteral(".."));
     if (dots < 0)
         throw EConvertError(
             QStringLiteral("--%1: expected FROM..TO, got \"%2\"").arg(option, text));
-    return {true, moment(option, text.left(dots), p.withTime),
-            moment(option, text.mid(dots + 2), p.withTime)};
+    return {true, moment(option, text.left(dots), withTime),
+            moment(option, text.mid(dots + 2), withTime)};
 }
 
 } // namespace
@@ -129,13 +87,12 @@ void addOptions(QCommandLineParser& parser) {
          "TEXT"},
         {{"q", "quiet"}, "No progress line."},
     });
-    for (const CodeOption& o : kCodes)
-        parser.addOption({QLatin1String(o.name), QLatin1String(o.help), QStringLiteral("N")});
-    for (const TextOption& o : kTexts)
-        parser.addOption({QLatin1String(o.name), QLatin1String(o.help), QStringLiteral("TEXT")});
-    for (const PeriodOption& o : kPeriods)
-        parser.addOption(
-            {QLatin1String(o.name), QLatin1String(o.help), QStringLiteral("FROM..TO")});
+    for (const shipping::FilterRow& row : shipping::filterRows()) {
+        const QString value = row.code   ? QStringLiteral("N")
+                              : row.text ? QStringLiteral("TEXT")
+                                         : QStringLiteral("FROM..TO");
+        parser.addOption({QLatin1String(row.name), QLatin1String(row.help), value});
+    }
 }
 
 RunOptions readOptions(const QCommandLineParser& parser) {
@@ -151,7 +108,9 @@ RunOptions readOptions(const QCommandLineParser& parser) {
     if (parser.isSet("language"))
         o.language = static_cast<int>(wholeNumber("language", parser.value("language")));
     shipping::FilterState& s = o.state;
-    s.empresa = parser.isSet("company") ? wholeNumber("company", parser.value("company")) : 1;
+    s.empresa = parser.isSet("company")
+                    ? static_cast<double>(wholeNumber("company", parser.value("company")))
+                    : 1;
     const QString kind = parser.value("kind").toLower();
     if (kind == QLatin1String("sintetico"))
         s.kind = shipping::ReportKind::Sintetico;
@@ -162,25 +121,28 @@ RunOptions readOptions(const QCommandLineParser& parser) {
         s.quebra = shipping::Quebra::Pedido;
     else if (!quebra.isEmpty() && quebra != QLatin1String("linha"))
         throw EConvertError(QStringLiteral("--break: linha or pedido, got \"%1\"").arg(quebra));
-    for (const CodeOption& c : kCodes)
-        if (parser.isSet(QLatin1String(c.name)))
-            s.*c.filter = {true, wholeNumber(QLatin1String(c.name), parser.value(c.name)), {}};
-    for (const TextOption& t : kTexts)
-        if (parser.isSet(QLatin1String(t.name)))
-            s.*t.filter = {true, parser.value(t.name)};
-    for (const PeriodOption& p : kPeriods)
-        if (parser.isSet(QLatin1String(p.name)))
-            s.*p.range = period(p, parser.value(p.name));
+    for (const shipping::FilterRow& row : shipping::filterRows()) {
+        const QString name = QLatin1String(row.name);
+        if (!parser.isSet(name))
+            continue;
+        const QString value = parser.value(name);
+        if (row.code)
+            s.*row.code = {true, wholeNumber(name, value), {}};
+        else if (row.text)
+            s.*row.text = {true, value};
+        else
+            s.*row.period = period(row, value);
+    }
     s.imprimirObservacao = parser.isSet("observacao");
     s.codRastreabilidade = parser.isSet("rastreabilidade");
     o.nameGiven = parser.isSet("nome");
     s.nomeRelatorio = o.nameGiven ? parser.value("nome") : shipping::defaultReportName(s.kind);
-    // A production order makes the report analytic, as in the window.
-    if (s.ordemProducao.on && s.kind == shipping::ReportKind::Sintetico)
-        throw EConvertError(QStringLiteral("--op: a production-order report is always analytic"));
-    if (s.caixa.on && s.kind == shipping::ReportKind::Sintetico)
-        throw EConvertError(
-            QStringLiteral("--caixa: the box number is for the analytic kind only"));
+    // As in the window, where a production order makes the report analytic and the synthetic
+    // kind clears the box number.
+    for (const shipping::FilterRow& row : shipping::filterRows())
+        if (row.analyticOnly && row.on(s) && s.synthetic())
+            throw EConvertError(QStringLiteral("--%1: %2")
+                                    .arg(QLatin1String(row.name), QLatin1String(row.analyticOnly)));
     const int outputs = (parser.isSet("pdf") ? 1 : 0) + (parser.isSet("printer") ? 1 : 0) +
                         (parser.isSet("dump") ? 1 : 0) + (parser.isSet("xlsx") ? 1 : 0) +
                         (parser.isSet("find") ? 1 : 0);

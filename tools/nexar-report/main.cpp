@@ -1,5 +1,6 @@
 // nexar-report: the shipping conference report without a window, on the same pipeline as the
 // report window (filter state, statements, layouts, print events), to a PDF, a printer or text.
+#include "datamodule/DataBaseAlias.h"
 #include "datamodule/SessionUtils.h"
 #include "forms/workbook/TypedWorkbook.h"
 #include "platform/core/DateTime.h"
@@ -49,22 +50,6 @@ void say(std::FILE* to, const QString& text) {
     std::fputs(terminal::forStream(to, text).toUtf8().constData(), to);
     std::fputc('\n', to);
     std::fflush(to);
-}
-
-// The descriptions the window shows beside each code, looked up the same way.
-void describeCodes(shipping::FilterState& s) {
-    using shipping::CodeField;
-    const std::pair<CodeField, shipping::CodeFilter*> codes[] = {
-        {CodeField::Regiao, &s.regiao},
-        {CodeField::Romaneio, &s.romaneio},
-        {CodeField::Pedido, &s.pedido},
-        {CodeField::Agente, &s.agente},
-        {CodeField::Cliente, &s.cliente},
-        {CodeField::Produto, &s.produto},
-        {CodeField::OrdemProducao, &s.ordemProducao}};
-    for (const auto& [field, filter] : codes)
-        if (filter->on)
-            filter->description = shipping::describeCode(field, s, filter->code);
 }
 
 // A progress line for long runs, at most twice a second.
@@ -164,7 +149,8 @@ int run(reportcli::RunOptions& o) {
         output::checkTarget(o.target);
     // Logged in as the ERP logs its users in, so the same visibility rules apply.
     const reportcli::RunnerSession host(o);
-    db::Database database(QStringLiteral("Data_Base"));
+    // Under the alias the session utilities reach, as the host's data module registers it.
+    db::Database database(datamodule::dataBaseAlias());
     database.attach(host.kind(), host.handle());
     // The host's parameter rows are the module's to take, as at DBSync.
     datamodule::SincronizaParametros();
@@ -174,18 +160,19 @@ int run(reportcli::RunOptions& o) {
         say(stderr, problem->message);
         return Refused;
     }
-    s.filtroDigitacaoPedido = shipping::loadFiltroDigitacaoPedido(s.empresa);
-    s.empresaRazaoSocial = shipping::companyListText(s.empresa);
-    describeCodes(s);
+    s.filtroDigitacaoPedido = shipping::loadFiltroDigitacaoPedido(database, s.empresa);
+    s.empresaRazaoSocial = shipping::companyListText(database, s.empresa);
+    shipping::describeCodes(s);
 
-    shipping::ShippingLayouts layouts;
-    db::Query expedicao(QStringLiteral("Data_Base"));
-    db::Query resumo(QStringLiteral("Data_Base"));
+    shipping::ShippingLayouts layouts(shipping::PrintReaders::session(database));
+    db::Query expedicao(database);
+    db::Query resumo(database);
     // Pages go out one after the other and are never made again: no row needs keeping.
     expedicao.setUniDirectional(true);
     try {
-        if (!shipping::openShippingRun(s, layouts, expedicao, resumo)) {
-            say(stderr, QStringLiteral("Não há nada para Imprimir!!!"));
+        const shipping::RunResult result = shipping::openShippingRun(s, layouts, expedicao, resumo);
+        if (!result.hasRows) {
+            say(stderr, result.message());
             return NothingToPrint;
         }
     } catch (const shipping::ELineListError& e) {

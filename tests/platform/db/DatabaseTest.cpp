@@ -101,4 +101,25 @@ TEST_F(DatabaseTest, CloseDatasetsClosesEveryOpenQuery) {
     EXPECT_TRUE(database_->isConnected());
 }
 
+// A query made on a database reaches that one, not the first carrying its alias, and fails
+// cleanly once it is gone.
+TEST_F(DatabaseTest, QueryOnAGivenDatabaseIgnoresTheAliasAndOutlivesIt) {
+    auto second = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
+    second->setParams({"SERVER NAME=" + path_});
+    ASSERT_EQ(db::Database::find(QStringLiteral("Data_Base")), database_.get());
+    db::Query q{*second};
+    q.setSql({"SELECT count(*) FROM caixa"});
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 3);
+    EXPECT_TRUE(second->isConnected());
+    EXPECT_FALSE(database_->isConnected());
+    second.reset();
+    EXPECT_FALSE(q.isActive()) << "a database going closes its datasets";
+    EXPECT_THROW(q.open(), EDatabaseError);
+    // Named by alias again, it reaches whichever database carries it.
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.open();
+    EXPECT_TRUE(database_->isConnected());
+}
+
 } // namespace

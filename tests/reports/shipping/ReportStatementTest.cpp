@@ -6,11 +6,13 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
+#include "reports/shipping/Filters.h"
 #include "reports/shipping/LineList.h"
 #include "reports/shipping/StatementCatalog.h"
 #include "reports/shipping/StatementTexts.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace nexar::test {
 namespace {
@@ -18,6 +20,9 @@ namespace {
 using shipping::FilterState;
 using shipping::Quebra;
 using shipping::ReportKind;
+
+// The builder only fills a query: one never opened names no database.
+const QString kUnopened;
 
 FilterState regionState() {
     FilterState s;
@@ -41,7 +46,7 @@ int occurrences(const QStringList& sql, const QString& word) {
 TEST(ReportStatementTest, AnalyticRegionModeWithOnlyALoadList) {
     FilterState s = regionState();
     s.romaneio = {true, 1234, {}};
-    db::Query q{QStringLiteral("Data_Base")};
+    db::Query q{kUnopened};
     shipping::buildReportStatement(s, q);
 
     QStringList expected = lines("templates/Q_ExpedicaoAnalitico.sql");
@@ -63,7 +68,7 @@ struct ShapeCase {
     ReportKind kind;
     const char* mode;
     bool pedido, rast, op, producao;
-    double opCode;
+    qint64 opCode;
     const char* templ;
     QStringList conditions;
     bool detalhes, groupPedido;
@@ -178,7 +183,7 @@ TEST(ReportStatementTest, ShapeFollowsKindModeAndSwitches) {
         s.pedido = {c.pedido, 5001, {}};
         s.ordemProducao = {c.op, c.opCode, {}};
         s.producao = {c.producao, datetime::fromParts(2024, 3, 1), datetime::fromParts(2024, 3, 2)};
-        db::Query q{QStringLiteral("Data_Base")};
+        db::Query q{kUnopened};
         shipping::buildReportStatement(s, q);
 
         const bool synthetic = c.kind == ReportKind::Sintetico;
@@ -214,7 +219,7 @@ TEST(ReportStatementTest, BreakBindsItsPosition) {
         s.kind = ReportKind::Sintetico;
         s.quebra = quebra;
         s.romaneio = {true, 100, {}};
-        db::Query q{QStringLiteral("Data_Base")};
+        db::Query q{kUnopened};
         shipping::buildReportStatement(s, q);
         EXPECT_EQ(param(q, "QUEBRA")->value(), Variant(static_cast<double>(quebra)));
     }
@@ -225,14 +230,14 @@ TEST(ReportStatementTest, TeamModeFiltersTheTeamInBothStatements) {
     s.filtroDigitacaoPedido.clear();
     s.regiao = {true, 7, {}};
     s.romaneio = {true, 100, {}};
-    db::Query report{QStringLiteral("Data_Base")};
+    db::Query report{kUnopened};
     shipping::buildReportStatement(s, report);
     EXPECT_TRUE(
         report.sql().contains(QStringLiteral("  AND PED.ID_EQUIPE_VENDA = :ID_EQUIPE_VENDA")));
     EXPECT_EQ(param(report, "ID_EQUIPE_VENDA")->value(), Variant(7.0));
     EXPECT_EQ(param(report, "SEQUENCIAL_REGIAO_VENDA"), nullptr);
 
-    db::Query resumo{QStringLiteral("Data_Base")};
+    db::Query resumo{kUnopened};
     shipping::buildResumoAbate(s, resumo);
     QStringList expected = lines("resumo/Q_ResumoAbateBase.sql");
     expected << QStringLiteral("  AND V.ID_EQUIPE_VENDA = :ID_EQUIPE_VENDA")
@@ -245,10 +250,10 @@ TEST(ReportStatementTest, TeamModeFiltersTheTeamInBothStatements) {
 TEST(ReportStatementTest, LineListBecomesIntegerLiterals) {
     FilterState s = regionState();
     s.linhas = {true, QStringLiteral(" 3 ,12")};
-    db::Query q{QStringLiteral("Data_Base")};
+    db::Query q{kUnopened};
     shipping::buildReportStatement(s, q);
     EXPECT_TRUE(q.sql().contains(QStringLiteral("  AND LIN.CODIGO_LINHA IN (3, 12)")));
-    db::Query resumo{QStringLiteral("Data_Base")};
+    db::Query resumo{kUnopened};
     shipping::buildResumoAbate(s, resumo);
     EXPECT_TRUE(resumo.sql().contains(QStringLiteral("  AND V.CODIGO_LINHA IN (3, 12)")));
 }
@@ -264,7 +269,7 @@ TEST(ReportStatementTest, BadLineListStopsBeforeTheQueryChanges) {
         SCOPED_TRACE(c.text);
         FilterState s = regionState();
         s.linhas = {true, QString::fromUtf8(c.text)};
-        db::Query q{QStringLiteral("Data_Base")};
+        db::Query q{kUnopened};
         q.setSql({QStringLiteral("select 1 from dual")});
         try {
             shipping::buildReportStatement(s, q);
@@ -283,6 +288,65 @@ TEST(ReportStatementTest, SyntheticKindDropsTheBoxNumber) {
     shipping::chooseKind(s);
     EXPECT_FALSE(s.caixa.on);
     EXPECT_TRUE(s.caixa.text.isEmpty());
+}
+
+// Each filter row names lines, parameters and searches the module holds, so a row added without
+// them fails here rather than in a clerk's run.
+TEST(ReportStatementTest, EveryFilterRowFindsItsTexts) {
+    for (const shipping::FilterRow& row : shipping::filterRows()) {
+        SCOPED_TRACE(row.name);
+        auto names = [](const QString& line, const char* param) {
+            return line.contains(QLatin1Char(':') + QLatin1String(param));
+        };
+        for (const char* file : {"report/filters.txt", "resumo/filters.txt"}) {
+            if (QLatin1String(file).startsWith(QLatin1String("report")) && row.outerFile)
+                continue;
+            const QString line = shipping::namedLine(QLatin1String(file), QLatin1String(row.line));
+            if (row.param) {
+                EXPECT_TRUE(names(line, row.param)) << line.toStdString();
+            }
+            if (row.paramTo) {
+                EXPECT_TRUE(names(line, row.paramTo)) << line.toStdString();
+            }
+            if (row.teamLine) {
+                EXPECT_TRUE(
+                    names(shipping::namedLine(QLatin1String(file), QLatin1String(row.teamLine)),
+                          row.teamParam));
+            }
+        }
+        if (row.outerFile) {
+            EXPECT_TRUE(names(shipping::statementText(QLatin1String(row.outerFile)), row.param));
+        }
+        if (row.hasSearch()) {
+            for (const char* file : {row.search.teamFile, row.search.regionFile})
+                EXPECT_TRUE(shipping::hasStatement(QStringLiteral("searches/%1.sql").arg(file)));
+        }
+        EXPECT_EQ(row.isPeriod(), row.reversedMessage != nullptr);
+        EXPECT_EQ(row.hasDescription(), row.isCode());
+    }
+}
+
+// A code box takes any number of digits; codes stay whole numbers at the ends of their range.
+TEST(ReportStatementTest, CodesFromTheBoxStayWhole) {
+    const struct {
+        double box;
+        qint64 code;
+    } cases[] = {{0, 0},
+                 {100, 100},
+                 {-5, -5},
+                 {123456789012345.0, 123456789012345},
+                 {1e25, std::numeric_limits<qint64>::max()},
+                 {-1e25, std::numeric_limits<qint64>::min()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        EXPECT_EQ(shipping::codeOf(c.box), c.code);
+    }
+    // Past the range, a production order is still positive and still filters.
+    FilterState s = regionState();
+    s.ordemProducao = {true, shipping::codeOf(1e25), {}};
+    db::Query q{kUnopened};
+    shipping::buildReportStatement(s, q);
+    EXPECT_TRUE(q.sqlText().contains(QStringLiteral(":ID_TABELA_PCP")));
 }
 
 // The built statements on the fixture: the analytic kind sums weights per box group.
@@ -334,7 +398,7 @@ TEST(ReportStatementTest, BuiltStatementsReturnTheFixtureRows) {
         SCOPED_TRACE(c.name);
         FilterState s = regionState();
         c.set(s);
-        db::Query q{QStringLiteral("Data_Base")};
+        db::Query q{session.database()};
         shipping::buildReportStatement(s, q);
         q.open();
         const Result r = readResult(q);
@@ -346,7 +410,7 @@ TEST(ReportStatementTest, SlaughterSummaryOfALoadList) {
     CorpusSession session;
     FilterState s = regionState();
     s.romaneio = {true, 100, {}};
-    db::Query q{QStringLiteral("Data_Base")};
+    db::Query q{session.database()};
     shipping::buildResumoAbate(s, q);
     q.open();
     const Result r = readResult(q);
@@ -370,7 +434,7 @@ TEST(StatementCatalogTest, EveryStatementRunsOnTheStandIn) {
     EXPECT_GE(catalog.size(), 40u);
     for (const shipping::CatalogStatement& s : catalog) {
         SCOPED_TRACE(s.name.toStdString());
-        db::Query q{QStringLiteral("Data_Base")};
+        db::Query q{session.database()};
         q.setSql(s.sql);
         for (const db::Param& p : s.params.all())
             q.params().byName(p.name()) = p;

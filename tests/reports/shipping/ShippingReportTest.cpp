@@ -22,8 +22,9 @@ using shipping::FilterState;
 using shipping::Quebra;
 using shipping::ReportKind;
 
-shipping::PrintReaders readers() {
-    shipping::PrintReaders r = shipping::PrintReaders::session();
+// A fixed user and no logo; the load lists' observations read from database.
+shipping::PrintReaders readers(db::Database& database) {
+    shipping::PrintReaders r = shipping::PrintReaders::session(database);
     r.usuarioBanco = [] { return QStringLiteral("GERENTE"); };
     r.logotipoEmpresa = [] { return std::optional<QImage>(); };
     return r;
@@ -41,7 +42,7 @@ class ShippingReportTest : public ::testing::Test {
 protected:
     // The whole report as text, pages opened by "=== Page n ===".
     QString dump(FilterState state) {
-        if (!shipping::openShippingRun(state, layouts_, expedicao_, resumo_))
+        if (!shipping::openShippingRun(state, layouts_, expedicao_, resumo_).hasRows)
             return QStringLiteral("<no rows>");
         report::QueryDataset rows(expedicao_);
         report::QueryDataset resumo(resumo_);
@@ -54,9 +55,9 @@ protected:
     }
 
     CorpusSession session_;
-    shipping::ShippingLayouts layouts_{readers()};
-    db::Query expedicao_{QStringLiteral("Data_Base")};
-    db::Query resumo_{QStringLiteral("Data_Base")};
+    shipping::ShippingLayouts layouts_{readers(session_.database())};
+    db::Query expedicao_{session_.database()};
+    db::Query resumo_{session_.database()};
 };
 
 // Portuguese separators, as a clerk sees the report.
@@ -256,7 +257,9 @@ protected:
         return report::dumpReport(generator);
     }
 
-    shipping::ShippingLayouts layouts_{readers()};
+    // Rows from memory: nothing reads the database.
+    db::Database none_{QStringLiteral("none")};
+    shipping::ShippingLayouts layouts_{readers(none_)};
     report::MemoryDataset rows_;
     report::MemoryDataset resumo_;
 };

@@ -8,7 +8,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <cmath>
 
 namespace nexar::report {
@@ -59,14 +58,6 @@ bool printToPdfFile(Generator& generator, const QString& path, int fromPage, int
     return true;
 }
 
-// A printer that prints to a PDF file instead of paper (the print dialog's "print to file").
-QString pdfOutputFile(QPagedPaintDevice& device) {
-    auto* printer = dynamic_cast<QPrinter*>(&device);
-    if (!printer || printer->outputFormat() != QPrinter::PdfFormat)
-        return {};
-    return printer->outputFileName();
-}
-
 bool paintPages(Generator& generator, QPagedPaintDevice& device, int fromPage, int toPage,
                 const ProgressCallback& progress) {
     QPainter painter;
@@ -98,9 +89,6 @@ bool paintPages(Generator& generator, QPagedPaintDevice& device, int fromPage, i
 
 bool printToDevice(Generator& generator, QPagedPaintDevice& device, int fromPage, int toPage,
                    const ProgressCallback& progress) {
-    const QString pdf = pdfOutputFile(device);
-    if (!pdf.isEmpty())
-        return printToPdfFile(generator, pdf, fromPage, toPage, progress);
     return paintPages(generator, device, fromPage, toPage, progress);
 }
 
@@ -108,14 +96,9 @@ bool printToPdf(Generator& generator, const QString& path, const ProgressCallbac
     return printToPdfFile(generator, path, 1, 0, progress);
 }
 
-bool printToPrinter(Generator& generator, QPrinter& printer, const ProgressCallback& progress) {
-    printer.setFullPage(true);
-    int from = 1, to = 0;
-    if (printer.printRange() == QPrinter::PageRange) {
-        from = std::max(1, printer.fromPage());
-        to = printer.toPage();
-    }
-    return printToDevice(generator, printer, from, to, progress);
+bool printToPdf(Generator& generator, const QString& path, int fromPage, int toPage,
+                const ProgressCallback& progress) {
+    return printToPdfFile(generator, path, fromPage, toPage, progress);
 }
 
 } // namespace nexar::report

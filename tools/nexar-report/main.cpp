@@ -1,7 +1,6 @@
 // nexar-report: the shipping conference report without a window, on the same pipeline as the
 // report window (filter state, statements, layouts, print events), to a PDF, a printer or text.
 #include "datamodule/SessionUtils.h"
-#include "forms/workbook/TypedWorkbook.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Format.h"
@@ -11,9 +10,11 @@
 #include "platform/db/Query.h"
 #include "platform/report/Devices.h"
 #include "platform/report/Generator.h"
+#include "platform/report/PrinterOutput.h"
 #include "platform/report/QueryDataset.h"
 #include "platform/report/TextDump.h"
 #include "platform/report/TextSearch.h"
+#include "platform/workbook/TypedWorkbook.h"
 #include "reports/shipping/CompanyMode.h"
 #include "reports/shipping/DescriptionLookups.h"
 #include "reports/shipping/FilterChecks.h"

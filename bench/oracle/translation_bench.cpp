@@ -8,8 +8,8 @@
 #include "platform/db/oracle/Catalog.h"
 #include "platform/db/oracle/TranslationCache.h"
 #include "platform/db/oracle/Translator.h"
-#include "reports/shipping/StatementCatalog.h"
 #include "sampledb/SampleDb.h"
+#include "testing/StatementCatalog.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

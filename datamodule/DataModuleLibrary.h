@@ -38,8 +38,6 @@ public:
     static QStringList defaultParams(const ModuleSettings& settings);
 
 private:
-    void enableRole(db::Database& database);
-
     ModuleSettings settings_;
 };
 

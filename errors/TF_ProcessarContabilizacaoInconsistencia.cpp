@@ -9,6 +9,7 @@
 #include "platform/report/Devices.h"
 #include "platform/report/Generator.h"
 #include "platform/report/LayoutReader.h"
+#include "platform/report/PrinterOutput.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QueryTableModel.h"
 #include "platform/ui/WaitCursor.h"

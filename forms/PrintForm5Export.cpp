@@ -4,8 +4,6 @@
 #include "forms/PrintForm5Texts.h"
 #include "forms/RelatorioExportar.h"
 #include "forms/SpreadsheetLauncher.h"
-#include "forms/workbook/TextWorkbook.h"
-#include "forms/workbook/TypedWorkbook.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/core/OutputFile.h"
@@ -13,6 +11,8 @@
 #include "platform/report/Generator.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/workbook/TextWorkbook.h"
+#include "platform/workbook/TypedWorkbook.h"
 
 #include <QFileInfo>
 #include <memory>

@@ -11,7 +11,8 @@ QStringList sortedByField(QStringList lines, const QString& fieldName) {
         lines.erase(lines.begin() + last, lines.end());
     else
         lines << lookup::whereMarker();
-    lines << lookup::orderByMarker() << QStringLiteral("ORDER BY ") + sqlite::quoteIdentifier(fieldName);
+    lines << lookup::orderByMarker()
+          << QStringLiteral("ORDER BY ") + sqlite::quoteIdentifier(fieldName);
     return lines;
 }
 

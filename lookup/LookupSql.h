@@ -13,7 +13,6 @@ namespace nexar::lookup {
 
 using sqlite::quoteIdentifier;
 
-
 // How the search column and the word are compared.
 enum class CaseMode { Upper, Lower, Identical };
 

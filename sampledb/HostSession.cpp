@@ -1,5 +1,6 @@
 #include "sampledb/HostSession.h"
 
+#include "datamodule/ErpLogIn.h"
 #include "include/nexar_module.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Database.h"
@@ -17,9 +18,8 @@ namespace {
 
 const QString kHostAlias = QStringLiteral("Host");
 
-void run(const QStringList& sql, const std::function<void(db::Query&)>& bind = {},
-         const QString& alias = kHostAlias) {
-    db::Query q(alias);
+void run(const QStringList& sql, const std::function<void(db::Query&)>& bind = {}) {
+    db::Query q(kHostAlias);
     q.setSql(sql);
     if (bind)
         bind(q);
@@ -38,14 +38,7 @@ void setSessionUser(const NexarDbConnection& native, const QString& user) {
 } // namespace
 
 void logInAsErp(const QString& databaseAlias, int company) {
-    run({QStringLiteral("SET ROLE %1 IDENTIFIED BY ").arg(QLatin1String(kRoleName)) +
-         rolePassword()},
-        {}, databaseAlias);
-    run({QStringLiteral("BEGIN NEXAR.SET_NLS_PARAMETERS; END;")}, {}, databaseAlias);
-    run(
-        {QStringLiteral("BEGIN NEXAR.PKG_NEXAR.SET_EMPRESA(:empresa); END;")},
-        [&](db::Query& q) { q.paramByName(QStringLiteral("empresa")).setFloat(company); },
-        databaseAlias);
+    datamodule::logInAsErp(db::Database::resolve(databaseAlias), rolePassword(), company);
 }
 
 QStringList prepareHostSession(sqlite3* handle, const HostLogin& login) {

@@ -18,8 +18,9 @@ struct HostLogin {
     QString databasePath;
 };
 
-// The steps the ERP takes on every session it opens, after the login itself: the application role,
-// the session's date format and the current company, on the open database of that alias.
+// The steps the ERP takes on every session it opens, after the login itself
+// (datamodule::logInAsErp), with this database's role password, on the open database of that
+// alias.
 void logInAsErp(const QString& databaseAlias, int company);
 
 // Does to the open connection what the ERP does before it calls the module: logs the user in,

@@ -16,7 +16,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev
     fonts-liberation fontconfig
     xvfb xauth poppler-utils
-    ccache
+    ccache clang-format
     help2man man-db dpkg-dev file  # man pages and the Debian package
 )
 
@@ -37,8 +37,12 @@ fi
 # A compiler cache shared by every checkout of the tree: paths are hashed relative to the parent
 # folder, so a second clone or worktree reuses the first one's objects.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}" CCACHE_NOHASHDIR=1
-if [ ! -f "$BUILD/build.ninja" ]; then
+# NEXAR_CMAKE_ARGS: further settings for the configuration (the test command's -DNEXAR_WERROR=ON),
+# applied to a build folder that exists as well.
+if [ ! -f "$BUILD/build.ninja" ] || [ -n "${NEXAR_CMAKE_ARGS:-}" ]; then
+    # shellcheck disable=SC2086 # the settings are separate words
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
+        -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
+        ${NEXAR_CMAKE_ARGS:-} >/dev/null
 fi
 cmake --build "$BUILD" -j "${JOBS:-2}"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite.
+# Checks the formatting, builds everything with warnings as errors and runs the whole test suite.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD_DIR:-$ROOT/build}"
-"$ROOT/scripts/setup.sh"
+NEXAR_CMAKE_ARGS="-DNEXAR_WERROR=ON ${NEXAR_CMAKE_ARGS:-}" "$ROOT/scripts/setup.sh"
+"$ROOT/scripts/check-format.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD"
 ctest --output-on-failure --timeout 300 -j "${JOBS:-2}" "$@"

@@ -8,8 +8,8 @@
 #include "platform/oracle/catalog/Catalog.h"
 #include "platform/oracle/translator/TranslationCache.h"
 #include "platform/oracle/translator/Translator.h"
-#include "reports/shipping/StatementCatalog.h"
 #include "sampledb/SampleDb.h"
+#include "testing/StatementCatalog.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -3,14 +3,14 @@
 // alone; peak memory after each step.
 #include "bench/support/BenchDatabase.h"
 #include "bench/support/Progress.h"
-#include "forms/workbook/RowSource.h"
-#include "forms/workbook/TextWorkbook.h"
-#include "forms/workbook/TypedWorkbook.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqliteConnection.h"
+#include "platform/workbook/RowSource.h"
+#include "platform/workbook/TextWorkbook.h"
+#include "platform/workbook/TypedWorkbook.h"
 #include "reports/shipping/ReportStatement.h"
 #include "sampledb/SampleDb.h"
 

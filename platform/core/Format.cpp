@@ -2,6 +2,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
+#include "platform/core/Variant.h"
 
 #include <QStringList>
 #include <cmath>
@@ -399,6 +400,19 @@ double strToDateTime(const QString& text) {
         result += (parts[0] * 3600.0 + parts[1] * 60.0 + parts[2]) / datetime::kSecondsPerDay;
     }
     return result;
+}
+
+QString formatValue(const Variant& value, const QString& displayFormat) {
+    switch (value.type()) {
+    case Variant::Type::Number:
+        return displayFormat.isEmpty() ? value.toString()
+                                       : formatFloat(displayFormat, value.toDouble());
+    case Variant::Type::DateTime:
+        return displayFormat.isEmpty() ? value.toString()
+                                       : formatDateTime(displayFormat, value.toDouble());
+    default:
+        return value.toString();
+    }
 }
 
 } // namespace nexar::format

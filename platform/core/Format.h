@@ -4,6 +4,10 @@
 #include <QLocale>
 #include <QString>
 
+namespace nexar {
+class Variant;
+}
+
 namespace nexar::format {
 
 // The separators and short date format every conversion between numbers, dates and text uses.
@@ -54,5 +58,9 @@ QString dateTimeToStr(double days);
 QString dateToStr(double days);
 // Reads a date in the short date format, optionally followed by a time; raises EConvertError.
 double strToDateTime(const QString& text);
+
+// A value by a display format ("#,0.000;-#,0.000" for numbers, "DD/MM/YYYY HH:NN" for dates), as
+// query fields, grids and report elements show it; text and an empty format show the value as is.
+QString formatValue(const Variant& value, const QString& displayFormat);
 
 } // namespace nexar::format

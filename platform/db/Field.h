@@ -40,7 +40,4 @@ private:
     ColumnInfo info_;
 };
 
-// Formats a value by a display format, as fields and report elements show it.
-QString formatValue(const Variant& value, const QString& displayFormat);
-
 } // namespace nexar::db

@@ -315,20 +315,7 @@ void Field::setDisplayFormat(const QString& format) {
 }
 
 QString Field::displayText() const {
-    return formatValue(value(), displayFormat());
-}
-
-QString formatValue(const Variant& value, const QString& displayFormat) {
-    switch (value.type()) {
-    case Variant::Type::Number:
-        return displayFormat.isEmpty() ? value.toString()
-                                       : format::formatFloat(displayFormat, value.toDouble());
-    case Variant::Type::DateTime:
-        return displayFormat.isEmpty() ? value.toString()
-                                       : format::formatDateTime(displayFormat, value.toDouble());
-    default:
-        return value.toString();
-    }
+    return format::formatValue(value(), displayFormat());
 }
 
 } // namespace nexar::db

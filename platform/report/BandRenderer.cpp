@@ -2,7 +2,6 @@
 
 #include "platform/core/Exception.h"
 #include "platform/core/Format.h"
-#include "platform/db/Field.h"
 #include "platform/report/Generator.h"
 #include "platform/report/TextMetrics.h"
 
@@ -239,7 +238,7 @@ QString columnText(const Element& e, const RenderContext& ctx) {
     if (e.column.isEmpty() || !ctx.record || ctx.record->isEmpty())
         return {};
     const Variant value = ctx.record->value(e.column);
-    return db::formatValue(value, e.format);
+    return format::formatValue(value, e.format);
 }
 
 } // namespace
@@ -253,7 +252,7 @@ QString elementText(const Element& e, const RenderContext& ctx) {
     case ElementKind::MemoField:
         return columnText(e, ctx);
     case ElementKind::Sum:
-        return db::formatValue(Variant(ctx.sum ? ctx.sum(e) : 0.0), e.format);
+        return format::formatValue(Variant(ctx.sum ? ctx.sum(e) : 0.0), e.format);
     case ElementKind::System:
         if (e.system == SystemValue::PrintDateTime)
             return format::formatDateTime(e.format.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn")

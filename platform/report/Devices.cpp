@@ -9,7 +9,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -264,12 +263,6 @@ bool printToPdfFile(Generator& generator, const QString& path, PageRange range,
     return true;
 }
 
-// A printer that prints to a PDF file instead of paper (the print dialog's "print to file").
-QString pdfOutputFile(QPagedPaintDevice& device) {
-    auto* printer = dynamic_cast<QPrinter*>(&device);
-    if (!printer || printer->outputFormat() != QPrinter::PdfFormat)
-        return {};
-    return printer->outputFileName();
 }
 
 } // namespace
@@ -283,9 +276,6 @@ PdfDevice defaultPdfDevice() {
 
 bool printToDevice(Generator& generator, QPagedPaintDevice& device, int fromPage, int toPage,
                    const ProgressCallback& progress) {
-    const QString pdf = pdfOutputFile(device);
-    if (!pdf.isEmpty())
-        return printToPdfFile(generator, pdf, {fromPage, toPage}, progress, defaultPdfDevice());
     return paintPages(generator, device, {fromPage, toPage}, progress);
 }
 
@@ -294,14 +284,9 @@ bool printToPdf(Generator& generator, const QString& path, const ProgressCallbac
     return printToPdfFile(generator, path, {}, progress, device);
 }
 
-bool printToPrinter(Generator& generator, QPrinter& printer, const ProgressCallback& progress) {
-    printer.setFullPage(true);
-    int from = 1, to = 0;
-    if (printer.printRange() == QPrinter::PageRange) {
-        from = std::max(1, printer.fromPage());
-        to = printer.toPage();
-    }
-    return printToDevice(generator, printer, from, to, progress);
+bool printToPdf(Generator& generator, const QString& path, int fromPage, int toPage,
+                const ProgressCallback& progress, PdfDevice device) {
+    return printToPdfFile(generator, path, {fromPage, toPage}, progress, device);
 }
 
 } // namespace nexar::report

@@ -4,7 +4,6 @@
 #include <functional>
 
 class QPagedPaintDevice;
-class QPrinter;
 
 namespace nexar::report {
 
@@ -15,9 +14,8 @@ using ProgressCallback = std::function<bool(const Generator& generator)>;
 
 // Pages fromPage..toPage (1-based, 0 = no limit) of a run to a paged device, one page in memory at
 // a time, each page taking its size from the layout. Answers false when cancelled; a device that
-// fails raises nexar::Exception. A printer set to print to a PDF file writes it as printToPdf
-// does, on the default PDF device, so a failed run never leaves a truncated file in place of an
-// earlier one.
+// fails raises nexar::Exception. Printers go through printToPrinter (PrinterOutput.h), which
+// sends a printer's "print to file" through printToPdf.
 bool printToDevice(Generator& generator, QPagedPaintDevice& device, int fromPage, int toPage,
                    const ProgressCallback& progress = {});
 
@@ -33,8 +31,8 @@ PdfDevice defaultPdfDevice();
 // thread). "-" is standard output; an open database is refused (output::OutputFile).
 bool printToPdf(Generator& generator, const QString& path, const ProgressCallback& progress = {},
                 PdfDevice device = defaultPdfDevice());
-
-// A printer already set up; its page range is honoured.
-bool printToPrinter(Generator& generator, QPrinter& printer, const ProgressCallback& progress = {});
+// Pages fromPage..toPage (1-based, 0 = no limit) only.
+bool printToPdf(Generator& generator, const QString& path, int fromPage, int toPage,
+                const ProgressCallback& progress = {}, PdfDevice device = defaultPdfDevice());
 
 } // namespace nexar::report

@@ -4,6 +4,8 @@ namespace nexar::report {
 
 namespace {
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+// Spelled out for compilers without deduction of aggregates' template arguments (clang 14).
+template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 } // namespace
 
 void translateItem(Item& item, double dx, double dy) {

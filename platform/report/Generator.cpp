@@ -13,8 +13,6 @@ namespace {
 
 constexpr double kEpsilon = 0.001;
 
-// Splits a block too tall for a whole page at `cut`: what fits stays, the rest starts the next
-// page. At least one item always stays, so a run can never stall.
 // A block taller than a page is printed a slice per page. Its items are sorted once, bottom-most
 // first, so each page takes its slice from the back; what was printed is kept as an offset
 // instead of moving every item left over, so a sub-report of thousands of lines costs what it

@@ -1,4 +1,5 @@
 #include "platform/report/PrintDialog.h"
+#include "platform/report/PrinterOutput.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -17,10 +18,8 @@ bool printWithDialog(Generator& generator, QWidget* parent, int currentPage, int
     }
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    if (printer.printRange() == QPrinter::CurrentPage && currentPage > 0) {
-        printer.setFullPage(true);
-        return printToDevice(generator, printer, currentPage, currentPage, progress);
-    }
+    if (printer.printRange() == QPrinter::CurrentPage && currentPage > 0)
+        return printToPrinter(generator, printer, currentPage, currentPage, progress);
     return printToPrinter(generator, printer, progress);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/QueryTableModel.h"
 
+#include "platform/core/Format.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 
@@ -50,7 +51,7 @@ QString QueryTableModel::displayText(int row, int column) const {
     const Variant v = value(row, column);
     if (v.isNull())
         return {};
-    return db::formatValue(v, query_->displayFormat(query_->field(column).name()));
+    return format::formatValue(v, query_->displayFormat(query_->field(column).name()));
 }
 
 QString QueryTableModel::fieldName(int column) const {

@@ -1,7 +1,9 @@
 #include "datamodule/SessionUtils.h"
-#include "datamodule/DataModuleLibrary.h"
+#include "datamodule/DataBaseAlias.h"
+#include "datamodule/ErpLogIn.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "support/ErpFixture.h"
 
@@ -10,33 +12,33 @@ using namespace nexar::datamodule;
 
 namespace {
 
-// The data module attached to the host's prepared session, as DBSync leaves it.
+// The module's database attached to the host's prepared session, as DBSync leaves it.
 class SessionUtilsTest : public test::ErpFixture {
 protected:
     void SetUp() override {
         ErpFixture::SetUp();
-        module_ = std::make_unique<TDataModule_Library>(nullptr, ModuleSettings{});
-        module_->Database1.attach(db::ConnectionKind::Embedded, host_);
+        database_ = std::make_unique<db::Database>(dataBaseAlias());
+        database_->attach(db::ConnectionKind::Embedded, host_);
     }
     void TearDown() override {
-        module_.reset();
+        database_.reset();
         ErpFixture::TearDown();
     }
-    std::unique_ptr<TDataModule_Library> module_;
+    std::unique_ptr<db::Database> database_;
 };
 
 TEST_F(SessionUtilsTest, AnswersTheSessionsClockUserAndCompany) {
     EXPECT_NEAR(DataHoraServidor(), datetime::now(), 2.0 / 86400);
     EXPECT_EQ(UsuarioBanco(), "GERENTE");
     EXPECT_EQ(EmpresaAtual(), Variant(1));
-    module_->SetEmpresa(2);
+    setCurrentCompany(*database_, 2);
     EXPECT_EQ(EmpresaAtual(), Variant(2));
 }
 
 TEST_F(SessionUtilsTest, NomeEmpresaInCapitalsOfTheUnaccentedLetters) {
     EXPECT_EQ(NomeEmpresa(1), "FRIGORíFICO BOI NOBRE LTDA");
     EXPECT_EQ(NomeEmpresa(99), "");
-    module_->Database1.detach();
+    database_->detach();
     // no query runs for these: the detached database would fail it
     EXPECT_EQ(NomeEmpresa(0), "<Todas>");
     EXPECT_EQ(NomeEmpresa(-3), "<Todas>");
@@ -46,9 +48,9 @@ TEST_F(SessionUtilsTest, LogotipoEmpresaOfTheCurrentCompany) {
     const auto logo = LogotipoEmpresa();
     ASSERT_TRUE(logo.has_value());
     EXPECT_FALSE(logo->isNull());
-    module_->SetEmpresa(2); // plant 2 has no logo
+    setCurrentCompany(*database_, 2); // plant 2 has no logo
     EXPECT_FALSE(LogotipoEmpresa().has_value());
-    module_->Database1.detach();
+    database_->detach();
     EXPECT_FALSE(LogotipoEmpresa().has_value()) << "failures give no logo, not an error";
 }
 

@@ -1,7 +1,6 @@
 // The export routines of the print form base and the export dialog: questions, messages, the
 // files they write and the files they leave alone.
 #include "LocaleFixture.h"
-#include "XlsxContents.h"
 #include "forms/PrintForm5.h"
 #include "forms/PrintForm5Texts.h"
 #include "forms/RelatorioExportar.h"
@@ -14,11 +13,13 @@
 #include "platform/report/Generator.h"
 #include "platform/report/LayoutReader.h"
 #include "platform/report/MemoryDataset.h"
+#include "platform/report/PrinterOutput.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/RecordingMessageService.h"
 #include "support/ActiveWindow.h"
 #include "support/RawSql.h"
 #include "support/TempDir.h"
+#include "support/XlsxContents.h"
+#include "testing/RecordingMessageService.h"
 
 #include <QComboBox>
 #include <QDir>

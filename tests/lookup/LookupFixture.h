@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/db/Database.h"
-#include "platform/ui/RecordingMessageService.h"
 #include "support/TempDir.h"
+#include "testing/RecordingMessageService.h"
 
 #include <QDialog>
 #include <QStringList>

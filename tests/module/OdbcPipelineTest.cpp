@@ -9,11 +9,11 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
-#include "reports/shipping/StatementCatalog.h"
 #include "sampledb/HostSession.h"
 #include "sampledb/SampleDb.h"
 #include "support/OdbcDataSource.h"
 #include "support/TempDir.h"
+#include "testing/StatementCatalog.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

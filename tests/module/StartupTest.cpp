@@ -9,9 +9,9 @@
 #include "platform/core/Exception.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtTranslations.h"
-#include "platform/ui/RecordingMessageService.h"
 #include "reports/shipping/TF_RExpedicaoV2.h"
 #include "support/ErpFixture.h"
+#include "testing/RecordingMessageService.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

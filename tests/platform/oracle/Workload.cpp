@@ -1,8 +1,8 @@
 #include "Workload.h"
 
 #include "platform/core/DateTime.h"
-#include "reports/shipping/StatementCatalog.h"
 #include "reports/shipping/StatementTexts.h"
+#include "testing/StatementCatalog.h"
 
 #include <QRegularExpression>
 

@@ -5,12 +5,12 @@
 #include "platform/report/Devices.h"
 #include "platform/report/TextMetrics.h"
 #include "support/PdfText.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -22,41 +22,8 @@ using namespace nexar::report::testing;
 
 namespace {
 
-std::vector<Row> manyRows(int count) {
-    std::vector<Row> rows;
-    for (int i = 0; i < count; ++i)
-        rows.push_back({1 + i / 25, QStringLiteral("P%1").arg(i / 5), "01/12/2026", 1.0});
-    return rows;
-}
-
-int pdfPageCount(const QByteArray& pdf) {
-    return static_cast<int>(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") +
-                            pdf.count("/Type /Page ") + pdf.count("/Type /Page/") +
-                            pdf.count("/Type /Page>"));
-}
-
-class DeviceTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        usePortugueseSeparators();
-        layout = parseLayout(shippingLayoutJson(), QStringLiteral("shipping.json"));
-        rows = shippingRows(manyRows(120));
-        lots = lotRows(3);
-        sources = DataSources{rows.get(), {{QStringLiteral("lots"), lots.get()}}};
-    }
-    int expectedPages() {
-        Generator g(*layout, sources, printDate());
-        int n = 0;
-        while (g.nextPage())
-            ++n;
-        return n;
-    }
-
-    nexar::test::TempDir dir;
-    std::unique_ptr<Report> layout;
-    std::unique_ptr<MemoryDataset> rows, lots;
-    DataSources sources;
-};
+// 120 rows over several pages, as every device test prints them.
+using DeviceTest = PagedRunFixture;
 
 TEST_F(DeviceTest, PdfHasEveryPageAtTheLayoutPaperSizeAndBoldFonts) {
     const int pages = expectedPages();
@@ -90,41 +57,6 @@ TEST_F(DeviceTest, CancelledPdfLeavesNoFile) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(DeviceTest, PrinterHonoursThePageRange) {
-    const QString path = dir.path() + QStringLiteral("/range.pdf");
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPrintRange(QPrinter::PageRange);
-    printer.setFromTo(2, 3);
-    Generator generator(*layout, sources, printDate());
-    ASSERT_TRUE(printToPrinter(generator, printer));
-    EXPECT_EQ(generator.pagesDone(), 3) << "generation stops after the last wanted page";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(pdfPageCount(file.readAll()), 2);
-}
-
-// A small tmpfs mounted for one test, so that a run fills the disk; unmounted when done.
-class SmallDisk {
-public:
-    SmallDisk(const QString& mountPoint, qint64 bytes) : path_(mountPoint) {
-        QDir().mkpath(path_);
-        mounted_ = QProcess::execute(QStringLiteral("mount"),
-                                     {"-t", "tmpfs", "-o", QStringLiteral("size=%1").arg(bytes),
-                                      "nexar-full-disk", path_}) == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_)
-            QProcess::execute(QStringLiteral("umount"), {path_});
-    }
-    bool mounted() const { return mounted_; }
-
-private:
-    QString path_;
-    bool mounted_ = false;
-};
-
 TEST_F(DeviceTest, AFullDiskKeepsTheEarlierFileAndReportsTheFailure) {
     const QString probe = dir.path() + QStringLiteral("/probe.pdf");
     {
@@ -146,19 +78,12 @@ TEST_F(DeviceTest, AFullDiskKeepsTheEarlierFileAndReportsTheFailure) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(earlier), earlier.size());
     }
-    // A printer printing to a file goes the default device's way; Qt's writer is the fallback.
-    for (const bool printer : {true, false}) {
-        SCOPED_TRACE(printer ? "printer to a file" : "Qt's writer");
+    // Both PDF devices, each painting on its own thread; printers: PrinterTest.
+    for (const PdfDevice device : {PdfDevice::Cairo, PdfDevice::Qt}) {
+        SCOPED_TRACE(device == PdfDevice::Cairo ? "cairo" : "Qt's writer");
         Generator generator(*layout, sources, printDate());
         bool done = true;
-        if (printer) {
-            QPrinter toFile(QPrinter::HighResolution);
-            toFile.setOutputFormat(QPrinter::PdfFormat);
-            toFile.setOutputFileName(path);
-            EXPECT_THROW(done = printToDevice(generator, toFile, 1, 0), nexar::Exception);
-        } else {
-            EXPECT_THROW(done = printToPdf(generator, path, {}, PdfDevice::Qt), nexar::Exception);
-        }
+        EXPECT_THROW(done = printToPdf(generator, path, {}, device), nexar::Exception);
         EXPECT_TRUE(done) << "no silent 'false' either: the failure is raised";
 
         QFile file(path);

@@ -114,4 +114,37 @@ std::vector<Page> allPages(Report& report, Dataset& rows, Dataset* lots) {
     return pages;
 }
 
+int pdfPageCount(const QByteArray& pdf) {
+    return static_cast<int>(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") +
+                            pdf.count("/Type /Page ") + pdf.count("/Type /Page/") +
+                            pdf.count("/Type /Page>"));
+}
+
+namespace {
+
+std::vector<Row> manyRows(int count) {
+    std::vector<Row> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({1 + i / 25, QStringLiteral("P%1").arg(i / 5), "01/12/2026", 1.0});
+    return rows;
+}
+
+} // namespace
+
+void PagedRunFixture::SetUp() {
+    usePortugueseSeparators();
+    layout = parseLayout(shippingLayoutJson(), QStringLiteral("shipping.json"));
+    rows = shippingRows(manyRows(120));
+    lots = lotRows(3);
+    sources = DataSources{rows.get(), {{QStringLiteral("lots"), lots.get()}}};
+}
+
+int PagedRunFixture::expectedPages() {
+    Generator g(*layout, sources, printDate());
+    int n = 0;
+    while (g.nextPage())
+        ++n;
+    return n;
+}
+
 } // namespace nexar::report::testing

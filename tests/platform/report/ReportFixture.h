@@ -3,8 +3,10 @@
 #include "platform/report/Generator.h"
 #include "platform/report/LayoutReader.h"
 #include "platform/report/MemoryDataset.h"
+#include "support/TempDir.h"
 
 #include <QString>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace nexar::report::testing {
@@ -34,5 +36,20 @@ double printDate();
 // Runs layout over rows and answers the text dump.
 QString dump(Report& report, Dataset& rows, Dataset* lots = nullptr);
 std::vector<Page> allPages(Report& report, Dataset& rows, Dataset* lots = nullptr);
+
+// The pages a PDF holds.
+int pdfPageCount(const QByteArray& pdf);
+
+// The shipping-like layout over 120 rows (several pages) and three lots, with a scratch folder.
+class PagedRunFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    int expectedPages();
+
+    nexar::test::TempDir dir;
+    std::unique_ptr<Report> layout;
+    std::unique_ptr<MemoryDataset> rows, lots;
+    DataSources sources;
+};
 
 } // namespace nexar::report::testing

@@ -2,6 +2,8 @@
 #include "platform/core/Exception.h"
 
 #include <QPushButton>
+#include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -60,11 +62,52 @@ TEST(Guard, GuardedSlotsKeepExceptionsOutOfTheEventLoop) {
     EXPECT_EQ(recorder.sender, &button);
 }
 
-TEST(Guard, AFailingHandlerDoesNotEscape) {
-    ui::setExceptionHandler(
-        [](QObject*, const std::exception&) { throw std::logic_error("again"); });
-    EXPECT_NO_THROW(ui::runGuarded(nullptr, [] { throw Exception("first"); }));
-    ui::setExceptionHandler({});
+// Qt's warnings while alive.
+class WarningCapture {
+public:
+    WarningCapture() {
+        warnings().clear();
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type == QtWarningMsg)
+                    warnings() << text;
+            });
+    }
+    ~WarningCapture() { qInstallMessageHandler(previous_); }
+    static QStringList& warnings() {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    QtMessageHandler previous_ = nullptr;
+};
+
+// A handler that fails in turn is reported as a warning, after it saw the first failure; the
+// guard returns (it is noexcept: anything escaping would end the process).
+TEST(Guard, AFailingHandlerIsReportedAsAWarning) {
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        const char* warning;
+    } cases[] = {
+        {"std::exception", [] { throw std::logic_error("again"); },
+         "The exception handler failed: again"},
+        {"anything else", [] { throw 42; }, "The exception handler failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WarningCapture capture;
+        QString seen;
+        ui::setExceptionHandler([&](QObject*, const std::exception& e) {
+            seen = QString::fromUtf8(e.what());
+            c.fail();
+        });
+        ui::runGuarded(nullptr, [] { throw Exception("first"); });
+        ui::setExceptionHandler({});
+        EXPECT_EQ(seen, "first");
+        EXPECT_EQ(WarningCapture::warnings(), QStringList{QString::fromLatin1(c.warning)});
+    }
 }
 
 } // namespace

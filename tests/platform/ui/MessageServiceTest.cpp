@@ -1,4 +1,4 @@
-#include "platform/ui/RecordingMessageService.h"
+#include "testing/RecordingMessageService.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "platform/db/Query.h"
 #include "reports/shipping/Filters.h"
 #include "reports/shipping/LineList.h"
-#include "reports/shipping/StatementCatalog.h"
 #include "reports/shipping/StatementTexts.h"
+#include "testing/StatementCatalog.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -431,7 +431,6 @@ namespace {
 TEST(StatementCatalogTest, EveryStatementRunsOnTheStandIn) {
     CorpusSession session;
     const auto catalog = shipping::shippingStatementCatalog();
-    EXPECT_GE(catalog.size(), 40u);
     for (const shipping::CatalogStatement& s : catalog) {
         SCOPED_TRACE(s.name.toStdString());
         db::Query q{session.database()};
@@ -445,6 +444,28 @@ TEST(StatementCatalogTest, EveryStatementRunsOnTheStandIn) {
             ADD_FAILURE() << e.message().toStdString() << "\n" << s.sql.join('\n').toStdString();
         }
     }
+}
+
+// A statement the module carries but the catalog leaves out would never run on the stand-in: every
+// search and window statement file is there, and the report and the summary in both modes.
+TEST(StatementCatalogTest, HoldsEveryStatementTheModuleCarries) {
+    QStringList names;
+    for (const shipping::CatalogStatement& s : shipping::shippingStatementCatalog())
+        names << s.name;
+    QStringList expected;
+    for (const QString& file : shipping::statementFiles(QStringLiteral("searches")))
+        expected << QStringLiteral("searches/") + file;
+    expected << shipping::statementFiles(QStringLiteral("statements"));
+    ASSERT_FALSE(expected.isEmpty()) << "the compiled-in statement folders were not found";
+    for (const char* mode : {"region", "team"}) {
+        expected << QStringLiteral("analytic %1").arg(QLatin1String(mode))
+                 << QStringLiteral("analytic %1 rast").arg(QLatin1String(mode))
+                 << QStringLiteral("synthetic %1").arg(QLatin1String(mode))
+                 << QStringLiteral("synthetic %1 rast order").arg(QLatin1String(mode))
+                 << QStringLiteral("slaughter summary %1").arg(QLatin1String(mode));
+    }
+    for (const QString& name : expected)
+        EXPECT_TRUE(names.contains(name)) << name.toStdString();
 }
 
 } // namespace

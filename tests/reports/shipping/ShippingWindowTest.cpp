@@ -8,13 +8,13 @@
 #include "platform/report/Viewer.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LanguageDispatcher.h"
-#include "platform/ui/RecordingMessageService.h"
 #include "reports/shipping/ShippingLayouts.h"
 #include "reports/shipping/TF_RExpedicaoLinhas.h"
 #include "reports/shipping/TF_RExpedicaoV2.h"
 #include "support/ActiveWindow.h"
 #include "support/DropDown.h"
 #include "support/RawSql.h"
+#include "testing/RecordingMessageService.h"
 
 #include <QApplication>
 #include <QCheckBox>

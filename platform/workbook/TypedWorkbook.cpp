@@ -1,7 +1,7 @@
-#include "forms/workbook/TypedWorkbook.h"
+#include "platform/workbook/TypedWorkbook.h"
 
-#include "forms/workbook/RowSource.h"
-#include "forms/workbook/XlsxFile.h"
+#include "platform/workbook/RowSource.h"
+#include "platform/workbook/XlsxFile.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "forms/workbook/XlsxFile.h"
+#include "platform/workbook/XlsxFile.h"
 
 #include "platform/core/Exception.h"
 

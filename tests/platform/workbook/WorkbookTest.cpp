@@ -1,14 +1,14 @@
 // The workbook writers: cells typed by column or by what their text reads as, read back from the
 // saved file; failures leave an earlier file alone.
-#include "XlsxContents.h"
-#include "forms/workbook/RowSource.h"
-#include "forms/workbook/TextWorkbook.h"
-#include "forms/workbook/TypedWorkbook.h"
-#include "forms/workbook/XlsxFile.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Format.h"
+#include "platform/workbook/RowSource.h"
+#include "platform/workbook/TextWorkbook.h"
+#include "platform/workbook/TypedWorkbook.h"
+#include "platform/workbook/XlsxFile.h"
 #include "support/TempDir.h"
+#include "support/XlsxContents.h"
 
 #include <QDir>
 #include <QFile>

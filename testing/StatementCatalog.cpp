@@ -1,4 +1,4 @@
-#include "reports/shipping/StatementCatalog.h"
+#include "testing/StatementCatalog.h"
 
 #include "datamodule/SessionUtils.h"
 #include "platform/core/DateTime.h"

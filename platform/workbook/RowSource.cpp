@@ -1,4 +1,4 @@
-#include "forms/workbook/RowSource.h"
+#include "platform/workbook/RowSource.h"
 
 #include "platform/db/Query.h"
 

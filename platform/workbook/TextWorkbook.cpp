@@ -1,9 +1,9 @@
-#include "forms/workbook/TextWorkbook.h"
+#include "platform/workbook/TextWorkbook.h"
 
-#include "forms/workbook/RowSource.h"
-#include "forms/workbook/XlsxFile.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Format.h"
+#include "platform/workbook/RowSource.h"
+#include "platform/workbook/XlsxFile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/oracle/functions/Formats.h"
+#include "platform/oracle/functions/NumberFormat.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "platform/oracle/functions/Arguments.h"
 
 #include "platform/oracle/Errors.h"
-#include "platform/oracle/functions/Formats.h"
+#include "platform/oracle/functions/NumberFormat.h"
 #include "platform/oracle/Limits.h"
 #include "platform/oracle/catalog/Session.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/oracle/functions/Calendar.h"
-#include "platform/oracle/functions/Formats.h"
+#include "platform/oracle/functions/DateFormat.h"
+#include "platform/oracle/functions/NumberFormat.h"
 
 #include <QByteArrayView>
 #include <QString>

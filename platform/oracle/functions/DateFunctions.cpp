@@ -2,10 +2,11 @@
 #include "platform/oracle/functions/Scalars.h"
 
 #include "platform/core/DateTime.h"
-#include "platform/oracle/functions/Calendar.h"
 #include "platform/oracle/Errors.h"
-#include "platform/oracle/functions/Formats.h"
 #include "platform/oracle/catalog/Session.h"
+#include "platform/oracle/functions/Calendar.h"
+#include "platform/oracle/functions/DateFormat.h"
+#include "platform/oracle/functions/NumberFormat.h"
 
 #include <QDate>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "platform/oracle/translator/TranslatorImpl.h"
 
 #include "platform/oracle/catalog/DatabaseObjects.h"
-#include "platform/oracle/functions/Formats.h"
+#include "platform/oracle/functions/DateFormat.h"
 
 namespace nexar::oracle::translator {
 

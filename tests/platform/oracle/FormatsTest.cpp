@@ -1,6 +1,7 @@
-#include "platform/oracle/functions/Formats.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
+#include "platform/oracle/functions/DateFormat.h"
+#include "platform/oracle/functions/NumberFormat.h"
 #include "platform/oracle/functions/RegisterFunctions.h"
 
 #include <gtest/gtest.h>

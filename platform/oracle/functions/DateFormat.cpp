@@ -370,10 +370,11 @@ const QByteArray& nameOf(const DateName& n, Case c, const QByteArray&) {
 }
 
 // Appends value in decimal, zero-filled to width (the sign counting) unless FM is on.
-template <typename Out> void appendPadded(Out& out, qint64 value, int width, bool fm) {
+template <typename Out> void appendPadded(Out& out, int value, int width, bool fm) {
     char digits[20];
     int n = 0;
-    quint64 v = static_cast<quint64>(value < 0 ? -value : value);
+    // every value but a spelled-out one fits 32 bits, whose division is the cheaper
+    auto v = static_cast<quint32>(value < 0 ? -value : value);
     do {
         digits[n++] = static_cast<char>('0' + v % 10);
         v /= 10;
@@ -386,12 +387,13 @@ template <typename Out> void appendPadded(Out& out, qint64 value, int width, boo
         put(out, digits[--n]);
 }
 
-// A number element with its suffix: 05, 05TH, FIVE, FIFTH.
+// A number element with a suffix: 05TH, FIVE, FIFTH.
 template <typename Out>
-void appendNumber(Out& out, const Element& e, qint64 value, int width, bool fm) {
+[[gnu::noinline]] void appendSuffixed(Out& out, const Element& e, qint64 value, int width,
+                                      bool fm) {
     switch (e.suffix) {
     case Suffix::None:
-        appendPadded(out, value, width, fm);
+        appendPadded(out, static_cast<int>(value), width, fm);
         return;
     case Suffix::SP:
         putText(out, inCase(spelled(value), e.letters));
@@ -400,7 +402,7 @@ void appendNumber(Out& out, const Element& e, qint64 value, int width, bool fm) 
         putText(out, inCase(spelledOrdinal(value), e.letters));
         return;
     case Suffix::TH: {
-        appendPadded(out, value, width, fm);
+        appendPadded(out, static_cast<int>(value), width, fm);
         const qint64 last2 = std::abs(value) % 100;
         const qint64 last = last2 % 10;
         const char* th = last2 >= 11 && last2 <= 13 ? "TH"
@@ -413,6 +415,15 @@ void appendNumber(Out& out, const Element& e, qint64 value, int width, bool fm) 
         return;
     }
     }
+}
+
+// A number element: 05, or with its suffix; the plain number is what every row asks for.
+template <typename Out>
+inline void appendNumber(Out& out, const Element& e, qint64 value, int width, bool fm) {
+    if (e.suffix == Suffix::None) [[likely]]
+        appendPadded(out, static_cast<int>(value), width, fm);
+    else
+        appendSuffixed(out, e, value, width, fm);
 }
 
 // Letters in the element's case (AM, Am, am).

@@ -231,14 +231,11 @@ QString overflow(const NumberModel& m, const NumberNls& nls) {
     return QString(m.width + currencyWidth(m, nls), QLatin1Char('#'));
 }
 
-// The digits with blanks before them, the sign and the currency symbol where the model puts them.
-QString signedText(const NumberModel& m, const NumberNls& nls, QStringView blanks, QStringView body,
-                   bool negative) {
-    QString out;
-    out.reserve(blanks.size() + body.size() + 4);
-    const QString symbol = currencyText(m, nls);
-    if (!m.currencyLast && !m.fm)
-        out += QString(currencyWidth(m, nls) - symbol.size(), QLatin1Char(' '));
+// What comes before the digits: blanks (unless FM), the sign and a leading currency symbol.
+void appendLead(QString& out, const NumberModel& m, const NumberNls& nls, QStringView blanks,
+                bool negative) {
+    if (m.currency != NumberModel::Currency::None && !m.currencyLast && !m.fm)
+        out += QString(currencyWidth(m, nls) - currencyText(m, nls).size(), QLatin1Char(' '));
     if (!m.fm)
         out += blanks;
     switch (m.sign) {
@@ -256,17 +253,29 @@ QString signedText(const NumberModel& m, const NumberNls& nls, QStringView blank
     default:
         break;
     }
-    if (!m.currencyLast)
-        out += symbol;
-    out += body;
-    if (m.currencyLast)
-        out += symbol;
+    if (m.currency != NumberModel::Currency::None && !m.currencyLast)
+        out += currencyText(m, nls);
+}
+
+// What comes after them: a trailing currency symbol and sign.
+void appendTail(QString& out, const NumberModel& m, const NumberNls& nls, bool negative) {
+    if (m.currency != NumberModel::Currency::None && m.currencyLast)
+        out += currencyText(m, nls);
     if (m.sign == NumberModel::Sign::TrailingS)
         out += QLatin1Char(negative ? '-' : '+');
     else if (m.sign == NumberModel::Sign::TrailingMI && (negative || !m.fm))
         out += QLatin1Char(negative ? '-' : ' ');
     else if (m.sign == NumberModel::Sign::Brackets && (negative || !m.fm))
         out += QLatin1Char(negative ? '>' : ' ');
+}
+
+QString signedText(const NumberModel& m, const NumberNls& nls, QStringView blanks, QStringView body,
+                   bool negative) {
+    QString out;
+    out.reserve(blanks.size() + body.size() + 16);
+    appendLead(out, m, nls, blanks, negative);
+    out += body;
+    appendTail(out, m, nls, negative);
     return out;
 }
 
@@ -393,17 +402,21 @@ QString formatFixed(double value, const NumberModel& m, const NumberNls& nls) {
     int firstNonBlank = 0;
     while (firstNonBlank < places && slot[firstNonBlank] == QLatin1Char(' '))
         ++firstNonBlank;
+    QString out;
+    out.reserve(m.width + 12);
+    appendLead(out, m, nls, QStringView(body).left(firstNonBlank), negative);
+    out.append(slot + firstNonBlank, places - firstNonBlank);
     if (hasPoint) {
-        body += m.point == QLatin1Char('D') ? nls.decimal : QChar(QLatin1Char('.'));
+        out += m.point == QLatin1Char('D') ? nls.decimal : QChar(QLatin1Char('.'));
         qsizetype keep = fracText.size();
         // FM drops trailing zeros that only a '9' asked for
         while (m.fm && keep > 0 && fracText[keep - 1] == QLatin1Char('0') &&
                fracPart[keep - 1] == QLatin1Char('9'))
             --keep;
-        body.append(fracText.constData(), keep);
+        out.append(fracText.constData(), keep);
     }
-    return signedText(m, nls, QStringView(body).left(firstNonBlank),
-                      QStringView(body).mid(firstNonBlank), negative);
+    appendTail(out, m, nls, negative);
+    return out;
 }
 
 } // namespace

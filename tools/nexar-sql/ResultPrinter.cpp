@@ -2,7 +2,7 @@
 
 #include "platform/core/TerminalText.h"
 #include "platform/db/Query.h"
-#include "platform/oracle/functions/Formats.h"
+#include "platform/oracle/functions/DateFormat.h"
 
 namespace nexar::sqlconsole {
 

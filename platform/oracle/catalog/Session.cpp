@@ -2,8 +2,8 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
-#include "platform/sqlite/SqliteStatement.h"
 #include "platform/oracle/catalog/DatabaseObjects.h"
+#include "platform/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -100,10 +100,24 @@ void SessionState::load() {
     statement.reset();
     const QVariant format = values_.value(QString::fromLatin1(sessionkey::kDateFormat));
     dateFormat_ = format.isNull() ? QString::fromLatin1(kDefaultDateFormat) : format.toString();
-    numericCharacters_ =
-        oracle::numericCharacters(
-            values_.value(QString::fromLatin1(sessionkey::kNumericCharacters)).toString())
-            .value_or(NumericCharacters{});
+    const auto text = [this](const char* key) {
+        return values_.value(QString::fromLatin1(key)).toString();
+    };
+    numberNls_ = NumberNls{};
+    if (const std::optional<NumericCharacters> chars =
+            oracle::numericCharacters(text(sessionkey::kNumericCharacters))) {
+        numberNls_.decimal = chars->decimal;
+        numberNls_.group = chars->group;
+    }
+    if (const QString currency = text(sessionkey::kCurrency); !currency.isEmpty())
+        numberNls_.currency = currency;
+    if (const QString dual = text(sessionkey::kDualCurrency); !dual.isEmpty())
+        numberNls_.dualCurrency = dual;
+    numberNls_.isoCurrency =
+        isoCurrencyOf(text(sessionkey::kIsoCurrency)).value_or(numberNls_.isoCurrency);
+    dateLanguage_ = oracle::dateLanguage(text(sessionkey::kDateLanguage));
+    if (!dateLanguage_)
+        dateLanguage_ = &americanLanguage();
     loaded_ = true;
 }
 
@@ -142,10 +156,16 @@ QString SessionState::dateFormat() {
     return dateFormat_;
 }
 
-NumericCharacters SessionState::numericCharacters() {
+NumberNls SessionState::numberNls() {
     if (!loaded_)
         load();
-    return numericCharacters_;
+    return numberNls_;
+}
+
+const DateLanguage& SessionState::dateLanguage() {
+    if (!loaded_)
+        load();
+    return *dateLanguage_;
 }
 
 QString SessionState::user() {

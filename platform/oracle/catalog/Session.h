@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/oracle/functions/Formats.h"
+#include "platform/oracle/functions/DateLanguage.h"
+#include "platform/oracle/functions/NumberFormat.h"
 
 #include <QHash>
 #include <QString>
@@ -26,8 +27,11 @@ public:
     void setValue(const QString& key, const QVariant& value);
 
     QString dateFormat();
-    // NLS_NUMERIC_CHARACTERS: what D and G stand for; '.' and ',' when unset.
-    NumericCharacters numericCharacters();
+    // NLS_NUMERIC_CHARACTERS and the currencies: what D, G, L, C and U stand for; AMERICA's when
+    // unset.
+    NumberNls numberNls();
+    // NLS_DATE_LANGUAGE: the month and day names; AMERICAN when unset.
+    const DateLanguage& dateLanguage();
     QString user();
     double clockOffset();
     // The session's SYSDATE: the local clock plus the offset, to whole seconds.
@@ -42,7 +46,8 @@ private:
     QHash<QString, QVariant> values_;
     // asked for on every row of a report: kept apart
     QString dateFormat_;
-    NumericCharacters numericCharacters_;
+    NumberNls numberNls_;
+    const DateLanguage* dateLanguage_ = nullptr;
     bool loaded_ = false;
 };
 

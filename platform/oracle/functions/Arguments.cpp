@@ -1,9 +1,9 @@
 #include "platform/oracle/functions/Arguments.h"
 
 #include "platform/oracle/Errors.h"
-#include "platform/oracle/functions/Formats.h"
 #include "platform/oracle/Limits.h"
 #include "platform/oracle/catalog/Session.h"
+#include "platform/oracle/functions/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,12 +100,30 @@ std::optional<QString> formatArg(sqlite3_context* ctx, Args argv, int i) {
     return text;
 }
 
-NumericCharacters numericArg(sqlite3_context* ctx, int argc, Args argv, int i) {
-    const NumericCharacters base = session(ctx).numericCharacters();
+NumberNls numericArg(sqlite3_context* ctx, int argc, Args argv, int i) {
+    const NumberNls base = session(ctx).numberNls();
     if (argc <= i)
         return base;
     const std::optional<QString> nls = formatArg(ctx, argv, i);
     return nls ? parseNlsParameters(*nls, base) : base;
+}
+
+const DateLanguage& dateLanguageArg(sqlite3_context* ctx, int argc, Args argv, int i) {
+    if (argc <= i)
+        return session(ctx).dateLanguage();
+    // the argument is nearly always a literal: read it once per statement
+    if (const auto* kept = static_cast<const DateLanguage*>(sqlite3_get_auxdata(ctx, i)))
+        return *kept;
+    const DateLanguage* language = &session(ctx).dateLanguage();
+    for (const auto& [name, value] : nlsParameterList(textArg(argv[i]).value_or(QString()))) {
+        language =
+            name == QLatin1String("NLS_DATE_LANGUAGE") ? oracle::dateLanguage(value) : nullptr;
+        if (!language)
+            raiseOra(12702, QStringLiteral("invalid NLS parameter string used in SQL function"));
+    }
+    // the languages live as long as the program: nothing to free
+    sqlite3_set_auxdata(ctx, i, const_cast<DateLanguage*>(language), nullptr);
+    return *language;
 }
 
 std::optional<DateUnit> dateUnitArg(sqlite3_context* ctx, int argc, Args argv, int i) {
@@ -135,7 +153,7 @@ std::optional<double> dateArg(sqlite3_context* ctx, sqlite3_value* v) {
     const std::optional<QString> s = textArg(v);
     if (!s)
         return std::nullopt;
-    return parseDate(*s, session(ctx).dateFormat());
+    return parseDate(*s, session(ctx).dateFormat(), session(ctx).dateLanguage());
 }
 
 // The text as UTF-8 bytes when it is stored text of ASCII only, where bytes are characters.

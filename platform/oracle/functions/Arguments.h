@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/oracle/functions/Calendar.h"
-#include "platform/oracle/functions/Formats.h"
+#include "platform/oracle/functions/DateFormat.h"
+#include "platform/oracle/functions/DateLanguage.h"
+#include "platform/oracle/functions/NumberFormat.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -39,9 +41,12 @@ std::optional<QString> formatArg(sqlite3_context* ctx, Args argv, int i);
 QString dateFormatArg(sqlite3_context* ctx, int argc, Args argv);
 // The text as UTF-8 bytes when it is stored text of ASCII only, where bytes are characters.
 std::optional<QByteArrayView> asciiText(sqlite3_value* v);
-// What D and G stand for: the NLS argument i ("NLS_NUMERIC_CHARACTERS = ',.'") when the call
-// has it, over the session's NLS_NUMERIC_CHARACTERS.
-NumericCharacters numericArg(sqlite3_context* ctx, int argc, Args argv, int i);
+// What D, G and the currency elements stand for: the NLS argument i ("NLS_NUMERIC_CHARACTERS =
+// ',.'") when the call has it, over the session's parameters.
+NumberNls numericArg(sqlite3_context* ctx, int argc, Args argv, int i);
+// The month and day names: the NLS argument i ("NLS_DATE_LANGUAGE = PORTUGUESE") when the call
+// has it, the session's otherwise; ORA-12702 for a language or parameter Oracle refuses there.
+const DateLanguage& dateLanguageArg(sqlite3_context* ctx, int argc, Args argv, int i);
 // The unit of ROUND or TRUNC on a date in argument i (DD when left out), read once per statement;
 // nothing when it is NULL. ORA-01899 for no unit.
 std::optional<DateUnit> dateUnitArg(sqlite3_context* ctx, int argc, Args argv, int i);

@@ -2,7 +2,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/oracle/Errors.h"
-#include "platform/oracle/functions/Formats.h"
+#include "platform/oracle/functions/DateFormat.h"
 
 #include <QDate>
 #include <cmath>

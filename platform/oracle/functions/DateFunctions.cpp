@@ -2,10 +2,11 @@
 #include "platform/oracle/functions/Scalars.h"
 
 #include "platform/core/DateTime.h"
-#include "platform/oracle/functions/Calendar.h"
 #include "platform/oracle/Errors.h"
-#include "platform/oracle/functions/Formats.h"
 #include "platform/oracle/catalog/Session.h"
+#include "platform/oracle/functions/Calendar.h"
+#include "platform/oracle/functions/DateFormat.h"
+#include "platform/oracle/functions/NumberFormat.h"
 
 #include <QDate>
 #include <algorithm>
@@ -49,7 +50,8 @@ void dateText(sqlite3_context* ctx, int, Args argv) {
         resultText(ctx, textArg(argv[0]).value_or(QString()));
         return;
     }
-    resultBytes(ctx, formatDateUtf8(sqlite3_value_double(argv[0]), session(ctx).dateFormat()));
+    resultBytes(ctx, formatDateUtf8(sqlite3_value_double(argv[0]), session(ctx).dateFormat(),
+                                    session(ctx).dateLanguage()));
 }
 
 void toChar(sqlite3_context* ctx, int argc, Args argv) {
@@ -74,14 +76,20 @@ void toCharDate(sqlite3_context* ctx, int argc, Args argv) {
     const std::optional<double> d = dateArg(ctx, argv[0]);
     if (!d)
         return sqlite3_result_null(ctx);
-    resultBytes(ctx, formatDateUtf8(*d, dateFormatArg(ctx, argc, argv)));
+    if (argc > 2 && sqlite3_value_type(argv[2]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultBytes(ctx, formatDateUtf8(*d, dateFormatArg(ctx, argc, argv),
+                                    dateLanguageArg(ctx, argc, argv, 2)));
 }
 
 void toDate(sqlite3_context* ctx, int argc, Args argv) {
     const std::optional<QString> s = textArg(argv[0]);
     if (!s || (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL))
         return sqlite3_result_null(ctx);
-    sqlite3_result_double(ctx, parseDate(*s, dateFormatArg(ctx, argc, argv)));
+    if (argc > 2 && sqlite3_value_type(argv[2]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(
+        ctx, parseDate(*s, dateFormatArg(ctx, argc, argv), dateLanguageArg(ctx, argc, argv, 2)));
 }
 
 // Date arithmetic: the result, refused outside Oracle's years.

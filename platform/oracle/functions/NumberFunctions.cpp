@@ -3,7 +3,7 @@
 #include "platform/oracle/functions/Scalars.h"
 
 #include "platform/oracle/Errors.h"
-#include "platform/oracle/functions/Formats.h"
+#include "platform/oracle/functions/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/oracle/Errors.h"
-#include "platform/oracle/functions/Formats.h"
+#include "platform/oracle/functions/NumberFormat.h"
 #include "platform/oracle/functions/RegisterFunctions.h"
 #include "platform/oracle/Limits.h"
 

@@ -1,6 +1,6 @@
 #include "platform/oracle/translator/TranslatorImpl.h"
 
-#include "platform/oracle/functions/Formats.h"
+#include "platform/oracle/functions/DateFormat.h"
 
 #include <QRegularExpression>
 

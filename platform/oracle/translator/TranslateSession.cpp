@@ -1,7 +1,9 @@
 #include "platform/oracle/translator/TranslatorImpl.h"
 
 #include "platform/oracle/catalog/DatabaseObjects.h"
-#include "platform/oracle/functions/Formats.h"
+#include "platform/oracle/functions/DateFormat.h"
+#include "platform/oracle/functions/DateLanguage.h"
+#include "platform/oracle/functions/NumberFormat.h"
 
 namespace nexar::oracle::translator {
 
@@ -22,7 +24,21 @@ void checkNumericCharacters(const QString& value) {
             invalidValue();
 }
 
-// What the dialect answers in: month names, AM/PM and the like are American English.
+// Globalization Support Guide: NLS_CURRENCY and NLS_DUAL_CURRENCY hold up to 10 characters.
+void checkCurrency(const QString& value) {
+    if (value.isEmpty() || value.size() > 10)
+        invalidValue();
+}
+
+void checkDateLanguage(const QString& parameter, const QString& value) {
+    if (!dateLanguage(value))
+        raiseOra(12705, QStringLiteral("%1 %2 is not supported by the embedded database (only "
+                                       "AMERICAN, ENGLISH, BRAZILIAN PORTUGUESE, PORTUGUESE and "
+                                       "SPANISH)")
+                            .arg(parameter, value));
+}
+
+// What the dialect answers in: messages, AM/PM and the like are American English.
 void checkOnly(const QString& parameter, const QString& value, const char* supported) {
     if (value.toUpper() != QLatin1String(supported))
         raiseOra(12705, QStringLiteral("%1 %2 is not supported by the embedded database (only %3)")
@@ -42,6 +58,14 @@ QString Translator::alterSession(const Statement& st) {
             checkNumericCharacters(value);
         } else if (parameter == QLatin1String(sessionkey::kLanguage)) {
             checkOnly(parameter, value, "AMERICAN");
+        } else if (parameter == QLatin1String(sessionkey::kDateLanguage)) {
+            checkDateLanguage(parameter, value);
+        } else if (parameter == QLatin1String(sessionkey::kCurrency) ||
+                   parameter == QLatin1String(sessionkey::kDualCurrency)) {
+            checkCurrency(value);
+        } else if (parameter == QLatin1String(sessionkey::kIsoCurrency)) {
+            if (!isoCurrencyOf(value))
+                invalidValue();
         } else if (parameter == QLatin1String(sessionkey::kTerritory)) {
             checkOnly(parameter, value, "AMERICA");
         } else {

@@ -422,3 +422,31 @@ TEST_F(OracleFunctions, RegularExpressionsFilterRows) {
 }
 
 } // namespace
+
+// The NLS argument of TO_CHAR and TO_DATE: NLS_DATE_LANGUAGE with or without quotes, any blanks
+// (SQL Language Reference, TO_CHAR (datetime) and TO_DATE: 'NLS_DATE_LANGUAGE = language').
+TEST_F(OracleFunctions, DateLanguageArgument) {
+    expectValues({
+        {"TO_DATE('15-AGO-2024', 'DD-MON-YYYY', 'NLS_DATE_LANGUAGE=PORTUGUESE')",
+         date(2024, 8, 15)},
+        {"TO_DATE('15 agosto 2024', 'DD MONTH YYYY', '  nls_date_language = ''Portuguese'' ')",
+         date(2024, 8, 15)},
+        {"TO_CHAR(DATE '2024-03-05', 'FMDay DD \"de\" Month', 'NLS_DATE_LANGUAGE = ''BRAZILIAN "
+         "PORTUGUESE''')",
+         "Terça-Feira 5 de Março"},
+        {"TO_CHAR(DATE '2024-01-03', 'DY MON', 'NLS_DATE_LANGUAGE = SPANISH')", "MIÉ ENE"},
+        {"TO_CHAR(DATE '2024-01-03', 'DY MON', 'NLS_DATE_LANGUAGE = AMERICAN')", "WED JAN"},
+        {"TO_CHAR(DATE '2024-01-03', 'DD', NULL)", Variant()},
+        {"TO_CHAR(1234.5, 'FML9G999D00', 'NLS_CURRENCY = ''EUR '' NLS_NUMERIC_CHARACTERS = "
+         "'',.''')",
+         "EUR 1.234,50"},
+        {"TO_NUMBER('<1.234,50>', '9G999D99PR', 'NLS_NUMERIC_CHARACTERS = '',.''')", -1234.5},
+    });
+    expectErrors({
+        {"TO_DATE('15-AGO-2024', 'DD-MON-YYYY', 'NLS_DATE_LANGUAGE = KLINGON')", "ORA-12702"},
+        {"TO_CHAR(DATE '2024-01-03', 'DD', 'NLS_SORT = BINARY')", "ORA-12702"},
+        {"TO_CHAR(DATE '2024-01-03', 'DD', 'NLS_DATE_LANGUAGE')", "ORA-12702"},
+        {"TO_DATE('15-AGO-2024', 'DD-MON-YYYY')", "ORA-01843"},
+        {"TO_CHAR(5, '9X')", "ORA-01481"},
+    });
+}

@@ -118,6 +118,20 @@ TEST_F(OracleGrammar, AlterSessionSetsTheNlsParameters) {
         {"ALTER SESSION SET NLS_LANGUAGE = 'BRAZILIAN PORTUGUESE'", "ORA-12705"},
         {"ALTER SESSION SET NLS_TERRITORY = BRAZIL", "ORA-12705"},
         {"ALTER SESSION SET TIME_ZONE = '-03:00'", "ORA-02248"},
+        // the date language names months and days in TO_CHAR, TO_DATE and the session's dates
+        {"ALTER SESSION SET NLS_DATE_LANGUAGE = 'BRAZILIAN PORTUGUESE'", ""},
+        {"SELECT TO_CHAR(TO_DATE('15/08/2024', 'DD/MM/YYYY'), 'FMDay, DD Mon') FROM DUAL",
+         "Quinta-Feira, 15 Ago"},
+        {"SELECT TO_CHAR(TO_DATE('15-AGO-2024', 'DD-MON-YYYY'), 'DD/MM') FROM DUAL", "15/08"},
+        {"ALTER SESSION SET NLS_DATE_LANGUAGE = KLINGON", "ORA-12705"},
+        {"ALTER SESSION SET NLS_DATE_LANGUAGE = AMERICAN", ""},
+        {"SELECT TO_CHAR(TO_DATE('15/08/2024', 'DD/MM/YYYY'), 'DY') FROM DUAL", "THU"},
+        // L, C and U take the session's currencies
+        {"ALTER SESSION SET NLS_CURRENCY = 'R$' NLS_ISO_CURRENCY = BRAZIL", ""},
+        {"SELECT TO_CHAR(1234.5, 'FML9G999D00') || ' ' || TO_CHAR(2, 'FMC0') FROM DUAL",
+         "R$1.234,50 BRL2"},
+        {"ALTER SESSION SET NLS_ISO_CURRENCY = ATLANTIS", "ORA-12705"},
+        {"ALTER SESSION SET NLS_CURRENCY = 'MORE THAN TEN'", "ORA-12705"},
         {"ALTER SESSION SET", "ORA-00922"},
         // a refused statement changes nothing
         {"SELECT NEXAR.NLS('NLS_NUMERIC_CHARACTERS') FROM DUAL", ",."},

@@ -263,8 +263,6 @@ bool printToPdfFile(Generator& generator, const QString& path, PageRange range,
     return true;
 }
 
-}
-
 } // namespace
 
 PdfDevice defaultPdfDevice() {

@@ -1,6 +1,6 @@
 #include "module/Startup.h"
 
-#include "module/HostConnection.h"
+#include "module/AttachHost.h"
 
 #include "datamodule/DataModuleLibrary.h"
 #include "datamodule/SessionUtils.h"

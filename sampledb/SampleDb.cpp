@@ -3,7 +3,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/RemoveOnInterrupt.h"
 #include "platform/oracle/catalog/DatabaseObjects.h"
-#include "sampledb/Generator.h"
+#include "sampledb/DataGenerator.h"
 #include "sampledb/Logo.h"
 #include "sampledb/Role.h"
 #include "sampledb/SqliteWriter.h"

@@ -4,8 +4,8 @@
 #include "platform/core/Exception.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/oracle/catalog/ColumnLimits.h"
-#include "platform/oracle/functions/RegisterFunctions.h"
 #include "platform/oracle/catalog/Session.h"
+#include "platform/oracle/functions/RegisterFunctions.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -5,7 +5,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/RowStore.h"
 #include "platform/db/SqliteConnection.h"
-#include "sampledb/Generator.h"
+#include "sampledb/DataGenerator.h"
 #include "sampledb/SqliteWriter.h"
 
 #include <QCoreApplication>

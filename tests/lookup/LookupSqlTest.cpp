@@ -37,7 +37,7 @@ TEST(LookupSqlTest, SearchLineChangesOnlyUnaccentedLettersOfTheWord) {
 }
 
 TEST(LookupSqlTest, QuotedNamesCannotLeaveTheirQuotes) {
-    EXPECT_EQ(sqlite::quoteIdentifier("A\"B"), "\"A\"\"B\"");
+    EXPECT_EQ(quoteIdentifier("A\"B"), "\"A\"\"B\"");
     EXPECT_EQ(searchLine(CaseMode::Identical, "X\" OR 1=1 --", "=", "y"),
               "WHERE \"X\"\" OR 1=1 --\" = 'y' ");
 }

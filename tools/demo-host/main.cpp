@@ -1,6 +1,6 @@
 // Loads the report module the way the ERP does and drives its three exports.
 #include "sampledb/HostSession.h"
-#include "tools/demo-host/HostConnection.h"
+#include "tools/demo-host/ErpConnection.h"
 
 #include "HostOptions.h"
 #include "WindowsOnScreen.h"
@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
                     .arg(counts.boxes));
         }
         const QString source = odbc ? demohost::withoutPassword(o.odbc) : path;
-        const demohost::HostConnection host = odbc ? demohost::HostConnection::odbc(o.odbc)
-                                                   : demohost::HostConnection::embedded(path);
+        const demohost::ErpConnection host =
+            odbc ? demohost::ErpConnection::odbc(o.odbc) : demohost::ErpConnection::embedded(path);
         say(QStringLiteral("opened %1 as the host's connection").arg(source));
 
         sampledb::HostLogin login{o.user, o.company, o.language, source};

@@ -16,7 +16,6 @@ void multiply(sqlite3_context* ctx, int argc, Args argv);
 // The aggregates the translator writes for SUM and AVG (exact decimal sums, also as window
 // functions) and ora_single, which answers the one value of a single-row subquery and raises
 // ORA-01427 on a second row.
-// SUM and AVG in decimal, and the one-row guard of single-row subqueries.
 extern const AggregateBody kSumBody;
 extern const AggregateBody kAvgBody;
 extern const AggregateBody kSingleBody;

@@ -8,14 +8,14 @@ namespace nexar::demohost {
 
 // The host's own open connection, as the ERP holds it: the embedded database file, or an ODBC
 // data source (a name, or a connection string when it holds '=').
-class HostConnection {
+class ErpConnection {
 public:
-    static HostConnection embedded(const QString& path);
-    static HostConnection odbc(const QString& source);
-    ~HostConnection();
-    HostConnection(HostConnection&& other) noexcept;
-    HostConnection(const HostConnection&) = delete;
-    HostConnection& operator=(const HostConnection&) = delete;
+    static ErpConnection embedded(const QString& path);
+    static ErpConnection odbc(const QString& source);
+    ~ErpConnection();
+    ErpConnection(ErpConnection&& other) noexcept;
+    ErpConnection(const ErpConnection&) = delete;
+    ErpConnection& operator=(const ErpConnection&) = delete;
 
     // What DBSync receives.
     NexarDbConnection native() const { return native_; }
@@ -23,7 +23,7 @@ public:
     int companies() const;
 
 private:
-    HostConnection() = default;
+    ErpConnection() = default;
 
     NexarDbConnection native_{sizeof(NexarDbConnection), 0, nullptr};
     void* env_ = nullptr;

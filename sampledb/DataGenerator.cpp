@@ -1,4 +1,4 @@
-#include "sampledb/Generator.h"
+#include "sampledb/DataGenerator.h"
 
 #include "platform/core/DateTime.h"
 #include "sampledb/Random.h"

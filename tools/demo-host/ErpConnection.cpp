@@ -1,4 +1,4 @@
-#include "tools/demo-host/HostConnection.h"
+#include "tools/demo-host/ErpConnection.h"
 
 #include "platform/core/Exception.h"
 #include "platform/db/ConnectionString.h"
@@ -12,15 +12,15 @@
 
 namespace nexar::demohost {
 
-HostConnection HostConnection::embedded(const QString& path) {
-    HostConnection c;
+ErpConnection ErpConnection::embedded(const QString& path) {
+    ErpConnection c;
     sqlite3* handle = sampledb::openErpDatabase(path);
     c.native_ = {sizeof(NexarDbConnection), NEXAR_DB_EMBEDDED, handle};
     return c;
 }
 
-HostConnection HostConnection::odbc(const QString& source) {
-    HostConnection c;
+ErpConnection ErpConnection::odbc(const QString& source) {
+    ErpConnection c;
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
@@ -43,13 +43,13 @@ HostConnection HostConnection::odbc(const QString& source) {
     return c;
 }
 
-HostConnection::HostConnection(HostConnection&& other) noexcept
+ErpConnection::ErpConnection(ErpConnection&& other) noexcept
     : native_(other.native_), env_(other.env_) {
     other.native_.native_handle = nullptr;
     other.env_ = nullptr;
 }
 
-HostConnection::~HostConnection() {
+ErpConnection::~ErpConnection() {
     if (native_.driver_kind == NEXAR_DB_EMBEDDED && native_.native_handle)
         sqlite3_close(static_cast<sqlite3*>(native_.native_handle));
     if (native_.driver_kind == NEXAR_DB_ODBC && native_.native_handle) {
@@ -60,7 +60,7 @@ HostConnection::~HostConnection() {
         SQLFreeHandle(SQL_HANDLE_ENV, env_);
 }
 
-int HostConnection::companies() const {
+int ErpConnection::companies() const {
     db::Database host(QStringLiteral("HostCheck"));
     host.attach(sampledb::connectionKindOf(native_), native_.native_handle);
     db::Query q(QStringLiteral("HostCheck"));

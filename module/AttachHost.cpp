@@ -1,4 +1,4 @@
-#include "module/HostConnection.h"
+#include "module/AttachHost.h"
 
 #include "include/nexar_module.h"
 #include "platform/core/Exception.h"

@@ -1,5 +1,5 @@
 // What a host may hand over through the public header's struct.
-#include "module/HostConnection.h"
+#include "module/AttachHost.h"
 #include "include/nexar_module.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Database.h"
@@ -11,7 +11,7 @@
 namespace nexar::test {
 namespace {
 
-TEST(HostConnection, RefusesWhatIsNoConnection) {
+TEST(AttachHost, RefusesWhatIsNoConnection) {
     int dummy = 0;
     const struct {
         const char* name;
@@ -31,7 +31,7 @@ TEST(HostConnection, RefusesWhatIsNoConnection) {
     }
 }
 
-TEST(HostConnection, AdoptsAnEmbeddedHandleWithoutClosingIt) {
+TEST(AttachHost, AdoptsAnEmbeddedHandleWithoutClosingIt) {
     TempDir dir;
     sqlite3* handle = nullptr;
     ASSERT_EQ(sqlite3_open(dir.file(QStringLiteral("host.db")).toUtf8().constData(), &handle),

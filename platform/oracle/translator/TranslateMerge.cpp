@@ -6,10 +6,11 @@ namespace nexar::oracle::translator {
 
 namespace {
 
-// Holds what the statement's steps share: the plan of matched target rows and the rows of a
-// multi-table insert's subquery, read once as Oracle reads them.
+// Hold what the statement's steps share: the plan of matched target rows, and the rows of a
+// multi-table insert's subquery or of a merge's, read once as Oracle reads them.
 const QString kMergedRows = QStringLiteral("temp.\"nexar merged rows\"");
 const QString kInsertRows = QStringLiteral("temp.\"nexar insert rows\"");
+const QString kMergeSource = QStringLiteral("temp.\"nexar merge source\"");
 
 void addStep(Translation& tr, const QString& sql, const QStringList& binds, bool counted) {
     Translation::Step s;
@@ -85,13 +86,24 @@ void Translator::merge(const Statement& st, Translation& tr) {
     auto fromItem = [](const Source& s) {
         return s.fromSql + QStringLiteral(" AS ") + sqlite::quoteIdentifier(s.sqlAlias);
     };
+    // a subquery source is read once, before anything changes, as Oracle reads it
+    Source rows;
+    if (st.source->sub) {
+        binds_.clear();
+        rows = viewSource(*st.source, nullptr);
+        addStep(tr, QStringLiteral("DROP TABLE IF EXISTS ") + kMergeSource, {}, false);
+        addStep(
+            tr,
+            QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(kMergeSource, rows.fromSql),
+            binds_, false);
+        rows.fromSql = kMergeSource;
+    }
     // every step is translated afresh so that it carries only its own bind values
     auto begin = [&](Scope& scope) {
         binds_.clear();
         scope.sources.clear();
         scope.sources.push_back(targetSource(st));
-        scope.sources.push_back(st.source->sub ? viewSource(*st.source, nullptr)
-                                               : tableSource(*st.source));
+        scope.sources.push_back(st.source->sub ? rows : tableSource(*st.source));
         if (scope.sources[0].sqlAlias == scope.sources[1].sqlAlias)
             raiseOra(918, QStringLiteral("column ambiguously defined"));
         refuseWindows(st.on.get());
@@ -211,6 +223,8 @@ void Translator::merge(const Statement& st, Translation& tr) {
                 binds_, false);
         addStep(tr, QStringLiteral("DROP TABLE ") + kMergedRows, {}, false);
     }
+    if (st.source->sub)
+        addStep(tr, QStringLiteral("DROP TABLE ") + kMergeSource, {}, false);
 }
 
 // The subquery's rows are read once into a temporary table, then each INTO takes the rows its

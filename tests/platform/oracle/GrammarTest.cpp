@@ -544,6 +544,11 @@ TEST_F(OracleGrammar, MergeUpdatesInsertsAndDeletes) {
         {"MERGE INTO M USING (SELECT 1 AS K FROM T) S ON (M.ID = S.K) WHEN MATCHED THEN UPDATE "
          "SET X = 0 WHERE 1 = 0",
          0, "1|100|q;2|30|b;3|4|q;4|10|n;9|1|z;100|100|n"},
+        // the source is read once: row 5 takes 4's X from before the update of 4
+        {"MERGE INTO M USING (SELECT ID + 1 AS ID, X FROM M WHERE ID IN (3, 4)) S ON (M.ID = "
+         "S.ID) WHEN MATCHED THEN UPDATE SET X = S.X WHEN NOT MATCHED THEN INSERT (ID, X) VALUES "
+         "(S.ID, S.X)",
+         2, "1|100|q;2|30|b;3|4|q;4|4|n;5|10|n;9|1|z;100|100|n"},
     };
     for (const auto& c : cases) {
         qint64 count = -1;
@@ -560,11 +565,11 @@ TEST_F(OracleGrammar, MergeUpdatesInsertsAndDeletes) {
         {"MERGE INTO M USING T ON (M.ID = T.ID) WHEN MATCHED THEN UPDATE SET M.ID = T.ID",
          "ORA-38104: Columns referenced in the ON Clause cannot be updated: \"M\".\"ID\""},
         // the update ran before the insert failed: nothing of it stays
-        {"MERGE INTO M USING T ON (M.ID = T.ID) WHEN MATCHED THEN UPDATE SET X = 0 WHEN NOT "
+        {"MERGE INTO M USING T ON (M.ID = T.ID + 5) WHEN MATCHED THEN UPDATE SET X = 0 WHEN NOT "
          "MATCHED THEN INSERT (X) VALUES (T.X)",
          "ORA-01400"},
-        {"MERGE INTO M USING T ON (M.ID = T.ID) WHEN NOT MATCHED THEN INSERT (ID, NOME) VALUES "
-         "(T.ID, 'longo')",
+        {"MERGE INTO M USING T ON (M.ID = T.ID + 5) WHEN NOT MATCHED THEN INSERT (ID, NOME) "
+         "VALUES (T.ID + 5, 'longo')",
          "ORA-12899"},
         {"MERGE INTO M USING T ON (M.ID = T.ID)", "ORA-00905"},
         {"MERGE INTO M USING T ON M.ID = T.ID WHEN MATCHED THEN UPDATE SET X = 0", "ORA-00969"},

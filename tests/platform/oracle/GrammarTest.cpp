@@ -495,6 +495,14 @@ TEST_F(OracleGrammar, SequencesNumberRows) {
         {"UPDATE E SET V = DESCE.NEXTVAL WHERE V = 20", ""},
         {"SELECT V FROM E ORDER BY V", "-1;25;30"},
         {"SELECT DESCE.NEXTVAL FROM DUAL", "-2"},
+        // one number per row however many references, CURRVAL included, in any order
+        {"SELECT DESCE.CURRVAL, DESCE.NEXTVAL, DESCE.NEXTVAL FROM DUAL", "-3|-3|-3"},
+        {"INSERT INTO T (X, ID) VALUES (DESCE.NEXTVAL, DESCE.CURRVAL)", ""},
+        {"SELECT ID, X FROM T WHERE ID < 0", "-4|-4"},
+        {"UPDATE T SET X = DESCE.NEXTVAL, ID = DESCE.NEXTVAL WHERE ID = -4", ""},
+        {"SELECT ID, X FROM T WHERE ID < 0", "-5|-5"},
+        {"INSERT INTO E (V) SELECT DESCE.NEXTVAL + DESCE.NEXTVAL FROM T WHERE ID IN (1, 2)", ""},
+        {"SELECT V FROM E WHERE V < -1 ORDER BY V", "-14;-12"},
         // where Oracle forbids them: ORA-02287
         {"SELECT ID FROM T WHERE ID = DESCE.NEXTVAL", "ORA-02287"},
         {"SELECT (SELECT DESCE.NEXTVAL FROM DUAL) FROM DUAL", "ORA-02287"},

@@ -2,11 +2,11 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
-#include "platform/sqlite/Identifiers.h"
 #include "platform/db/OdbcStatement.h"
 #include "platform/oracle/catalog/DatabaseObjects.h"
 #include "platform/oracle/translator/TranslationCache.h"
 #include "platform/oracle/translator/Translator.h"
+#include "platform/sqlite/Identifiers.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -57,7 +57,8 @@ public:
             return it->get();
         std::shared_ptr<Table> table;
         for (const auto& row : rowsOrNone(
-                 dbc_, QStringLiteral("PRAGMA main.table_info(%1)").arg(sqlite::quoteIdentifier(key)))) {
+                 dbc_,
+                 QStringLiteral("PRAGMA main.table_info(%1)").arg(sqlite::quoteIdentifier(key)))) {
             if (!table) {
                 table = std::make_shared<Table>();
                 table->sqlName = key;
@@ -227,7 +228,9 @@ struct OdbcSqliteDialect::State {
         try {
             for (const Translation::Step& step : tr.steps) {
                 if (step.routine.isEmpty()) {
-                    changes += run(step.dml, params)->rowsAffected();
+                    const qint64 n = run(step.dml, params)->rowsAffected();
+                    if (step.counted)
+                        changes += n;
                     continue;
                 }
                 // the procedure runs inside the driver's connection, through the extension

@@ -2,18 +2,18 @@
 
 #include "platform/core/Exception.h"
 #include "platform/core/OutputFile.h"
-#include "platform/sqlite/Identifiers.h"
-#include "platform/sqlite/SqliteStatement.h"
+#include "platform/oracle/Errors.h"
 #include "platform/oracle/catalog/Catalog.h"
 #include "platform/oracle/catalog/ColumnLimits.h"
 #include "platform/oracle/catalog/DatabaseObjects.h"
-#include "platform/oracle/Errors.h"
-#include "platform/oracle/functions/RegisterFunctions.h"
 #include "platform/oracle/catalog/Roles.h"
 #include "platform/oracle/catalog/Routines.h"
 #include "platform/oracle/catalog/Session.h"
+#include "platform/oracle/functions/RegisterFunctions.h"
 #include "platform/oracle/translator/TranslationCache.h"
 #include "platform/oracle/translator/Translator.h"
+#include "platform/sqlite/Identifiers.h"
+#include "platform/sqlite/SqliteStatement.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -403,7 +403,8 @@ std::unique_ptr<Cursor> SqliteConnection::runBlock(const oracle::Translation& tr
                 const sqlite::SqliteStatement stmt = prepare(db_, step.dml.sql);
                 bindTranslated(db_, stmt.get(), step.dml, params, oracle_->session);
                 runToEnd(db_, stmt);
-                changes += sqlite3_changes64(db_);
+                if (step.counted)
+                    changes += sqlite3_changes64(db_);
                 continue;
             }
             std::vector<sqlite3_value*> args;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -203,7 +204,78 @@ template <char Kind> constexpr AggregateBody numbersBody() {
             guarded<numbersStep<true>>};
 }
 
+// PERCENTILE_CONT / PERCENTILE_DISC (value, p, descending): the frame's numbers and the
+// percentile, which must lie in 0..1 (ORA-30493).
+struct Percentile {
+    Numbers values;
+    double p = 0;
+    bool descending = false;
+};
+
+Percentile** percentileSlot(sqlite3_context* ctx, bool create) {
+    return static_cast<Percentile**>(
+        sqlite3_aggregate_context(ctx, create ? sizeof(Percentile*) : 0));
+}
+
+template <bool Remove> void percentileStep(sqlite3_context* ctx, int, Args argv) {
+    const auto p = numArg(argv[1]);
+    if (!p || *p < 0 || *p > 1)
+        raiseOra(30493, QStringLiteral("The percentile value should be a number between 0 and 1."));
+    const auto v = numArg(argv[0]);
+    Percentile** slot = percentileSlot(ctx, true);
+    if (!slot)
+        return sqlite3_result_error_nomem(ctx);
+    if (!*slot)
+        *slot = new Percentile();
+    (*slot)->p = *p;
+    (*slot)->descending = sqlite3_value_int(argv[2]) != 0;
+    if (!v)
+        return;
+    if (!Remove)
+        (*slot)->values.push_back(*v);
+    else if (!(*slot)->values.empty())
+        (*slot)->values.pop_front();
+}
+
+// C: the value at row 1 + p (n - 1), between its neighbours; D: the first whose cumulative
+// share reaches p
+template <char Kind> void percentileValue(sqlite3_context* ctx) {
+    Percentile** slot = percentileSlot(ctx, false);
+    if (!slot || !*slot || (*slot)->values.empty())
+        return sqlite3_result_null(ctx);
+    const Percentile& s = **slot;
+    std::vector<double> sorted(s.values.begin(), s.values.end());
+    if (s.descending)
+        std::sort(sorted.begin(), sorted.end(), std::greater<double>());
+    else
+        std::sort(sorted.begin(), sorted.end());
+    const double n = static_cast<double>(sorted.size());
+    if (Kind == 'D') {
+        const double at = std::max(1.0, std::ceil(s.p * n));
+        return sqlite3_result_double(ctx, sorted[static_cast<std::size_t>(at) - 1]);
+    }
+    const double row = 1 + s.p * (n - 1);
+    const double below = std::floor(row), above = std::ceil(row);
+    const double low = sorted[static_cast<std::size_t>(below) - 1];
+    const double high = sorted[static_cast<std::size_t>(above) - 1];
+    const double v = below == above ? low : (above - row) * low + (row - below) * high;
+    sqlite3_result_double(ctx, roundSignificant(v));
+}
+
+template <char Kind> void percentileFinal(sqlite3_context* ctx) {
+    percentileValue<Kind>(ctx);
+    if (Percentile** slot = percentileSlot(ctx, false); slot && *slot) {
+        delete *slot;
+        *slot = nullptr;
+    }
+}
+
 } // namespace
+
+const AggregateBody kPercentileContBody{guarded<percentileStep<false>>, percentileFinal<'C'>,
+                                        percentileValue<'C'>, guarded<percentileStep<true>>};
+const AggregateBody kPercentileDiscBody{guarded<percentileStep<false>>, percentileFinal<'D'>,
+                                        percentileValue<'D'>, guarded<percentileStep<true>>};
 
 const AggregateBody kVarianceBody = numbersBody<'V'>();
 const AggregateBody kVarSampBody = numbersBody<'S'>();

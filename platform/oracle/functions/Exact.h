@@ -27,6 +27,9 @@ extern const AggregateBody kStddevBody;
 extern const AggregateBody kStddevSampBody;
 extern const AggregateBody kStddevPopBody;
 extern const AggregateBody kMedianBody;
+// (value, p, descending): PERCENTILE_CONT and PERCENTILE_DISC ... WITHIN GROUP (ORDER BY value)
+extern const AggregateBody kPercentileContBody;
+extern const AggregateBody kPercentileDiscBody;
 // (value, n, from the end): the n-th non-null value of a window frame, for IGNORE NULLS
 extern const AggregateBody kNonNullBody;
 

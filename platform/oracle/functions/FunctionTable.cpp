@@ -106,6 +106,11 @@ const FunctionDef kFunctions[] = {
      &kStddevPopBody},
     {"MEDIAN", 1, 1, "n", R::Number, F::Aggregate, A::Any, "ora_median", nullptr, true,
      &kMedianBody},
+    // (value, p, descending) as the translator writes them from PERCENTILE_xxx(p) WITHIN GROUP
+    {"PERCENTILE_CONT", 3, 3, "n", R::Number, F::Aggregate, A::Any, "ora_percentile_cont", nullptr,
+     true, &kPercentileContBody},
+    {"PERCENTILE_DISC", 3, 3, "n", R::Number, F::Aggregate, A::Any, "ora_percentile_disc", nullptr,
+     true, &kPercentileDiscBody},
     {"MIN", 1, 1, "*", R::FirstArgument, F::Aggregate, A::Any, "min", nullptr, true},
     {"MAX", 1, 1, "*", R::FirstArgument, F::Aggregate, A::Any, "max", nullptr, true},
     {"ROW_NUMBER", 0, 0, "*", R::Number, F::Ranking, A::Any, "row_number", nullptr, true},

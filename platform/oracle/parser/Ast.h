@@ -82,6 +82,9 @@ struct Expr {
     QString keep;                  // FIRST or LAST for KEEP (DENSE_RANK ...)
     bool outerMark = false;        // column(+)
     bool ignoreNulls = false;      // FIRST_VALUE(x IGNORE NULLS), LAG(x) IGNORE NULLS OVER ...
+    bool fromLast = false;         // NTH_VALUE(x, n) FROM LAST
+    int leadingPrecision = -1;     // INTERVAL '...' DAY(3) TO SECOND(4): 3
+    int secondsPrecision = -1;     // ... and 4
     // LISTAGG(... ON OVERFLOW TRUNCATE ['indicator'] [WITH|WITHOUT COUNT]): set when truncating
     bool truncateOverflow = false;
     bool overflowCount = true;
@@ -146,10 +149,22 @@ struct Select {
     ExprPtr offset;
     ExprPtr fetch;
     bool fetchPercent = false;
+    bool withTies = false; // FETCH ... WITH TIES: the last row's peers in ORDER BY too
     int pos = 0;
 };
 
 struct Statement;
+
+// One INTO of INSERT ALL / INSERT FIRST, under its WHEN condition or ELSE (neither for an
+// unconditional INSERT ALL).
+struct InsertTarget {
+    int when = -1; // index of its condition in Statement::whens
+    bool isElse = false;
+    QStringList table;
+    QString alias;
+    QStringList columns;
+    std::vector<ExprPtr> values; // empty: the subquery's columns in order
+};
 
 // One step of an anonymous block: a procedure call or a DML statement.
 struct BlockStep {
@@ -170,7 +185,9 @@ struct Statement {
         Ddl,
         AlterSession,
         CreateSequence, // table: the name; values: START WITH, INCREMENT BY
-        DropSequence
+        DropSequence,
+        Merge,      // table/alias: the target; source; on; the two branches below
+        MultiInsert // targets; select: the rows
     };
     Kind kind = Kind::Select;
     std::unique_ptr<Select> select; // Select, INSERT ... SELECT
@@ -181,7 +198,20 @@ struct Statement {
     QStringList setColumns;      // UPDATE SET left sides; ALTER SESSION SET parameters
     // UPDATE SET (a, b) = (subquery): the columns, and the subquery as an expression
     std::vector<std::pair<QStringList, ExprPtr>> rowSets;
-    ExprPtr where;
+    ExprPtr where; // also MERGE's UPDATE ... WHERE
+    // MERGE: WHEN MATCHED THEN UPDATE uses setColumns/values/where, WHEN NOT MATCHED THEN INSERT
+    // columns/insertValues/insertWhere
+    std::unique_ptr<FromItem> source;
+    ExprPtr on;
+    bool whenMatched = false;
+    ExprPtr deleteWhere;
+    bool whenNotMatched = false;
+    std::vector<ExprPtr> insertValues;
+    ExprPtr insertWhere;
+    // INSERT ALL / INSERT FIRST
+    std::vector<InsertTarget> targets;
+    std::vector<ExprPtr> whens;
+    bool insertFirst = false;
     std::vector<BlockStep> steps;
     QString role;
     QString password; // SET ROLE; never echoed

@@ -350,6 +350,12 @@ ExprPtr Parser::nameExpr() {
         }
         expectSymbol(")");
         withinGroupOrKeep(*e);
+        // NTH_VALUE(x, n) FROM FIRST | FROM LAST
+        if (path.size() == 1 && path[0] == QLatin1String("NTH_VALUE") && peek().isWord("FROM") &&
+            (peek(1).isWord("FIRST") || peek(1).isWord("LAST"))) {
+            next();
+            e->fromLast = next().isWord("LAST");
+        }
         nullTreatment(*e);
         if (acceptWord("OVER"))
             e->over = window();
@@ -376,12 +382,19 @@ ExprPtr Parser::intervalLiteral(int pos) {
             unexpected(QStringLiteral("YEAR, MONTH, DAY, HOUR, MINUTE or SECOND expected"));
         e->path << next().text;
         if (acceptSymbol("(")) {
+            QList<int> precisions;
             do {
                 if (peek().kind != TokenKind::Number)
                     unexpected(QStringLiteral("precision expected"));
-                next();
+                precisions << next().text.toInt();
             } while (acceptSymbol(","));
             expectSymbol(")");
+            // the first unit's first number is the leading precision; SECOND's last the fraction's
+            const bool first = e->path.size() == 1;
+            if (first)
+                e->leadingPrecision = precisions.first();
+            if (e->path.last() == QLatin1String("SECOND") && (!first || precisions.size() > 1))
+                e->secondsPrecision = precisions.last();
         }
     };
     unit();

@@ -61,9 +61,11 @@ void Parser::rowLimiting(Select& s) {
         s.fetchPercent = acceptWord("PERCENT");
     }
     rows();
-    if (peek().isWord("WITH") && peek(1).isWord("TIES"))
-        notSupported(QStringLiteral("FETCH ... WITH TIES (write RANK() over an inline view)"));
-    if (!acceptWord("ONLY"))
+    if (peek().isWord("WITH") && peek(1).isWord("TIES")) {
+        next();
+        next();
+        s.withTies = true;
+    } else if (!acceptWord("ONLY"))
         unexpected(QStringLiteral("ONLY expected"));
 }
 

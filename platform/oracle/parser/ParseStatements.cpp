@@ -8,8 +8,10 @@ namespace nexar::oracle {
 void Parser::insert(Statement& st) {
     st.kind = Statement::Kind::Insert;
     next();
-    if (peek().isWord("ALL") || peek().isWord("FIRST"))
-        notSupported(QStringLiteral("multi-table INSERT %1").arg(peek().text));
+    if (peek().isWord("ALL") || peek().isWord("FIRST")) {
+        multiInsert(st);
+        return;
+    }
     expectWord("INTO");
     st.table = dottedName();
     optionalAlias(st.alias, false);
@@ -21,16 +23,73 @@ void Parser::insert(Statement& st) {
         expectSymbol(")");
     }
     if (acceptWord("VALUES")) {
-        expectSymbol("(");
-        do {
-            st.values.push_back(valueOrDefault());
-        } while (acceptSymbol(","));
-        expectSymbol(")");
+        st.values = valuesList();
     } else if (startsQuery() || peek().isSymbol("(")) {
         st.select = selectStatement();
     } else {
         unexpected(926, QStringLiteral("missing VALUES keyword"));
     }
+}
+
+std::vector<ExprPtr> Parser::valuesList() {
+    std::vector<ExprPtr> values;
+    expectSymbol("(");
+    do {
+        values.push_back(valueOrDefault());
+    } while (acceptSymbol(","));
+    expectSymbol(")");
+    return values;
+}
+
+void Parser::multiInsert(Statement& st) {
+    st.kind = Statement::Kind::MultiInsert;
+    st.insertFirst = next().isWord("FIRST");
+    const bool conditional = peek().isWord("WHEN");
+    if (st.insertFirst && !conditional)
+        unexpected(905, QStringLiteral("missing keyword"));
+    auto into = [&](int when, bool isElse) {
+        InsertTarget t;
+        t.when = when;
+        t.isElse = isElse;
+        t.table = dottedName();
+        if (!peek().isWord("VALUES") && !startsQuery())
+            optionalAlias(t.alias, false);
+        if (peek().isSymbol("(") && !startsQuery(1)) {
+            next();
+            do {
+                t.columns << name();
+            } while (acceptSymbol(","));
+            expectSymbol(")");
+        }
+        if (acceptWord("VALUES"))
+            t.values = valuesList();
+        st.targets.push_back(std::move(t));
+    };
+    if (conditional) {
+        while (acceptWord("WHEN")) {
+            st.whens.push_back(expr());
+            expectWord("THEN");
+            expectWord("INTO");
+            // one WHEN may name several tables
+            do {
+                into(static_cast<int>(st.whens.size()) - 1, false);
+            } while (acceptWord("INTO"));
+        }
+        if (acceptWord("ELSE")) {
+            expectWord("INTO");
+            do {
+                into(-1, true);
+            } while (acceptWord("INTO"));
+        }
+    } else {
+        expectWord("INTO");
+        do {
+            into(-1, false);
+        } while (acceptWord("INTO"));
+    }
+    if (!startsQuery() && !peek().isSymbol("("))
+        unexpected(928, QStringLiteral("missing SELECT keyword"));
+    st.select = selectStatement();
 }
 
 ExprPtr Parser::valueOrDefault() {
@@ -76,6 +135,61 @@ void Parser::update(Statement& st) {
     } while (acceptSymbol(","));
     if (acceptWord("WHERE"))
         st.where = expr();
+}
+
+void Parser::merge(Statement& st) {
+    st.kind = Statement::Kind::Merge;
+    next();
+    expectWord("INTO");
+    st.table = dottedName();
+    if (!peek().isWord("USING"))
+        optionalAlias(st.alias, false);
+    expectWord("USING");
+    st.source = std::make_unique<FromItem>(fromItem(FromItem::Join::Comma));
+    if (!peek().isWord("ON"))
+        unexpected(969, QStringLiteral("missing ON keyword"));
+    next();
+    if (!peek().isSymbol("("))
+        unexpected(969, QStringLiteral("missing ON keyword"));
+    st.on = expr();
+    while (acceptWord("WHEN")) {
+        const bool negated = acceptWord("NOT");
+        expectWord("MATCHED");
+        expectWord("THEN");
+        if (!negated && !st.whenMatched) {
+            st.whenMatched = true;
+            expectWord("UPDATE");
+            expectWord("SET");
+            do {
+                st.setColumns << dottedName().last();
+                expectSymbol("=");
+                st.values.push_back(valueOrDefault());
+            } while (acceptSymbol(","));
+            if (acceptWord("WHERE"))
+                st.where = expr();
+            if (acceptWord("DELETE")) {
+                expectWord("WHERE");
+                st.deleteWhere = expr();
+            }
+        } else if (negated && !st.whenNotMatched) {
+            st.whenNotMatched = true;
+            expectWord("INSERT");
+            if (acceptSymbol("(")) {
+                do {
+                    st.columns << dottedName().last();
+                } while (acceptSymbol(","));
+                expectSymbol(")");
+            }
+            expectWord("VALUES");
+            st.insertValues = valuesList();
+            if (acceptWord("WHERE"))
+                st.insertWhere = expr();
+        } else {
+            unexpected(QStringLiteral("WHEN clause given twice"));
+        }
+    }
+    if (!st.whenMatched && !st.whenNotMatched)
+        unexpected(905, QStringLiteral("missing keyword"));
 }
 
 void Parser::deleteStatement(Statement& st) {

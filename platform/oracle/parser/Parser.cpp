@@ -53,6 +53,8 @@ Statement Parser::statement() {
         insert(st);
     } else if (first.isWord("UPDATE")) {
         update(st);
+    } else if (first.isWord("MERGE")) {
+        merge(st);
     } else if (first.isWord("DELETE")) {
         deleteStatement(st);
     } else if (first.isWord("ALTER") && peek(1).isWord("SESSION")) {

@@ -188,6 +188,15 @@ private:
     // ---- DML
     void insert(Statement& st);
 
+    // INSERT ALL | FIRST [WHEN c THEN] INTO ... [ELSE INTO ...] subquery
+    void multiInsert(Statement& st);
+
+    // MERGE INTO ... USING ... ON (...) WHEN [NOT] MATCHED THEN ...
+    void merge(Statement& st);
+
+    // ( value, ... ) of VALUES, DEFAULT allowed
+    std::vector<ExprPtr> valuesList();
+
     // an expression, or DEFAULT standing alone for the column's default
     ExprPtr valueOrDefault();
 

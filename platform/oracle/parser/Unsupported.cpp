@@ -9,7 +9,6 @@ namespace {
 
 const QHash<QString, QString>& unsupportedStatements() {
     static const QHash<QString, QString> statements = {
-        {QStringLiteral("MERGE"), QStringLiteral("MERGE")},
         {QStringLiteral("TRUNCATE"), QStringLiteral("TRUNCATE (write DELETE)")},
         {QStringLiteral("DECLARE"), QStringLiteral("a PL/SQL block with DECLARE")},
         {QStringLiteral("GRANT"), QStringLiteral("GRANT")},

@@ -24,6 +24,14 @@ Translation Translator::run() {
         tr.kind = Translation::Kind::Block;
         block(st, tr);
         break;
+    case Statement::Kind::Merge:
+        tr.kind = Translation::Kind::Block;
+        merge(st, tr);
+        break;
+    case Statement::Kind::MultiInsert:
+        tr.kind = Translation::Kind::Block;
+        multiInsert(st, tr);
+        break;
     case Statement::Kind::SetRole:
         tr.kind = Translation::Kind::SetRole;
         tr.role = st.role;
@@ -53,6 +61,7 @@ void Translator::sequenceSteps(const Statement& st, Translation& tr) {
     auto step = [&](const QString& sql) {
         Translation::Step s;
         s.dml.sql = sql;
+        s.counted = false;
         tr.steps.push_back(std::move(s));
     };
     step(QStringLiteral("CREATE TABLE IF NOT EXISTS main.%1 (name TEXT PRIMARY KEY, next_value "

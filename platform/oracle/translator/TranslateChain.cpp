@@ -1,5 +1,7 @@
 #include "platform/oracle/translator/TranslatorImpl.h"
 
+#include <cmath>
+
 #include <QRegularExpression>
 
 namespace nexar::oracle::translator {
@@ -182,6 +184,41 @@ Typed Translator::interval(const Expr& e) {
     Typed t{QString::number(value, 'g', 17), OType::Number};
     t.months = months;
     return t;
+}
+
+// An interval literal as Oracle prints it: its sign, the leading field padded to its precision
+// (2 unless given), then the lower fields; seconds with their fraction's digits (6 unless given).
+QString Translator::intervalText(const Expr& e) {
+    const Typed t = interval(e);
+    const double value = t.sql.toDouble();
+    const QChar sign = value < 0 ? QLatin1Char('-') : QLatin1Char('+');
+    const int leading = e.leadingPrecision >= 0 ? e.leadingPrecision : 2;
+    auto padded = [](qint64 v, int width) {
+        return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
+    };
+    auto checkLeading = [&](qint64 v) {
+        if (QString::number(v).size() > std::max(leading, 1))
+            raiseOra(1873, QStringLiteral("the leading precision of the interval is too small"));
+    };
+    if (t.months) {
+        const qint64 months = std::llround(std::fabs(value));
+        // INTERVAL 'n' MONTH measures its precision in months
+        checkLeading(e.path[0] == QLatin1String("MONTH") ? months : months / 12);
+        return sign + padded(months / 12, leading) + QLatin1Char('-') + padded(months % 12, 2);
+    }
+    const bool seconds = e.path.last() == QLatin1String("SECOND");
+    const int digits = seconds ? (e.secondsPrecision >= 0 ? e.secondsPrecision : 6) : 0;
+    const qint64 scale = static_cast<qint64>(std::llround(std::pow(10.0, digits)));
+    const qint64 scaled = std::llround(std::fabs(value) * 86400.0 * static_cast<double>(scale));
+    const qint64 whole = scaled / scale;
+    const qint64 days = whole / 86400;
+    checkLeading(days);
+    QString out = sign + padded(days, leading) + QLatin1Char(' ') +
+                  padded(whole % 86400 / 3600, 2) + QLatin1Char(':') +
+                  padded(whole % 3600 / 60, 2) + QLatin1Char(':') + padded(whole % 60, 2);
+    if (digits > 0)
+        out += QLatin1Char('.') + padded(scaled % scale, digits);
+    return out;
 }
 
 Typed Translator::arithmetic(Typed a, const QString& op, Typed b) {

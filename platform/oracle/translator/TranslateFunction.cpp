@@ -44,6 +44,15 @@ Typed Translator::function(const Expr& e, Scope& scope) {
                 907,
                 QStringLiteral("missing right parenthesis: %1 takes no IGNORE NULLS").arg(name));
         Typed t = builtin(rows, e, scope);
+        if (!e.over && isAggregateCall(e) && aggregateDepth(e) > 1) {
+            // MAX(SUM(x)): the outer aggregate runs over the groups, which give one row
+            if (aggregateDepth(e) > 2)
+                raiseOra(935, QStringLiteral("group function is nested too deeply"));
+            if (!groupedBlock_)
+                raiseOra(978, QStringLiteral("nested group function without GROUP BY"));
+            t.sql += QStringLiteral(" OVER ()");
+            nestedAggregates_ = true;
+        }
         if (e.over && !t.windowed)
             t.sql += windowText(*e.over, scope);
         t.windowed = false;
@@ -70,6 +79,21 @@ Typed Translator::builtin(std::span<const FunctionDef> rows, const Expr& e, Scop
         arity(e, first.minArgs, first.maxArgs);
         return {aggregate(first, e, scope).sql, OType::Number};
     case FunctionRule::Aggregate:
+        if (first.minArgs == 3 &&
+            QLatin1String(first.oracleName).startsWith(QLatin1String("PERCENTILE_"))) {
+            // PERCENTILE_CONT(p) WITHIN GROUP (ORDER BY x [DESC])
+            arity(e, 1, 1);
+            if (e.within.size() != 1 || !e.keep.isEmpty())
+                raiseOra(30491, QStringLiteral("missing ORDER BY clause"));
+            const Typed p = numeric(expr(*e.args[0], scope));
+            const Typed x = numeric(expr(*e.within[0].expr, scope));
+            if (x.type == OType::Date || x.type == OType::Text)
+                inconsistentTypes(OType::Number, x.type);
+            return {QStringLiteral("%1(%2, %3, %4)")
+                        .arg(QLatin1String(first.sqliteName), x.sql, p.sql,
+                             e.within[0].desc ? QStringLiteral("1") : QStringLiteral("0")),
+                    OType::Number};
+        }
         if (!e.keep.isEmpty() || !e.within.empty())
             return keepAggregate(first, e, scope);
         arity(e, first.minArgs, first.maxArgs);

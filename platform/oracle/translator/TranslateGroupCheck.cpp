@@ -1,5 +1,7 @@
 #include "platform/oracle/translator/TranslatorImpl.h"
 
+#include <algorithm>
+
 namespace nexar::oracle::translator {
 
 namespace {
@@ -49,6 +51,16 @@ bool Translator::containsAggregate(const Expr& e) {
                 return true;
     }
     return false;
+}
+
+int Translator::aggregateDepth(const Expr& e) {
+    if (e.kind == Expr::Kind::Subquery || e.kind == Expr::Kind::Exists || e.over)
+        return 0;
+    int depth = 0;
+    for (const ExprPtr& a : e.args)
+        if (a)
+            depth = std::max(depth, aggregateDepth(*a));
+    return depth + (isAggregateCall(e) ? 1 : 0);
 }
 
 // The same expression as written, columns compared by what they name: T.X and X are one column.

@@ -54,7 +54,8 @@ void collectPrior(const Expr& e, std::vector<const Expr*>& out) {
 }
 
 QString hidden(const QString& alias, const char* column) {
-    return sqlite::quoteIdentifier(alias) + QLatin1Char('.') + sqlite::quoteIdentifier(QLatin1String(column));
+    return sqlite::quoteIdentifier(alias) + QLatin1Char('.') +
+           sqlite::quoteIdentifier(QLatin1String(column));
 }
 
 } // namespace
@@ -155,18 +156,45 @@ void Translator::hierarchical(const Select& s, Scope& scope, Hierarchy& h) {
     if (s.startWith)
         anchor += QStringLiteral(" WHERE ") + expr(*s.startWith, child).sql;
     child.hierarchy = &children;
+    const QString connectBy = expr(*s.connectBy, child).sql;
     QString step = QStringLiteral("SELECT ") + stepCols.join(QStringLiteral(", ")) +
-                   QStringLiteral(" FROM \"$H\" AS \"$P\" JOIN \"$B\" AS \"$C\" ON ") +
-                   expr(*s.connectBy, child).sql;
+                   QStringLiteral(" FROM \"$H\" AS \"$P\" JOIN \"$B\" AS \"$C\" ON ") + connectBy;
     // with NOCYCLE the row that would close a loop is left out
     if (s.noCycle && !loop.isEmpty())
         step += QStringLiteral(" WHERE NOT (") + loop + QLatin1Char(')');
 
+    // CONNECT_BY_ISCYCLE: a row one of whose children is also its ancestor (or itself)
+    std::function<bool(const Expr*)> asksCycle = [&](const Expr* e) {
+        if (!e)
+            return false;
+        if (e->kind == Expr::Kind::Column && e->path.size() == 1 &&
+            e->path[0] == QLatin1String("CONNECT_BY_ISCYCLE"))
+            return true;
+        for (const ExprPtr& a : e->args)
+            if (asksCycle(a.get()))
+                return true;
+        return false;
+    };
+    bool cycle = asksCycle(s.where.get());
+    for (const SelectItem& item : s.items)
+        cycle = cycle || asksCycle(item.expr.get());
+    for (const OrderItem& o : s.orderBy)
+        cycle = cycle || asksCycle(o.expr.get());
+    const QString cycleColumn =
+        !cycle || !s.noCycle ? QString()
+        : loop.isEmpty()
+            ? QStringLiteral(", 0 AS \"$Y\"")
+            : QStringLiteral(
+                  ", EXISTS (SELECT 1 FROM \"$B\" AS \"$C\" WHERE (%1) AND %2) AS \"$Y\"")
+                  .arg(connectBy, loop);
     outer.fromSql =
-        QStringLiteral("(WITH RECURSIVE %1, \"$H\" AS (%2 UNION ALL %3 ORDER BY \"$L\" DESC, "
-                       "\"$O\") SELECT \"$H\".*, row_number() OVER () AS \"$N\", CASE WHEN "
-                       "lead(\"$L\") OVER () > \"$L\" THEN 0 ELSE 1 END AS \"$F\" FROM \"$H\")")
-            .arg(base, anchor, step);
+        QStringLiteral(
+            "(WITH RECURSIVE %1, \"$H\" AS (%2 UNION ALL %3 ORDER BY \"$L\" DESC, "
+            "\"$O\") SELECT \"$P\".*, row_number() OVER () AS \"$N\", CASE WHEN "
+            "lead(\"$L\") OVER () > \"$L\" THEN 0 ELSE 1 END AS \"$F\"%4 FROM \"$H\" AS \"$P\")")
+            .arg(base, anchor, step, cycleColumn);
+    if (cycle && s.noCycle)
+        h.isCycle = hidden(outer.sqlAlias, "$Y");
     h.level = hidden(outer.sqlAlias, "$L");
     h.isLeaf = hidden(outer.sqlAlias, "$F");
     h.order = hidden(outer.sqlAlias, "$N");
@@ -177,9 +205,20 @@ bool Translator::pseudoColumn(const Expr& e, Scope& scope, Typed& out) {
     if (e.path.size() != 1)
         return false;
     const bool level = e.path[0] == QLatin1String("LEVEL");
-    if (!level && e.path[0] != QLatin1String("CONNECT_BY_ISLEAF"))
+    const bool cycle = e.path[0] == QLatin1String("CONNECT_BY_ISCYCLE");
+    if (!level && !cycle && e.path[0] != QLatin1String("CONNECT_BY_ISLEAF"))
         return false;
     const Hierarchy* h = scope.hierarchy;
+    if (cycle && h) {
+        if (h->isCycle.isEmpty() && !h->isLeaf.isEmpty())
+            raiseOra(30930, QStringLiteral("NOCYCLE keyword is required with CONNECT_BY_ISCYCLE "
+                                           "pseudocolumn"));
+        if (h->isCycle.isEmpty())
+            raiseOra(900, QStringLiteral("invalid SQL statement: CONNECT_BY_ISCYCLE not allowed "
+                                         "in START WITH or CONNECT BY"));
+        out = {h->isCycle, OType::Number};
+        return true;
+    }
     if (!h) {
         if (resolveColumn(e, scope, false).scope)
             return false;

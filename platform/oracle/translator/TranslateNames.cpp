@@ -81,8 +81,12 @@ Typed Translator::column(const Expr& e, Scope& scope) {
             if (!sequencesAllowed_)
                 raiseOra(2287, QStringLiteral("sequence number not allowed here"));
             const QString name = e.path.mid(0, e.path.size() - 1).join(QLatin1Char('.')).toUpper();
-            return {(e.path.last() == QLatin1String("NEXTVAL") ? QStringLiteral("ora_nextval(")
-                                                               : QStringLiteral("ora_currval(")) +
+            const bool next =
+                (e.path.last() == QLatin1String("NEXTVAL") || rowNextvals_.contains(name)) &&
+                !rowNumbered_.contains(name);
+            if (next)
+                rowNumbered_.insert(name);
+            return {(next ? QStringLiteral("ora_nextval(") : QStringLiteral("ora_currval(")) +
                         quoteText(name) + QLatin1Char(')'),
                     OType::Number};
         }
@@ -145,7 +149,9 @@ void Translator::mergeJoinColumns(const Select& s, Scope& scope) {
         for (const QString& name : names) {
             const int rightColumn = findColumn(src, name);
             if (rightColumn < 0)
-                raiseOra(904, QStringLiteral("%1: invalid identifier").arg(sqlite::quoteIdentifier(name)));
+                raiseOra(
+                    904,
+                    QStringLiteral("%1: invalid identifier").arg(sqlite::quoteIdentifier(name)));
             MergedColumn* merged = nullptr;
             for (MergedColumn& m : scope.merged)
                 merged = m.key == name ? &m : merged;
@@ -164,8 +170,8 @@ void Translator::mergeJoinColumns(const Select& s, Scope& scope) {
                     foundColumn = c;
                 }
                 if (found < 0)
-                    raiseOra(904,
-                             QStringLiteral("%1: invalid identifier").arg(sqlite::quoteIdentifier(name)));
+                    raiseOra(904, QStringLiteral("%1: invalid identifier")
+                                      .arg(sqlite::quoteIdentifier(name)));
                 scope.merged.push_back({name, {{found, foundColumn}}, false});
                 merged = &scope.merged.back();
                 left = mergedSql(scope, *merged);

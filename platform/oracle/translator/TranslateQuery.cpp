@@ -1,5 +1,7 @@
 #include "platform/oracle/translator/TranslatorImpl.h"
 
+#include <algorithm>
+
 namespace nexar::oracle::translator {
 
 namespace {
@@ -41,7 +43,15 @@ QString Translator::query(const Select& s, Scope* parent, std::vector<OutputColu
 }
 
 QString Translator::compound(const Select& s, Scope* parent, std::vector<OutputColumn>* columns) {
-    QString out = unlimited(s, parent, columns);
+    // WITH TIES without ORDER BY has no peers to add (Oracle: as ONLY)
+    const bool ties = s.withTies && s.fetch && !s.orderBy.empty();
+    if (ties && (s.setNext || s.distinct))
+        raiseOra(900, QStringLiteral("FETCH ... WITH TIES on a DISTINCT or compound query is not "
+                                     "supported by the embedded database"));
+    std::vector<OutputColumn> own;
+    tiesColumns_ = ties;
+    QString out = unlimited(s, parent, columns ? columns : &own);
+    tiesColumns_ = false;
     if (!s.offset && !s.fetch)
         return out;
     Scope outside;
@@ -60,7 +70,23 @@ QString Translator::compound(const Select& s, Scope* parent, std::vector<OutputC
         limit = QStringLiteral("coalesce(CAST(%1 AS INTEGER) + (%1 > CAST(%1 AS INTEGER)), 0)")
                     .arg(share);
     }
-    return out + QStringLiteral(" LIMIT ") + limit + QStringLiteral(" OFFSET ") + offset;
+    if (!ties)
+        return out + QStringLiteral(" LIMIT ") + limit + QStringLiteral(" OFFSET ") + offset;
+    // the rows after the offset up to the last fetched one's peers; SQLite names a repeated
+    // column of a derived table NAME:1, NAME:2 ...
+    const std::vector<OutputColumn>& cols = columns ? *columns : own;
+    QStringList names;
+    QHash<QString, int> seen;
+    for (const OutputColumn& c : cols) {
+        const int n = seen.value(c.name, 0);
+        seen.insert(c.name, n + 1);
+        const QString inner = n == 0 ? c.name : c.name + QStringLiteral(":%1").arg(n);
+        names << sqlite::quoteIdentifier(inner) + QStringLiteral(" AS ") +
+                     sqlite::quoteIdentifier(c.name);
+    }
+    return QStringLiteral("SELECT %1 FROM (%2) WHERE \"$rn\" > %3 AND \"$rk\" <= %3 + %4 ORDER BY "
+                          "\"$rn\"")
+        .arg(names.join(QStringLiteral(", ")), out, offset, limit);
 }
 
 QString Translator::unlimited(const Select& s, Scope* parent, std::vector<OutputColumn>* columns) {
@@ -110,8 +136,8 @@ QString Translator::compoundOrder(const std::vector<OrderItem>& order,
             for (const OutputColumn& c : cols)
                 found = found || c.name == e.path[0];
             if (!found)
-                raiseOra(904,
-                         QStringLiteral("%1: invalid identifier").arg(sqlite::quoteIdentifier(e.path[0])));
+                raiseOra(904, QStringLiteral("%1: invalid identifier")
+                                  .arg(sqlite::quoteIdentifier(e.path[0])));
         } else {
             raiseOra(1785, QStringLiteral(
                                "ORDER BY item must be the number of a SELECT-list expression"));
@@ -176,6 +202,20 @@ Source Translator::viewSource(const FromItem& f, Scope* parent) {
 QString Translator::querySpec(const Select& s, Scope* parent, std::vector<OutputColumn>* columns,
                               bool withOrder) {
     const bool singleRow = std::exchange(singleRowItem_, false);
+    const bool ties = std::exchange(tiesColumns_, false) && withOrder;
+    struct GroupedBlock {
+        bool& grouped;
+        bool& nested;
+        const bool wasGrouped, wasNested;
+        GroupedBlock(bool& g, bool& n, bool now)
+            : grouped(g), nested(n), wasGrouped(std::exchange(g, now)),
+              wasNested(std::exchange(n, false)) {}
+        ~GroupedBlock() {
+            grouped = wasGrouped;
+            nested = wasNested;
+        }
+    } groupedBlock(groupedBlock_, nestedAggregates_,
+                   !s.groupBy.empty() || !s.rollup.empty() || !s.groupingSets.empty());
     // a sequence's numbers belong to the statement's own select list only (ORA-02287)
     struct BlockLevel {
         int& blocks;
@@ -231,13 +271,21 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
     QStringList items;
     std::vector<OutputColumn> outs;
     std::vector<QString> itemSql;
+    if (sequenceItems) {
+        std::vector<const Expr*> row;
+        for (const SelectItem& item : s.items)
+            row.push_back(item.expr.get());
+        beginRow(row);
+    }
     for (const SelectItem& item : s.items) {
         if (item.isStar) {
             expandStar(item, scope, items, outs, itemSql);
             continue;
         }
         sequencesAllowed_ = sequenceItems;
-        Typed t = expr(*item.expr, scope);
+        Typed t = item.expr->kind == Expr::Kind::Interval
+                      ? Typed{quoteText(intervalText(*item.expr)), OType::Text}
+                      : expr(*item.expr, scope);
         sequencesAllowed_ = false;
         if (singleRow)
             t.sql = QStringLiteral("ora_single(") + t.sql + QLatin1Char(')');
@@ -254,10 +302,20 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
         outs.push_back(col);
     }
 
+    // an aggregate in HAVING alone makes the block one group too, which SQLite sees only in the
+    // select list: the first item carries a count that never changes its value
+    if (s.having && !rolledUp && s.groupBy.empty() && !items.isEmpty() &&
+        containsAggregate(*s.having) &&
+        std::none_of(s.items.begin(), s.items.end(), [](const SelectItem& item) {
+            return item.expr && containsAggregate(*item.expr);
+        }))
+        items[0] = QStringLiteral("coalesce(%1, CASE WHEN count(*) < 0 THEN NULL END) AS %2")
+                       .arg(itemSql[0], sqlite::quoteIdentifier(outs[0].name));
     QString out = QStringLiteral("SELECT ");
     if (s.distinct)
         out += QStringLiteral("DISTINCT ");
     out += items.join(QStringLiteral(", "));
+    const qsizetype tiesAt = ties ? out.size() : -1;
     if (!numbered.isEmpty() && rolledUp)
         raiseOra(900,
                  QStringLiteral("ROWNUM with ROLLUP, CUBE or GROUPING SETS is not supported by "
@@ -278,9 +336,9 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
         out += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
     }
     if (s.having) {
-        // without GROUP BY the whole block is one group; SQLite needs an aggregate in the select
-        // list to see one (a block of no rows then gives no row)
-        bool aggregates = false;
+        // without GROUP BY the whole block is one group once it aggregates (Oracle: even over no
+        // rows); a block that aggregates nothing gives no row over no rows
+        bool aggregates = containsAggregate(*s.having);
         for (const SelectItem& item : s.items)
             aggregates = aggregates || (item.expr && containsAggregate(*item.expr));
         if (!rolledUp && s.groupBy.empty() && !aggregates)
@@ -292,10 +350,24 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
         // ORDER BY may name the select list's aliases inside expressions too
         const OrderAliases aliases{&outs, &itemSql, orderAliases_};
         orderAliases_ = &aliases;
-        for (const OrderItem& o : s.orderBy)
-            terms << orderTerm(*o.expr, scope, outs, itemSql) + nullsOrder(o);
+        QStringList windowTerms; // a position means its item there too
+        for (const OrderItem& o : s.orderBy) {
+            const QString term = orderTerm(*o.expr, scope, outs, itemSql);
+            terms << term + nullsOrder(o);
+            windowTerms << (o.expr->kind == Expr::Kind::Number
+                                ? QLatin1Char('(') + itemSql[term.toInt() - 1] + QLatin1Char(')')
+                                : term) +
+                               nullsOrder(o);
+        }
         orderAliases_ = aliases.previous;
         out += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+        if (tiesAt >= 0) {
+            const QString window = QStringLiteral(" OVER (ORDER BY ") +
+                                   windowTerms.join(QStringLiteral(", ")) + QLatin1Char(')');
+            out.insert(tiesAt, QStringLiteral(", row_number()") + window +
+                                   QStringLiteral(" AS \"$rn\", rank()") + window +
+                                   QStringLiteral(" AS \"$rk\""));
+        }
     } else if (withOrder && rolledUp) {
         out += QStringLiteral(" ORDER BY ") + groupingOrder(grouping);
     } else if (withOrder && s.connectBy && s.groupBy.empty()) {
@@ -303,6 +375,26 @@ QString Translator::querySpec(const Select& s, Scope* parent, std::vector<Output
     }
     checkGrouping(s, scope, outs);
     grouping_ = outerGrouping;
+    // every row then carries the same aggregates of the groups: one stands for them all
+    if (nestedAggregates_) {
+        // beside MAX(SUM(x)) only other such values and constants: the groups are gone
+        std::function<bool(const Expr&)> single = [&](const Expr& e) {
+            if (e.kind == Expr::Kind::Subquery || e.kind == Expr::Kind::Exists)
+                return true;
+            if (isAggregateCall(e) && !e.over)
+                return aggregateDepth(e) == 2;
+            if (e.kind == Expr::Kind::Column || e.over)
+                return false;
+            for (const ExprPtr& a : e.args)
+                if (a && !single(*a))
+                    return false;
+            return true;
+        };
+        for (const SelectItem& item : s.items)
+            if (item.isStar || !single(*item.expr))
+                raiseOra(937, QStringLiteral("not a single-group group function"));
+        out = QStringLiteral("SELECT * FROM (") + out + QStringLiteral(") LIMIT 1");
+    }
     if (columns)
         *columns = outs;
     return out;

@@ -1,5 +1,7 @@
 #include "platform/oracle/translator/TranslatorImpl.h"
 
+#include <algorithm>
+
 namespace nexar::oracle::translator {
 
 Source Translator::targetSource(const Statement& st) {
@@ -50,15 +52,30 @@ SqlText Translator::dmlText(const Statement& st) {
                                                     : QStringLiteral("too many values"));
         QStringList values;
         Scope empty;
-        for (std::size_t i = 0; i < cols.size(); ++i) {
-            // a column given DEFAULT is left to its default
+        std::vector<const Expr*> row;
+        for (const ExprPtr& v : st.values)
+            row.push_back(v.get());
+        beginRow(row);
+        // SQLite works the values out in the table's column order: sequences are numbered so
+        std::vector<std::pair<int, std::size_t>> order;
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            order.emplace_back(cols[i], i);
+        std::sort(order.begin(), order.end());
+        std::vector<QString> valueSql(cols.size());
+        for (const auto& [c, i] : order) {
             if (st.values[i]->kind == Expr::Kind::Default)
                 continue;
             sequencesAllowed_ = true;
             Typed v = expr(*st.values[i], empty);
             sequencesAllowed_ = false;
-            coerceTo(v, src.columns[cols[i]].type);
-            values << v.sql;
+            coerceTo(v, src.columns[c].type);
+            valueSql[i] = v.sql;
+        }
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            // a column given DEFAULT is left to its default
+            if (st.values[i]->kind == Expr::Kind::Default)
+                continue;
+            values << valueSql[i];
             names << sqlite::quoteIdentifier(src.columns[cols[i]].name);
         }
         out = QStringLiteral("INSERT INTO ") + src.fromSql;
@@ -70,11 +87,20 @@ SqlText Translator::dmlText(const Statement& st) {
     }
     case Statement::Kind::Update: {
         QStringList sets;
-        for (int i = 0; i < st.setColumns.size(); ++i) {
-            const int c = targetColumn(src, st.setColumns[i]);
+        std::vector<const Expr*> row;
+        for (const ExprPtr& v : st.values)
+            row.push_back(v.get());
+        beginRow(row);
+        // SQLite works the new values out in the table's column order: sequences are numbered so
+        std::vector<std::pair<int, int>> order;
+        for (int i = 0; i < st.setColumns.size(); ++i)
+            order.emplace_back(targetColumn(src, st.setColumns[i]), i);
+        std::sort(order.begin(), order.end());
+        std::vector<QString> setSql(order.size());
+        for (const auto& [c, i] : order) {
             const Catalog::Column& column = src.columns[c];
             if (st.values[i]->kind == Expr::Kind::Default) {
-                sets << sqlite::quoteIdentifier(column.name) + QStringLiteral(" = ") +
+                setSql[i] = sqlite::quoteIdentifier(column.name) + QStringLiteral(" = ") +
                             (column.defaultSql.isEmpty()
                                  ? QStringLiteral("NULL")
                                  : QLatin1Char('(') + column.defaultSql + QLatin1Char(')'));
@@ -84,8 +110,10 @@ SqlText Translator::dmlText(const Statement& st) {
             Typed v = expr(*st.values[i], scope);
             sequencesAllowed_ = false;
             coerceTo(v, column.type);
-            sets << sqlite::quoteIdentifier(column.name) + QStringLiteral(" = ") + v.sql;
+            setSql[i] = sqlite::quoteIdentifier(column.name) + QStringLiteral(" = ") + v.sql;
         }
+        for (const QString& set : setSql)
+            sets << set;
         // (a, b) = (subquery): one row, or ORA-01427
         for (const auto& [columns, sub] : st.rowSets) {
             QStringList targets;

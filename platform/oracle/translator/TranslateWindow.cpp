@@ -71,6 +71,13 @@ Typed Translator::analytic(const FunctionDef& def, const Expr& e, Scope& scope) 
     convertArguments(def, v);
     if (v.size() == 3)
         coerceTo(v[2], v[0].type);
+    if (e.fromLast && !e.ignoreNulls) {
+        // counted from the frame's end, NULLs included: each value travels wrapped in a JSON
+        // array, which is never NULL
+        return {QStringLiteral("json_extract(ora_nonnull(json_array(%1), %2, 1)%3, '$[0]')")
+                    .arg(v[0].sql, v[1].sql, windowText(*e.over, scope)),
+                resultType(def, v), true};
+    }
     if (!e.ignoreNulls)
         return {call(QString::fromLatin1(def.sqliteName), v), resultType(def, v)};
     // IGNORE NULLS: the n-th non-null value of a frame, over the rows before (LAG) or after
@@ -78,7 +85,7 @@ Typed Translator::analytic(const FunctionDef& def, const Expr& e, Scope& scope) 
     const QString name = QString::fromLatin1(def.oracleName);
     const bool lag = name == QLatin1String("LAG"), lead = name == QLatin1String("LEAD");
     const QString n = v.size() > 1 ? v[1].sql : QStringLiteral("1");
-    const bool fromEnd = lag || name == QLatin1String("LAST_VALUE");
+    const bool fromEnd = lag || name == QLatin1String("LAST_VALUE") || e.fromLast;
     QString frame;
     if (lag)
         frame = QStringLiteral("ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING");

@@ -31,6 +31,7 @@ struct Translation {
         QString routine; // a procedure call, or empty for DML
         SqlText args;    // a SELECT of the call's arguments (empty sql when there are none)
         SqlText dml;
+        bool counted = true; // its changed rows are the statement's
     };
 
     Kind kind = Kind::Query;

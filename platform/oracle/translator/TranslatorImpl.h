@@ -3,14 +3,15 @@
 // The translator's private parts: its scopes, typed fragments and the class whose members the
 // Translate*.cpp files define, one job each.
 
-#include "platform/sqlite/Identifiers.h"
-#include "platform/oracle/parser/Ast.h"
 #include "platform/oracle/Errors.h"
-#include "platform/oracle/functions/FunctionTable.h"
 #include "platform/oracle/Limits.h"
+#include "platform/oracle/functions/FunctionTable.h"
+#include "platform/oracle/parser/Ast.h"
 #include "platform/oracle/translator/OuterJoin.h"
 #include "platform/oracle/translator/Translator.h"
+#include "platform/sqlite/Identifiers.h"
 
+#include <QSet>
 #include <functional>
 #include <span>
 
@@ -47,7 +48,8 @@ struct Source {
     // A column as the block's expressions read it.
     QString columnSql(const QString& column) const {
         if (numberedAs.isEmpty())
-            return sqlite::quoteIdentifier(sqlAlias) + QLatin1Char('.') + sqlite::quoteIdentifier(column);
+            return sqlite::quoteIdentifier(sqlAlias) + QLatin1Char('.') +
+                   sqlite::quoteIdentifier(column);
         return sqlite::quoteIdentifier(numberedAs) + QLatin1Char('.') +
                sqlite::quoteIdentifier(sqlAlias + QLatin1Char('.') + column);
     }
@@ -96,6 +98,7 @@ struct Hierarchy {
     Scope* prior = nullptr;                             // the parent row, inside CONNECT BY only
     QString order;                                      // depth-first order of the block's rows
     std::vector<std::pair<const Expr*, Typed>> carried; // CONNECT_BY_ROOT, SYS_CONNECT_BY_PATH
+    QString isCycle{}; // CONNECT_BY_ISCYCLE where NOCYCLE allows it, else empty
 };
 
 // A GROUP BY with ROLLUP, CUBE or GROUPING SETS: every row of the block is grouped once per
@@ -195,6 +198,8 @@ private:
     static bool isAggregateCall(const Expr& e);
     // An aggregate of this block (subqueries are blocks of their own).
     static bool containsAggregate(const Expr& e);
+    // How deep aggregates nest in e: 1 for SUM(x), 2 for MAX(SUM(x)).
+    static int aggregateDepth(const Expr& e);
     bool sameExpr(const Expr& a, const Expr& b, Scope& scope);
     void requireGrouped(const Expr& e, Scope& scope, const GroupKeys& keys);
     void requireGroupedInside(const Select& sub, Scope& scope, const GroupKeys& keys,
@@ -256,6 +261,8 @@ private:
     static Typed arithmetic(Typed a, const QString& op, Typed b);
     // INTERVAL literals: a day-to-second one is days, a year-to-month one months
     static Typed interval(const Expr& e);
+    // An interval literal selected on its own, printed as Oracle prints it
+    static QString intervalText(const Expr& e);
     Typed logical(const Expr& e, Scope& scope);
     // The parts joined by op; when they are many, in parentheses that make a balanced tree.
     static QString balanced(const QStringList& parts, const QString& op);
@@ -329,6 +336,14 @@ private:
     int targetColumn(const Source& src, const QString& name);
     SqlText dmlText(const Statement& st);
     void block(const Statement& st, Translation& tr);
+    // INSERT INTO target (columns) SELECT values: without FROM, which the caller adds. rows: the
+    // source of a multi-table insert, whose columns stand in for missing values.
+    QString insertSelect(const Source& target, const QStringList& columns,
+                         const std::vector<ExprPtr>& values, Scope& scope, const Source* rows);
+    void merge(const Statement& st, Translation& tr);
+    void multiInsert(const Statement& st, Translation& tr);
+    // The expressions of one row of a DML statement or the statement's select list follow.
+    void beginRow(const std::vector<const Expr*>& row);
 
     struct OrderAliases {
         const std::vector<OutputColumn>* outs;
@@ -343,11 +358,17 @@ private:
     std::vector<NamedQuery> named_; // WITH queries in reach
     int depth_ = 0;
     const OrderAliases* orderAliases_ = nullptr; // while an ORDER BY is translated
-    bool singleRowItem_ = false;   // the next query block's one item is wrapped in ora_single
-    Grouping* grouping_ = nullptr; // while a ROLLUP or CUBE block is translated
+    bool singleRowItem_ = false; // the next query block's one item is wrapped in ora_single
+    // the next query block adds its rows' places in its ORDER BY: "$rn" and, peers alike, "$rk"
+    bool tiesColumns_ = false;
+    bool groupedBlock_ = false;     // the block being translated has a GROUP BY
+    bool nestedAggregates_ = false; // ... and aggregates of its groups' aggregates
+    Grouping* grouping_ = nullptr;  // while a ROLLUP or CUBE block is translated
     // where NEXTVAL and CURRVAL may stand: the top query's select list, INSERT values, UPDATE SET
     bool sequencesAllowed_ = false;
-    int blocks_ = 0; // query blocks being translated, the statement's own first
+    QSet<QString> rowNextvals_; // sequences the current row asks NEXTVAL of
+    QSet<QString> rowNumbered_; // ... and those of them it has taken a number from
+    int blocks_ = 0;            // query blocks being translated, the statement's own first
 };
 
 } // namespace nexar::oracle::translator

@@ -395,6 +395,49 @@ TEST_F(OracleAnalytic, ConnectByWithoutSiblingOrderIsStillDepthFirst) {
     }
 }
 
+// "CONNECT_BY_ISCYCLE Pseudocolumn": 1 on a row one of whose children is also its ancestor, which
+// NOCYCLE leaves out (1 and 2 are each other's parent); without NOCYCLE it is ORA-30930.
+TEST_F(OracleAnalytic, ConnectByIsCycleMarksTheRowsThatCloseALoop) {
+    check({
+        {"SELECT ID, LEVEL, CONNECT_BY_ISCYCLE FROM CICLO START WITH ID = 1 CONNECT BY NOCYCLE "
+         "PRIOR ID = PAI",
+         {"1|1|0", "2|2|1", "3|2|0"}},
+        {"SELECT ID FROM CICLO WHERE CONNECT_BY_ISCYCLE = 0 START WITH ID = 2 CONNECT BY NOCYCLE "
+         "PRIOR ID = PAI",
+         {"2", "3"}},
+        {"SELECT NOME, CONNECT_BY_ISCYCLE FROM FUNC WHERE ID < 3 START WITH PAI IS NULL CONNECT BY "
+         "NOCYCLE PRIOR ID = PAI",
+         {"Diretor|0", "Gerente A|0"}},
+    });
+    EXPECT_TRUE(error("SELECT ID, CONNECT_BY_ISCYCLE FROM CICLO START WITH ID = 3 CONNECT BY PRIOR "
+                      "PAI = ID")
+                    .startsWith("ORA-30930"));
+}
+
+// "NTH_VALUE": FROM LAST counts from the frame's end; NULLs count unless IGNORE NULLS. VALOR of A
+// is 10, 20, NULL by ID, of B 5, 7, 1.
+TEST_F(OracleAnalytic, NthValueFromFirstOrLast) {
+    const QString frame = QStringLiteral(
+        " OVER (PARTITION BY SETOR ORDER BY ID ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED "
+        "FOLLOWING) V FROM VENDA) WHERE ID IN (1, 4) ORDER BY ID");
+    const struct {
+        const char* call;
+        const char* rows;
+    } cases[] = {
+        {"NTH_VALUE(VALOR, 1) FROM LAST", "1|NULL;4|1"},
+        {"NTH_VALUE(VALOR, 1) FROM LAST IGNORE NULLS", "1|20;4|1"},
+        {"NTH_VALUE(VALOR, 3) FROM LAST RESPECT NULLS", "1|10;4|5"},
+        {"NTH_VALUE(VALOR, 3) FROM FIRST", "1|NULL;4|1"},
+        {"NTH_VALUE(VALOR, 2) FROM FIRST IGNORE NULLS", "1|20;4|7"},
+        {"NTH_VALUE(VALOR, 4) FROM LAST", "1|NULL;4|NULL"},
+    };
+    for (const auto& c : cases) {
+        const QString sql =
+            QStringLiteral("SELECT * FROM (SELECT ID, ") + QString::fromUtf8(c.call) + frame;
+        EXPECT_EQ(rows(sql).join(';'), QString::fromUtf8(c.rows)) << c.call;
+    }
+}
+
 TEST_F(OracleAnalytic, HierarchicalErrorsAreOracles) {
     const struct {
         const char* sql;

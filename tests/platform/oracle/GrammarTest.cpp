@@ -348,6 +348,18 @@ TEST_F(OracleGrammar, RowLimitingAndLiterals) {
          "1;3;5"},
         {"SELECT * FROM E FETCH FIRST 1 ROW ONLY", ""},
         {"SELECT X FROM T FETCH FIRST 2 ROWS", "ORA-00900"},
+        // WITH TIES: the last fetched row's peers in the ORDER BY keys too; none without ORDER BY
+        {"SELECT TRUNC(X / 40) FROM T ORDER BY 1 FETCH FIRST 1 ROW WITH TIES", "0;0"},
+        {"SELECT TRUNC(X / 40) K, ID FROM T ORDER BY 1, ID OFFSET 1 ROWS FETCH NEXT 1 ROWS "
+         "WITH TIES",
+         "0|4"},
+        {"SELECT TRUNC(X / 40) K FROM T ORDER BY K DESC FETCH FIRST 2 ROWS WITH TIES", "2;1;1"},
+        {"SELECT ID, ID FROM T ORDER BY TRUNC(X / 40) DESC FETCH FIRST 20 PERCENT ROWS WITH TIES",
+         "3|3"},
+        {"SELECT COUNT(*) FROM (SELECT A FROM P ORDER BY B NULLS FIRST FETCH FIRST 1 ROW WITH "
+         "TIES)",
+         "1"},
+        {"SELECT X FROM T WHERE ID = 1 FETCH FIRST 1 ROW WITH TIES", "50"},
         // national and binary literals (SQL Language Reference, Literals)
         {"SELECT N'ação', nq'[it's]' FROM DUAL", "ação|it's"},
         {"SELECT 1.5d + 1, 2f, 1.5D * 2 FROM DUAL", "2.5|2|3"},
@@ -362,6 +374,11 @@ TEST_F(OracleGrammar, RowLimitingAndLiterals) {
         {"SELECT COUNT(*) FROM T HAVING COUNT(*) > 3", "5"},
         {"SELECT COUNT(*) FROM T HAVING COUNT(*) > 5", ""},
         {"SELECT 1 FROM DUAL HAVING 1 = 1", "1"},
+        // over no rows only a selected aggregate makes the one group (a known Oracle result)
+        {"SELECT 1 FROM E HAVING 1 = 1", ""},
+        {"SELECT COUNT(*) FROM E HAVING 1 = 1", "0"},
+        {"SELECT MAX(V) FROM E HAVING 1 = 1", "NULL"},
+        {"SELECT 1 FROM E HAVING COUNT(*) = 0", "1"},
     });
 }
 
@@ -428,6 +445,18 @@ TEST_F(OracleGrammar, IntervalLiteralsMoveDates) {
          "16 01:00"},
         {"SELECT SYSDATE + INTERVAL '1:60' HOUR TO MINUTE FROM DUAL", "ORA-01867"},
         {"SELECT SYSDATE + INTERVAL '1' MONTH TO DAY FROM DUAL", "ORA-30089"},
+        // selected alone, printed with the literal's precisions: the leading field's (2 unless
+        // given; ORA-01873 when too small) and the seconds' fraction (6 unless given)
+        {"SELECT INTERVAL '1 2' DAY TO HOUR FROM DUAL", "+01 02:00:00"},
+        {"SELECT INTERVAL '4 5:12:10.222' DAY TO SECOND(3) FROM DUAL", "+04 05:12:10.222"},
+        {"SELECT INTERVAL '-1 2:03:04' DAY TO SECOND FROM DUAL", "-01 02:03:04.000000"},
+        {"SELECT INTERVAL '1 2:00:00' DAY(9) TO SECOND(9) FROM DUAL",
+         "+000000001 02:00:00.000000000"},
+        {"SELECT INTERVAL '90' MINUTE FROM DUAL", "+00 01:30:00"},
+        {"SELECT INTERVAL '123' DAY(3) FROM DUAL", "+123 00:00:00"},
+        {"SELECT INTERVAL '123' DAY FROM DUAL", "ORA-01873"},
+        {"SELECT INTERVAL '1-2' YEAR TO MONTH, INTERVAL '14' MONTH FROM DUAL", "+01-02|+01-02"},
+        {"SELECT INTERVAL '123-2' YEAR(9) TO MONTH FROM DUAL", "+000000123-02"},
     });
 }
 
@@ -480,6 +509,14 @@ TEST_F(OracleGrammar, SequencesNumberRows) {
         {"UPDATE E SET V = DESCE.NEXTVAL WHERE V = 20", ""},
         {"SELECT V FROM E ORDER BY V", "-1;25;30"},
         {"SELECT DESCE.NEXTVAL FROM DUAL", "-2"},
+        // one number per row however many references, CURRVAL included, in any order
+        {"SELECT DESCE.CURRVAL, DESCE.NEXTVAL, DESCE.NEXTVAL FROM DUAL", "-3|-3|-3"},
+        {"INSERT INTO T (X, ID) VALUES (DESCE.NEXTVAL, DESCE.CURRVAL)", ""},
+        {"SELECT ID, X FROM T WHERE ID < 0", "-4|-4"},
+        {"UPDATE T SET X = DESCE.NEXTVAL, ID = DESCE.NEXTVAL WHERE ID = -4", ""},
+        {"SELECT ID, X FROM T WHERE ID < 0", "-5|-5"},
+        {"INSERT INTO E (V) SELECT DESCE.NEXTVAL + DESCE.NEXTVAL FROM T WHERE ID IN (1, 2)", ""},
+        {"SELECT V FROM E WHERE V < -1 ORDER BY V", "-14;-12"},
         // where Oracle forbids them: ORA-02287
         {"SELECT ID FROM T WHERE ID = DESCE.NEXTVAL", "ORA-02287"},
         {"SELECT (SELECT DESCE.NEXTVAL FROM DUAL) FROM DUAL", "ORA-02287"},
@@ -496,17 +533,181 @@ TEST_F(OracleGrammar, SequencesNumberRows) {
     });
 }
 
+// SQL Language Reference, MERGE: matched target rows are updated (the UPDATE's WHERE on the
+// values before, DELETE WHERE on the values after, and only on rows the merge updated), source
+// rows without a match inserted, the count being the rows updated and inserted. Sequence
+// Pseudocolumns: a row asking NEXTVAL twice gets one number.
+TEST_F(OracleGrammar, MergeUpdatesInsertsAndDeletes) {
+    f.raw("CREATE TABLE M (ID NUMBER NOT NULL, X NUMBER, NOME VARCHAR2(3) DEFAULT 'n');"
+          "INSERT INTO M VALUES (1, 5, 'a'), (2, 6, 'b'), (9, 1, 'z');");
+    f.exec("CREATE SEQUENCE SM START WITH 100");
+    const struct {
+        const char* merge;
+        qint64 count;
+        const char* rows; // of SELECT * FROM M ORDER BY ID afterwards
+    } cases[] = {
+        {"MERGE INTO M USING T ON (M.ID = T.ID) WHEN MATCHED THEN UPDATE SET X = T.X "
+         "WHEN NOT MATCHED THEN INSERT (ID, X) VALUES (T.ID, T.X)",
+         5, "1|50|a;2|30|b;3|90|n;4|10|n;5|70|n;9|1|z"},
+        // 1 and 3 pass the UPDATE's WHERE; 3 is then over 150 and goes
+        {"MERGE INTO M D USING (SELECT ID, X FROM T WHERE ID <= 3) S ON (D.ID = S.ID) "
+         "WHEN MATCHED THEN UPDATE SET D.X = D.X + S.X WHERE S.X > 40 DELETE WHERE D.X > 150",
+         2, "1|100|a;2|30|b;4|10|n;5|70|n;9|1|z"},
+        {"MERGE INTO M USING DUAL ON (M.ID = 7) WHEN NOT MATCHED THEN INSERT (ID, X, NOME) "
+         "VALUES (SM.NEXTVAL, SM.NEXTVAL, DEFAULT)",
+         1, "1|100|a;2|30|b;4|10|n;5|70|n;9|1|z;100|100|n"},
+        {"MERGE INTO M USING P ON (M.ID = P.A) WHEN NOT MATCHED THEN INSERT VALUES (P.A, P.B, "
+         "'p') WHERE P.B IS NOT NULL",
+         1, "1|100|a;2|30|b;3|4|p;4|10|n;5|70|n;9|1|z;100|100|n"},
+        // DELETE WHERE may read the source row; a row it removes was still updated
+        {"MERGE INTO M USING P ON (M.ID = P.A) WHEN MATCHED THEN UPDATE SET NOME = 'q' DELETE "
+         "WHERE P.B IS NULL",
+         3, "1|100|q;2|30|b;3|4|q;4|10|n;9|1|z;100|100|n"},
+        {"MERGE INTO M USING (SELECT 1 AS K FROM T) S ON (M.ID = S.K) WHEN MATCHED THEN UPDATE "
+         "SET X = 0 WHERE 1 = 0",
+         0, "1|100|q;2|30|b;3|4|q;4|10|n;9|1|z;100|100|n"},
+        // the source is read once: row 5 takes 4's X from before the update of 4
+        {"MERGE INTO M USING (SELECT ID + 1 AS ID, X FROM M WHERE ID IN (3, 4)) S ON (M.ID = "
+         "S.ID) WHEN MATCHED THEN UPDATE SET X = S.X WHEN NOT MATCHED THEN INSERT (ID, X) VALUES "
+         "(S.ID, S.X)",
+         2, "1|100|q;2|30|b;3|4|q;4|4|n;5|10|n;9|1|z;100|100|n"},
+    };
+    for (const auto& c : cases) {
+        qint64 count = -1;
+        EXPECT_NO_THROW(count = f.exec(QString::fromUtf8(c.merge))) << c.merge;
+        EXPECT_EQ(count, c.count) << c.merge;
+        EXPECT_EQ(answer("SELECT * FROM M ORDER BY ID"), QString::fromUtf8(c.rows)) << c.merge;
+    }
+    const QString before = answer("SELECT * FROM M ORDER BY ID");
+    check({
+        // Error Messages: a target row that two source rows match
+        {"MERGE INTO M USING (SELECT 1 AS K FROM T) S ON (M.ID = S.K) WHEN MATCHED THEN UPDATE "
+         "SET X = 0",
+         "ORA-30926: unable to get a stable set of rows in the source tables"},
+        {"MERGE INTO M USING T ON (M.ID = T.ID) WHEN MATCHED THEN UPDATE SET M.ID = T.ID",
+         "ORA-38104: Columns referenced in the ON Clause cannot be updated: \"M\".\"ID\""},
+        // the update ran before the insert failed: nothing of it stays
+        {"MERGE INTO M USING T ON (M.ID = T.ID + 5) WHEN MATCHED THEN UPDATE SET X = 0 WHEN NOT "
+         "MATCHED THEN INSERT (X) VALUES (T.X)",
+         "ORA-01400"},
+        {"MERGE INTO M USING T ON (M.ID = T.ID + 5) WHEN NOT MATCHED THEN INSERT (ID, NOME) "
+         "VALUES (T.ID + 5, 'longo')",
+         "ORA-12899"},
+        {"MERGE INTO M USING T ON (M.ID = T.ID)", "ORA-00905"},
+        {"MERGE INTO M USING T ON M.ID = T.ID WHEN MATCHED THEN UPDATE SET X = 0", "ORA-00969"},
+        {"MERGE INTO M USING T ON (M.ID = T.ID) WHEN NOT MATCHED THEN INSERT (ID) VALUES (1, 2)",
+         "ORA-00913"},
+    });
+    EXPECT_EQ(answer("SELECT * FROM M ORDER BY ID"), before);
+}
+
+// SQL Language Reference, INSERT, multitable_insert: the subquery is read once; INSERT ALL
+// inserts into every INTO whose WHEN holds, INSERT FIRST into the first one's, ELSE when none
+// holds; the whole statement succeeds or changes nothing; no sequence anywhere in it.
+TEST_F(OracleGrammar, MultiTableInsertsRouteRows) {
+    f.raw("CREATE TABLE A1 (ID NUMBER, X NUMBER); CREATE TABLE A2 (ID NUMBER, NOME VARCHAR2(6));");
+    f.exec("CREATE SEQUENCE SA");
+    const struct {
+        const char* insert;
+        qint64 count;
+        const char* a1; // SELECT * FROM A1 ORDER BY ID, X afterwards; then A2 likewise
+        const char* a2;
+    } cases[] = {
+        {"INSERT ALL INTO A1 (ID, X) VALUES (ID, X) INTO A2 VALUES (ID, NOME) SELECT ID, X, NOME "
+         "FROM T WHERE ID <= 2",
+         4, "1|50;2|30", "1|e;2|c"},
+        {"INSERT ALL WHEN X > 40 THEN INTO A1 VALUES (ID + 10, X) WHEN X > 60 THEN INTO A2 VALUES "
+         "(ID + 10, NOME) INTO A2 (ID) VALUES (ID + 20) ELSE INTO A2 VALUES (ID + 10, 'else') "
+         "SELECT * FROM T",
+         9, "1|50;2|30;11|50;13|90;15|70", "1|e;2|c;12|else;13|i;14|else;15|g;23|NULL;25|NULL"},
+        {"INSERT FIRST WHEN X > 60 THEN INTO A1 VALUES (ID + 30, X) WHEN X > 40 THEN INTO A2 "
+         "VALUES (ID + 30, NOME) ELSE INTO A2 (ID) VALUES (ID + 30) SELECT ID, X, NOME FROM T",
+         5, "1|50;2|30;11|50;13|90;15|70;33|90;35|70",
+         "1|e;2|c;12|else;13|i;14|else;15|g;23|NULL;25|NULL;31|e;32|NULL;34|NULL"},
+        // the rows are read before any goes in
+        {"INSERT ALL INTO A1 VALUES (ID + 100, X) INTO A1 (ID) VALUES (ID + 200) SELECT ID, X "
+         "FROM A1 WHERE ID < 3",
+         4, "1|50;2|30;11|50;13|90;15|70;33|90;35|70;101|50;102|30;201|NULL;202|NULL",
+         "1|e;2|c;12|else;13|i;14|else;15|g;23|NULL;25|NULL;31|e;32|NULL;34|NULL"},
+        {"INSERT ALL INTO A2 (ID) VALUES (0) INTO A2 (ID) VALUES (-1) SELECT * FROM DUAL", 2,
+         "1|50;2|30;11|50;13|90;15|70;33|90;35|70;101|50;102|30;201|NULL;202|NULL",
+         "-1|NULL;0|NULL;1|e;2|c;12|else;13|i;14|else;15|g;23|NULL;25|NULL;31|e;32|NULL;34|NULL"},
+    };
+    for (const auto& c : cases) {
+        qint64 count = -1;
+        EXPECT_NO_THROW(count = f.exec(QString::fromUtf8(c.insert))) << c.insert;
+        EXPECT_EQ(count, c.count) << c.insert;
+        EXPECT_EQ(answer("SELECT * FROM A1 ORDER BY ID, X"), QString::fromUtf8(c.a1)) << c.insert;
+        EXPECT_EQ(answer("SELECT * FROM A2 ORDER BY ID, NOME"), QString::fromUtf8(c.a2))
+            << c.insert;
+    }
+    const QString a1 = answer("SELECT * FROM A1 ORDER BY ID, X");
+    check({
+        // A2 refuses the long name after A1 took its rows: A1 keeps none of them
+        {"INSERT ALL INTO A1 VALUES (ID, X) INTO A2 VALUES (ID, 'longo demais') SELECT ID, X "
+         "FROM T",
+         "ORA-12899"},
+        {"INSERT ALL INTO A1 VALUES (SA.NEXTVAL, 1) SELECT * FROM DUAL", "ORA-02287"},
+        {"INSERT ALL INTO A1 VALUES (1, 2) SELECT SA.NEXTVAL FROM DUAL", "ORA-02287"},
+        {"INSERT ALL INTO A1 VALUES (ID) SELECT ID FROM T", "ORA-00947"},
+        {"INSERT ALL INTO A1 SELECT ID FROM T", "ORA-00947"},
+        {"INSERT ALL INTO A1 VALUES (1, 2)", "ORA-00928"},
+    });
+    EXPECT_EQ(answer("SELECT * FROM A1 ORDER BY ID, X"), a1);
+}
+
+// SQL Language Reference, "Aggregate Functions": an aggregate of a GROUP BY's aggregates answers
+// one row (ORA-00978 without GROUP BY, ORA-00935 nested deeper, ORA-00937 beside a group's own
+// values).
+TEST_F(OracleGrammar, NestedAggregatesAnswerOneRow) {
+    check({
+        // odd IDs sum to 210, even ones to 40
+        {"SELECT MAX(SUM(X)) FROM T GROUP BY MOD(ID, 2)", "210"},
+        {"SELECT MAX(SUM(X)), MIN(COUNT(*)), AVG(MAX(X)) FROM T GROUP BY MOD(ID, 2)", "210|2|60"},
+        {"SELECT COUNT(COUNT(*)) + 1 FROM T GROUP BY NOME", "6"},
+        {"SELECT SUM(MAX(X)) FROM T WHERE ID < 3 GROUP BY ID HAVING MAX(X) > 40", "50"},
+        {"SELECT MAX(SUM(X)) FROM T", "ORA-00978"},
+        {"SELECT MAX(MAX(SUM(X))) FROM T GROUP BY ID", "ORA-00935"},
+        {"SELECT ID, MAX(SUM(X)) FROM T GROUP BY ID", "ORA-00937"},
+        {"SELECT SUM(X), MAX(SUM(X)) FROM T GROUP BY ID", "ORA-00937"},
+    });
+}
+
+// SQL Language Reference, PERCENTILE_CONT and PERCENTILE_DISC: X sorted is 10, 30, 50, 70, 90;
+// CONT interpolates at row 1 + p (n - 1), DISC takes the first value whose cumulative share
+// reaches p; both as analytic functions over a partition; p outside 0..1 is ORA-30493.
+TEST_F(OracleGrammar, PercentilesWithinGroup) {
+    check({
+        {"SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY X) FROM T", "50"},
+        {"SELECT PERCENTILE_CONT(0.3) WITHIN GROUP (ORDER BY X), PERCENTILE_CONT(0.3) WITHIN "
+         "GROUP (ORDER BY X DESC) FROM T",
+         "34|66"},
+        {"SELECT PERCENTILE_DISC(0.3) WITHIN GROUP (ORDER BY X), PERCENTILE_DISC(0) WITHIN GROUP "
+         "(ORDER BY X), PERCENTILE_DISC(1) WITHIN GROUP (ORDER BY X), PERCENTILE_DISC(0.7) "
+         "WITHIN GROUP (ORDER BY X DESC) FROM T",
+         "30|10|90|30"},
+        {"SELECT MOD(ID, 2), PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY X) FROM T GROUP BY "
+         "MOD(ID, 2) ORDER BY 1",
+         "0|10;1|70"},
+        {"SELECT ID, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY X) OVER (PARTITION BY MOD(ID, "
+         "2)) FROM T ORDER BY ID",
+         "1|70;2|20;3|70;4|20;5|70"},
+        {"SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY B) FROM P WHERE B IS NULL", "NULL"},
+        {"SELECT PERCENTILE_CONT(1.5) WITHIN GROUP (ORDER BY X) FROM T", "ORA-30493"},
+        {"SELECT PERCENTILE_DISC(-0.1) WITHIN GROUP (ORDER BY X) FROM T", "ORA-30493"},
+        {"SELECT PERCENTILE_CONT(0.5) FROM T", "ORA-30491"},
+    });
+}
+
 // What stays unsupported says what it is, never "invalid identifier" or "missing parenthesis".
 TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
     const struct {
         const char* sql;
         const char* feature;
     } cases[] = {
-        {"MERGE INTO T USING P ON (T.ID = P.A) WHEN MATCHED THEN UPDATE SET X = 1", "MERGE"},
         {"CREATE SEQUENCE S CYCLE", "CYCLE"},
         {"SELECT * FROM T FOR UPDATE", "FOR UPDATE"},
         {"SELECT * FROM T WHERE ID = 1 FOR UPDATE NOWAIT", "FOR UPDATE"},
-        {"SELECT * FROM T ORDER BY X FETCH FIRST 3 ROWS WITH TIES", "WITH TIES"},
         {"SELECT * FROM T PIVOT (SUM(X) FOR ID IN (1, 2))", "PIVOT"},
         {"SELECT * FROM T A UNPIVOT (V FOR K IN (X))", "UNPIVOT"},
         {"SELECT * FROM T MODEL DIMENSION BY (ID) MEASURES (X) RULES ()", "MODEL"},
@@ -517,10 +718,9 @@ TEST_F(OracleGrammar, UnsupportedSyntaxIsNamed) {
         {"SELECT * FROM TABLE(F(1))", "TABLE"},
         {"SELECT * FROM T SAMPLE (10)", "SAMPLE"},
         {"SELECT * FROM T CROSS APPLY (SELECT * FROM P)", "CROSS APPLY"},
-        {"SELECT INTERVAL '1' MONTH FROM DUAL", "INTERVAL YEAR TO MONTH"},
+        {"SELECT NVL(INTERVAL '1' MONTH, NULL) FROM DUAL", "INTERVAL YEAR TO MONTH"},
         {"SELECT SYSTIMESTAMP FROM DUAL", "SYSTIMESTAMP"},
         {"SELECT CAST(SYSDATE AS TIMESTAMP WITH TIME ZONE) FROM DUAL", "TIMESTAMP"},
-        {"INSERT ALL INTO T (ID) VALUES (1) SELECT * FROM DUAL", "INSERT ALL"},
         {"UPDATE T SET X = 1 RETURNING X INTO :X", "RETURNING"},
         {"TRUNCATE TABLE T", "TRUNCATE"},
         {"CREATE OR REPLACE VIEW V AS SELECT * FROM T", "CREATE OR REPLACE"},

@@ -91,7 +91,7 @@ TEST_F(OracleTranslator, NameAndSyntaxErrors) {
         {"SELECT ID FROM A ORDER ID", "ORA-00924"},
         {"SELECT 'abc FROM A", "ORA-01756"},
         {"SELECT ID FROM A WHERE ID = 1 CONNECT BY PRIOR ID = X Y Z", "ORA-00933"},
-        {"MERGE INTO A USING B ON (1 = 1)", "ORA-00900"},
+        {"MERGE INTO A USING B ON (1 = 1)", "ORA-00905"},
         {"SELECT ID FROM A /* never closed", "ORA-01742"},
         {"SELECT 1e999 FROM DUAL", "ORA-01426"},
         {"SELECT -1E400 FROM DUAL", "ORA-01426"},

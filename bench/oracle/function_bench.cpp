@@ -2,8 +2,8 @@
 // dates, TRUNC of dates, SUBSTR, INSTR) and of the newer ones, run by SQLite over a generated
 // row source. Prints CPU nanoseconds per row of the whole statement, and that of a statement that
 // calls no function of ours for scale.
-#include "platform/oracle/functions/RegisterFunctions.h"
 #include "platform/oracle/catalog/Session.h"
+#include "platform/oracle/functions/RegisterFunctions.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -175,9 +175,9 @@ int main(int argc, char** argv) {
         oracle::SqliteCatalog catalog(embedded->handle());
         const oracle::Translation translation =
             oracle::translate(oracle.join('\n'), catalog,
-                                  {{"EMPRESA", oracle::OType::Number},
-                                   {"DT_FATURA_INI", oracle::OType::Date},
-                                   {"DT_FATURA_FIM", oracle::OType::Date}});
+                              {{"EMPRESA", oracle::OType::Number},
+                               {"DT_FATURA_INI", oracle::OType::Date},
+                               {"DT_FATURA_FIM", oracle::OType::Date}});
         Totals translated, raw, handWritten;
         bench::stage("analytic template, translated, through Query");
         const double tMs = medianMs([&] { return runTranslated(database, oracle); }, translated);

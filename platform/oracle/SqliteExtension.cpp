@@ -9,10 +9,10 @@
 // read when it loads (SQLite cannot register functions while a statement runs): routines changed
 // later count from the next connection on.
 #include "platform/core/Exception.h"
-#include "platform/oracle/functions/RegisterFunctions.h"
 #include "platform/oracle/catalog/Roles.h"
 #include "platform/oracle/catalog/Routines.h"
 #include "platform/oracle/catalog/Session.h"
+#include "platform/oracle/functions/RegisterFunctions.h"
 
 #include <sqlite3.h>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "platform/oracle/catalog/Catalog.h"
 
-#include "platform/sqlite/Identifiers.h"
 #include "platform/oracle/catalog/DatabaseObjects.h"
+#include "platform/sqlite/Identifiers.h"
 
 #include <sqlite3.h>
 
@@ -30,7 +30,8 @@ template <typename F> void eachRow(sqlite3* db, const QString& sql, const QStrin
 
 // The same with a statement kept by the caller, prepared on first use; arg binds ?1.
 template <typename F>
-void eachRowKept(sqlite3* db, sqlite::SqliteStatement& kept, const char* sql, const QString& arg, F&& row) {
+void eachRowKept(sqlite3* db, sqlite::SqliteStatement& kept, const char* sql, const QString& arg,
+                 F&& row) {
     if (!kept && kept.prepare(db, sql) != SQLITE_OK)
         return;
     const QByteArray utf8 = arg.toUtf8();
@@ -68,8 +69,8 @@ const Catalog::Table* SqliteCatalog::table(const QString& name) {
         return it->get();
     std::shared_ptr<Table> table;
     // PRAGMA directly: its table-valued form prepares the PRAGMA again on every run
-    eachRow(db_, QStringLiteral("PRAGMA main.table_info(%1)").arg(sqlite::quoteIdentifier(key)), QString(),
-            [&](sqlite3_stmt* stmt) {
+    eachRow(db_, QStringLiteral("PRAGMA main.table_info(%1)").arg(sqlite::quoteIdentifier(key)),
+            QString(), [&](sqlite3_stmt* stmt) {
                 if (!table) {
                     table = std::make_shared<Table>();
                     table->sqlName = key;

@@ -1,9 +1,9 @@
 #include "platform/oracle/catalog/ColumnLimits.h"
 
 #include "platform/core/Exception.h"
+#include "platform/oracle/catalog/DatabaseObjects.h"
 #include "platform/sqlite/Identifiers.h"
 #include "platform/sqlite/SqliteStatement.h"
-#include "platform/oracle/catalog/DatabaseObjects.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -323,7 +323,8 @@ QString matches(const QString& ref, const QStringList& refColumns, const QString
     QStringList terms;
     for (qsizetype i = 0; i < refColumns.size() && i < keyColumns.size(); ++i)
         terms << QStringLiteral("%1.%2 = %3.%4")
-                     .arg(ref, sqlite::quoteIdentifier(refColumns[i]), key, sqlite::quoteIdentifier(keyColumns[i]));
+                     .arg(ref, sqlite::quoteIdentifier(refColumns[i]), key,
+                          sqlite::quoteIdentifier(keyColumns[i]));
     return terms.join(QStringLiteral(" AND "));
 }
 

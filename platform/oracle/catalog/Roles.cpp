@@ -1,9 +1,9 @@
 #include "platform/oracle/catalog/Roles.h"
 
-#include "platform/sqlite/SqliteStatement.h"
-#include "platform/oracle/catalog/DatabaseObjects.h"
 #include "platform/oracle/Errors.h"
+#include "platform/oracle/catalog/DatabaseObjects.h"
 #include "platform/oracle/catalog/Session.h"
+#include "platform/sqlite/SqliteStatement.h"
 
 #include <QStringList>
 #include <optional>

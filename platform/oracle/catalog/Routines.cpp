@@ -1,10 +1,10 @@
 #include "platform/oracle/catalog/Routines.h"
 
 #include "platform/core/Exception.h"
-#include "platform/sqlite/SqliteStatement.h"
-#include "platform/oracle/catalog/DatabaseObjects.h"
 #include "platform/oracle/Errors.h"
 #include "platform/oracle/Limits.h"
+#include "platform/oracle/catalog/DatabaseObjects.h"
+#include "platform/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 #include <vector>

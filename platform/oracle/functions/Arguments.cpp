@@ -44,7 +44,10 @@ std::optional<QString> textArg(sqlite3_value* v) {
     }
 }
 
-std::optional<double> numArg(sqlite3_value* v) {
+namespace {
+
+// A number as it is, a text through parse; nullopt for NULL.
+template <typename Parse> std::optional<double> numberOrParsed(sqlite3_value* v, Parse parse) {
     if (sqlite3_value_type(v) == SQLITE_NULL)
         return std::nullopt;
     if (isNumber(v))
@@ -52,7 +55,13 @@ std::optional<double> numArg(sqlite3_value* v) {
     const std::optional<QString> s = textArg(v);
     if (!s)
         return std::nullopt;
-    return parseNumber(*s);
+    return parse(*s);
+}
+
+} // namespace
+
+std::optional<double> numArg(sqlite3_value* v) {
+    return numberOrParsed(v, [](const QString& s) { return parseNumber(s); });
 }
 
 std::optional<double> numArgOr(int argc, Args argv, int i, double def) {
@@ -146,14 +155,9 @@ QString dateFormatArg(sqlite3_context* ctx, int argc, Args argv) {
 
 // Session date from text or a date already.
 std::optional<double> dateArg(sqlite3_context* ctx, sqlite3_value* v) {
-    if (sqlite3_value_type(v) == SQLITE_NULL)
-        return std::nullopt;
-    if (isNumber(v))
-        return sqlite3_value_double(v);
-    const std::optional<QString> s = textArg(v);
-    if (!s)
-        return std::nullopt;
-    return parseDate(*s, session(ctx).dateFormat(), session(ctx).dateLanguage());
+    return numberOrParsed(v, [ctx](const QString& s) {
+        return parseDate(s, session(ctx).dateFormat(), session(ctx).dateLanguage());
+    });
 }
 
 // The text as UTF-8 bytes when it is stored text of ASCII only, where bytes are characters.

@@ -1,10 +1,10 @@
 #include "platform/oracle/functions/Arguments.h"
 #include "platform/oracle/functions/Scalars.h"
 
-#include "platform/sqlite/SqliteStatement.h"
-#include "platform/oracle/catalog/DatabaseObjects.h"
 #include "platform/oracle/Errors.h"
+#include "platform/oracle/catalog/DatabaseObjects.h"
 #include "platform/oracle/catalog/Session.h"
+#include "platform/sqlite/SqliteStatement.h"
 
 #include <cmath>
 #include <sqlite3.h>

@@ -3,9 +3,9 @@
 
 #include "platform/core/Exception.h"
 #include "platform/oracle/Errors.h"
+#include "platform/oracle/Limits.h"
 #include "platform/oracle/functions/NumberFormat.h"
 #include "platform/oracle/functions/RegisterFunctions.h"
-#include "platform/oracle/Limits.h"
 
 #include <algorithm>
 #include <cmath>

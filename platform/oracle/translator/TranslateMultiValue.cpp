@@ -75,7 +75,8 @@ Typed Translator::quantified(const Expr& e, Scope& scope) {
     const QString sub = query(*e.sub, &scope, &cols);
     checkWidth(cols.size(), 1);
     const QString alias = QStringLiteral("$Q%1").arg(++viewCount_);
-    const Typed value{sqlite::quoteIdentifier(alias) + QLatin1Char('.') + sqlite::quoteIdentifier(cols[0].name),
+    const Typed value{sqlite::quoteIdentifier(alias) + QLatin1Char('.') +
+                          sqlite::quoteIdentifier(cols[0].name),
                       cols[0].type};
     const QString test = compared(left, e.text, value);
     const QString truth = QStringLiteral("CASE WHEN %1 THEN 1 WHEN NOT %1 THEN 0 END").arg(test);

@@ -58,26 +58,10 @@ TEST_F(DeviceTest, CancelledPdfLeavesNoFile) {
 }
 
 TEST_F(DeviceTest, AFullDiskKeepsTheEarlierFileAndReportsTheFailure) {
-    const QString probe = dir.path() + QStringLiteral("/probe.pdf");
-    {
-        Generator generator(*layout, sources, printDate());
-        ASSERT_TRUE(printToPdf(generator, probe));
-    }
-    const qint64 fullSize = QFileInfo(probe).size();
-    // room for the earlier file but not for the new one
-    const qint64 room = std::max<qint64>(16384, fullSize / 2 / 4096 * 4096);
-    ASSERT_LT(room, fullSize);
-    SmallDisk disk(dir.path() + QStringLiteral("/disk"), room);
-    if (!disk.mounted())
-        GTEST_SKIP() << "cannot mount a small tmpfs here (mounting needs root)";
-
     const QString path = dir.path() + QStringLiteral("/disk/report.pdf");
-    const QByteArray earlier = "%PDF-1.4 the report printed yesterday\n%%EOF\n";
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(earlier), earlier.size());
-    }
+    const auto disk = fullDiskWithAnEarlierReport(path);
+    if (!disk)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (mounting needs root)";
     // Both PDF devices, each painting on its own thread; printers: PrinterTest.
     for (const PdfDevice device : {PdfDevice::Cairo, PdfDevice::Qt}) {
         SCOPED_TRACE(device == PdfDevice::Cairo ? "cairo" : "Qt's writer");
@@ -88,7 +72,7 @@ TEST_F(DeviceTest, AFullDiskKeepsTheEarlierFileAndReportsTheFailure) {
 
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), earlier);
+        EXPECT_EQ(file.readAll(), kEarlierReport);
         EXPECT_EQ(QDir(dir.path() + QStringLiteral("/disk")).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("report.pdf")})
             << "nothing left beside it";
@@ -377,11 +361,10 @@ TEST_F(DeviceTest, AGeneratorFailureWhilePaintingKeepsTheEarlierFile) {
         SCOPED_TRACE(device == PdfDevice::Cairo ? "cairo" : "qt");
         nexar::test::TempDir folder;
         const QString path = folder.file(QStringLiteral("report.pdf"));
-        const QByteArray earlier = "%PDF-1.4 the report printed yesterday\n%%EOF\n";
         {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            ASSERT_EQ(file.write(earlier), earlier.size());
+            ASSERT_EQ(file.write(kEarlierReport), kEarlierReport.size());
         }
         FailingRows failing(*rows, 100);
         DataSources failingSources{&failing, sources.named};
@@ -403,7 +386,7 @@ TEST_F(DeviceTest, AGeneratorFailureWhilePaintingKeepsTheEarlierFile) {
         EXPECT_GT(pagesSeen, 2) << "pages were painted before the failure";
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), earlier);
+        EXPECT_EQ(file.readAll(), kEarlierReport);
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("report.pdf")});
     }

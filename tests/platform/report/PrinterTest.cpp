@@ -35,26 +35,10 @@ TEST_F(PrinterTest, PrinterHonoursThePageRange) {
 }
 
 TEST_F(PrinterTest, FullDiskUnderThePrinterKeepsTheEarlierFileAndReportsTheFailure) {
-    const QString probe = dir.path() + QStringLiteral("/probe.pdf");
-    {
-        Generator generator(*layout, sources, printDate());
-        ASSERT_TRUE(printToPdf(generator, probe));
-    }
-    const qint64 fullSize = QFileInfo(probe).size();
-    // room for the earlier file but not for the new one
-    const qint64 room = std::max<qint64>(16384, fullSize / 2 / 4096 * 4096);
-    ASSERT_LT(room, fullSize);
-    SmallDisk disk(dir.path() + QStringLiteral("/disk"), room);
-    if (!disk.mounted())
-        GTEST_SKIP() << "cannot mount a small tmpfs here (mounting needs root)";
-
     const QString path = dir.path() + QStringLiteral("/disk/report.pdf");
-    const QByteArray earlier = "%PDF-1.4 the report printed yesterday\n%%EOF\n";
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(earlier), earlier.size());
-    }
+    const auto disk = fullDiskWithAnEarlierReport(path);
+    if (!disk)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (mounting needs root)";
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
@@ -65,7 +49,7 @@ TEST_F(PrinterTest, FullDiskUnderThePrinterKeepsTheEarlierFileAndReportsTheFailu
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), earlier);
+    EXPECT_EQ(file.readAll(), kEarlierReport);
     EXPECT_EQ(QDir(dir.path() + QStringLiteral("/disk")).entryList(QDir::Files),
               QStringList{QStringLiteral("report.pdf")})
         << "nothing left beside it";

@@ -2,7 +2,12 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Format.h"
+#include "platform/report/Devices.h"
 #include "platform/report/TextDump.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
 
 namespace nexar::report::testing {
 
@@ -137,6 +142,26 @@ void PagedRunFixture::SetUp() {
     rows = shippingRows(manyRows(120));
     lots = lotRows(3);
     sources = DataSources{rows.get(), {{QStringLiteral("lots"), lots.get()}}};
+}
+
+std::unique_ptr<SmallDisk> PagedRunFixture::fullDiskWithAnEarlierReport(const QString& path) {
+    const QString probe = dir.path() + QStringLiteral("/probe.pdf");
+    {
+        Generator generator(*layout, sources, printDate());
+        if (!printToPdf(generator, probe))
+            throw std::runtime_error("the probe run did not finish");
+    }
+    const qint64 fullSize = QFileInfo(probe).size();
+    const qint64 room = std::max<qint64>(16384, fullSize / 2 / 4096 * 4096);
+    if (room >= fullSize)
+        throw std::runtime_error("the run's PDF is too small to fill a disk");
+    auto disk = std::make_unique<SmallDisk>(QFileInfo(path).absolutePath(), room);
+    if (!disk->mounted())
+        return nullptr;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(kEarlierReport) != kEarlierReport.size())
+        throw std::runtime_error("the earlier report could not be written");
+    return disk;
 }
 
 int PagedRunFixture::expectedPages() {

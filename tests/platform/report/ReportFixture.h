@@ -3,6 +3,7 @@
 #include "platform/report/Generator.h"
 #include "platform/report/LayoutReader.h"
 #include "platform/report/MemoryDataset.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 #include <QString>
@@ -45,6 +46,12 @@ class PagedRunFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     int expectedPages();
+    // A disk under dir with room for kEarlierReport, already written at path, but not for this
+    // run's PDF; null where no tmpfs can be mounted (that needs root).
+    std::unique_ptr<SmallDisk> fullDiskWithAnEarlierReport(const QString& path);
+
+    static inline const QByteArray kEarlierReport =
+        "%PDF-1.4 the report printed yesterday\n%%EOF\n";
 
     nexar::test::TempDir dir;
     std::unique_ptr<Report> layout;
